@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+namespace tagsmith::app {
+
+// Headless sub-commands. Each takes the arguments after its own name and returns the
+// process exit code: 0 success, 1 bad input, 2 bad usage.
+int runExport(const QStringList& args);
+int runRender(const QStringList& args);
+int runTemplates(const QStringList& args);
+int runSheets(const QStringList& args);
+
+} // namespace tagsmith::app

@@ -1,0 +1,73 @@
+#include "app/commands.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+const std::map<std::string, std::function<int(const QStringList&)>>& subCommands()
+{
+    static const std::map<std::string, std::function<int(const QStringList&)>> commands = {
+        {"export", tagsmith::app::runExport},
+        {"render", tagsmith::app::runRender},
+        {"templates", tagsmith::app::runTemplates},
+        {"sheets", tagsmith::app::runSheets},
+    };
+    return commands;
+}
+
+void printOverview()
+{
+    std::puts("Tagsmith " TAGSMITH_VERSION " - labels and price tags from tabular data.\n"
+              "\n"
+              "Usage: tagsmith [COMMAND] [OPTIONS]\n"
+              "\n"
+              "Commands:\n"
+              "  export     write a print-ready PDF of a design filled with rows of data\n"
+              "  render     draw one label to a PNG picture\n"
+              "  templates  list the built-in designs\n"
+              "  sheets     list the label sheets and roll label sizes\n"
+              "\n"
+              "Run 'tagsmith COMMAND --help' for the options of a command.");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        printOverview();
+        return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        std::puts("tagsmith " TAGSMITH_VERSION);
+        return 0;
+    }
+    const auto command = argc > 1 ? subCommands().find(argv[1]) : subCommands().end();
+    if (argc > 1 && command == subCommands().end()) {
+        std::fprintf(stderr, "tagsmith: unknown command '%s'\n\n", argv[1]);
+        printOverview();
+        return 2;
+    }
+    if (command == subCommands().end()) {
+        // The editor window arrives with the user-interface work; until then say what we are.
+        printOverview();
+        return 0;
+    }
+    // Headless commands draw text and pictures, which needs a Gui application; without a
+    // display the offscreen platform keeps fonts working.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName("Tagsmith");
+    QGuiApplication::setOrganizationName("Tagsmith");
+    QGuiApplication::setApplicationVersion(TAGSMITH_VERSION);
+    QStringList args = QCoreApplication::arguments().mid(2);
+    return command->second(args);
+}
