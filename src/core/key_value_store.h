@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/json.h"
+#include "core/result.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tagsmith {
+
+// Bytes kept with their media type (exported PDF files); returned byte for byte.
+struct StoredBlob {
+    QByteArray bytes;
+    QString mediaType;
+};
+
+// The device's key-value store ("keyval"): JSON documents and binary values under text
+// keys, in one SQLite database file. Opened on first use; a file that cannot be opened or
+// is corrupt is moved aside and a fresh one created. Failures are logged and reported,
+// never thrown.
+class KeyValueStore {
+public:
+    // The database file in the per-user application data folder.
+    static QString defaultPath();
+
+    explicit KeyValueStore(QString databasePath = defaultPath());
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    const QString& path() const { return m_path; }
+
+    Result<std::optional<Json>> getJson(const std::string& key);
+    Status setJson(const std::string& key, const Json& value);
+    Result<std::optional<StoredBlob>> getBlob(const std::string& key);
+    Status setBlob(const std::string& key, const StoredBlob& blob);
+    Status remove(const std::string& key);
+
+private:
+    struct Connection;
+    QString m_path;
+    std::unique_ptr<Connection> m_connection;
+};
+
+// Short texts kept for the program (interface language, feedback prompt times, the
+// pending-import hand-over), in the same database file as the key-value store.
+class LocalSettings {
+public:
+    explicit LocalSettings(QString databasePath = KeyValueStore::defaultPath());
+    ~LocalSettings();
+    LocalSettings(const LocalSettings&) = delete;
+    LocalSettings& operator=(const LocalSettings&) = delete;
+
+    std::optional<QString> value(const QString& key);
+    Status setValue(const QString& key, const QString& value);
+    Status remove(const QString& key);
+
+private:
+    KeyValueStore m_store;
+};
+
+// Storage keys.
+inline constexpr const char* kProductsKey = "quillory_products";
+inline constexpr const char* kAddressSharedProductsKey = "address_label_shared_products";
+inline constexpr const char* kMyTemplatesKey = "quillory_my_templates";
+inline constexpr const char* kPdfHistoryIndexKey = "pdf_history_index";
+inline constexpr const char* kPdfFileKeyPrefix = "pdf_file_";
+inline constexpr const char* kLocaleSettingKey = "tagoria_tagsmith_locale_v1";
+inline constexpr const char* kFeedbackShownSettingPrefix = "last_feedback_shown_";
+inline constexpr const char* kPendingImportSettingKey = "pending_import_data";
+
+} // namespace tagsmith
