@@ -11,13 +11,12 @@ namespace tagsmith {
 // the catalog key the view looks it up under).
 struct Error {
     QString message;
-    QString key;
+    QString key = {};
 };
 
 // A value or an error, for results that cross module borders instead of exceptions.
-template <typename T>
-class Result {
-public:
+template <typename T> class Result {
+  public:
     Result(T value) : m_state(std::move(value)) {}
     Result(Error error) : m_state(std::move(error)) {}
 
@@ -30,7 +29,7 @@ public:
     const T* operator->() const { return &value(); }
     const Error& error() const { return std::get<Error>(m_state); }
 
-private:
+  private:
     std::variant<T, Error> m_state;
 };
 
