@@ -15,8 +15,9 @@ struct Error {
 };
 
 // A value or an error, for results that cross module borders instead of exceptions.
-template <typename T> class Result {
-  public:
+template <typename T>
+class Result {
+public:
     Result(T value) : m_state(std::move(value)) {}
     Result(Error error) : m_state(std::move(error)) {}
 
@@ -29,7 +30,7 @@ template <typename T> class Result {
     const T* operator->() const { return &value(); }
     const Error& error() const { return std::get<Error>(m_state); }
 
-  private:
+private:
     std::variant<T, Error> m_state;
 };
 
