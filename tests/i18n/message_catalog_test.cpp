@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -90,9 +91,17 @@ bool isNamesOnly(const std::string& text)
     return true;
 }
 
+// Words of a text: runs with a letter in them, placeholders not counted.
 int wordCount(const std::string& text)
 {
-    return static_cast<int>(QString::fromStdString(text).split(u' ', Qt::SkipEmptyParts).size());
+    static const QRegularExpression placeholder(QStringLiteral(R"(\{[^{}]*\})"));
+    int words = 0;
+    for (const QString& token :
+         QString::fromStdString(text).remove(placeholder).split(u' ', Qt::SkipEmptyParts)) {
+        if (std::any_of(token.begin(), token.end(), [](QChar c) { return c.isLetter(); }))
+            ++words;
+    }
+    return words;
 }
 
 } // namespace
@@ -146,8 +155,8 @@ TEST(MessageCatalogs, EveryTextIsATranslationWithTheEnglishPlaceholders)
             }
             const auto english = reference.find(key);
             ASSERT_NE(english, reference.end()) << where << " " << key;
-            EXPECT_EQ(messageArgumentNames(qtext),
-                      messageArgumentNames(QString::fromStdString(english->second)))
+            EXPECT_EQ(messageArgumentNames(qtext).join(u',').toStdString(),
+                      messageArgumentNames(QString::fromStdString(english->second)).join(u',').toStdString())
                 << where << " " << key << ": " << text;
             if (code != "en" && wordCount(english->second) > 2 && !isNamesOnly(english->second)) {
                 EXPECT_NE(text, english->second) << where << " " << key << " is still English";
@@ -233,4 +242,36 @@ TEST(MessageCatalogs, CatalogCountingTextsReadCorrectly)
               "3 Artikel erfolgreich importiert");
     EXPECT_EQ(formatMessage(lookupText("en", "settings.print_quantity_limit", u""), "en", {{"max", 5000}}),
               "Maximum 5000 printed labels in one export.");
+
+    struct Case {
+        const char* locale;
+        const char* key;
+        int n;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ru", "product_list.toast_import_success", 1, "Успешно импортировано 1 товар"},
+        {"ru", "product_list.toast_import_success", 3, "Успешно импортировано 3 товара"},
+        {"ru", "product_list.toast_import_success", 5, "Успешно импортировано 5 товаров"},
+        {"ru", "product_list.toast_import_success", 21, "Успешно импортировано 21 товар"},
+        {"ru", "product_list.toast_import_success", 22, "Успешно импортировано 22 товара"},
+        {"ru", "product_list.toast_import_success", 25, "Успешно импортировано 25 товаров"},
+        {"ru", "product_list.toast_import_success", 111, "Успешно импортировано 111 товаров"},
+        // The shipped Polish question with its stray "?" reads as a question.
+        {"pl", "product_list.batch_delete_confirm", 1, "Czy na pewno chcesz usunąć 1 pozycję?"},
+        {"pl", "product_list.batch_delete_confirm", 2, "Czy na pewno chcesz usunąć 2 pozycje?"},
+        {"pl", "product_list.batch_delete_confirm", 5, "Czy na pewno chcesz usunąć 5 pozycji?"},
+        {"pl", "product_list.batch_delete_confirm", 22, "Czy na pewno chcesz usunąć 22 pozycje?"},
+        {"pl", "product_list.toast_link_success", 12, "Powiązano 12 obrazów"},
+        {"ru", "product_list.batch_delete_confirm", 2, "Вы уверены, что хотите удалить 2 товара?"},
+        {"fr", "product_list.toast_import_success", 1, "1 article importé avec succès"},
+        {"fr", "product_list.toast_import_success", 0, "0 article importé avec succès"},
+        {"pt", "actions.items_info", 0, "0 item"},
+        {"es", "actions.step_import_hint_ready", 2000, "2000 artículos listos"},
+    };
+    for (const Case& c : cases) {
+        const QString text = lookupText(c.locale, c.key, u"");
+        EXPECT_EQ(formatMessage(text, c.locale, {{"n", c.n}, {"count", c.n}}).toStdString(), c.expected)
+            << c.locale << " " << c.key << " " << c.n;
+    }
 }
