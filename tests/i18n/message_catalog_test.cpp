@@ -106,6 +106,13 @@ int wordCount(const std::string& text)
 
 } // namespace
 
+TEST(MessageCatalogs, EveryLanguageShipsACatalog)
+{
+    EXPECT_EQ(shippedCatalogs(), supportedLocales());
+    for (const QString& code : supportedLocales())
+        EXPECT_EQ(translationsFor(code).value().locale, code);
+}
+
 TEST(MessageCatalogs, KeySetsMatchTheEnglishCatalogWithTheKnownDifferences)
 {
     const Texts english = editorTexts("en");
