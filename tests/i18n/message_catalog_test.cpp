@@ -160,6 +160,19 @@ TEST(MessageCatalogs, EveryTextIsATranslationWithTheEnglishPlaceholders)
             } else {
                 EXPECT_TRUE(isValidMessagePattern(qtext)) << where << " " << key << ": " << text;
             }
+            // Formatting fills every placeholder and leaves the rest of the text as written
+            // (apostrophes included: they quote nothing in these texts).
+            MessageValues values;
+            for (const QString& name : messageArgumentNames(qtext)) {
+                const bool textual = name == "field" || name == "col" || name == "type";
+                values.emplace(name, textual ? MessageValue(QStringLiteral("Preis")) : MessageValue(3));
+            }
+            const QString formatted = formatMessage(qtext, code, values);
+            EXPECT_FALSE(formatted.contains(u'{') || formatted.contains(u'}') || formatted.contains(u'#'))
+                << where << " " << key << ": " << formatted.toStdString();
+            if (values.empty()) {
+                EXPECT_EQ(formatted.toStdString(), text) << where << " " << key;
+            }
             const auto english = reference.find(key);
             ASSERT_NE(english, reference.end()) << where << " " << key;
             EXPECT_EQ(messageArgumentNames(qtext).join(u',').toStdString(),
