@@ -2,6 +2,7 @@
 #include "i18n/locales.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -113,4 +114,23 @@ TEST(LocaleChoice, CollationFollowsTheChosenLanguage)
     const QCollator english = collatorFor("en");
     std::sort(numbered.begin(), numbered.end(), english);
     EXPECT_EQ(numbered, (QStringList{"Label 9", "Label 10"}));
+}
+
+TEST(LocaleChoice, DeviceSettingsStoreKeepsTheChoiceAcrossRuns)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString database = folder.filePath("tagsmith.sqlite");
+    {
+        LocalSettings settings(database);
+        ASSERT_TRUE(settings.setValue(kLocaleSettingKey, "xx").ok());
+        std::unique_ptr<LocaleController> controller(makeLocaleController(settings));
+        EXPECT_EQ(controller->locale(), "en");
+        EXPECT_EQ(settings.value(kLocaleSettingKey), std::optional<QString>("en"));
+        controller->setLocale("zh-TW");
+    }
+    LocalSettings reopened(database);
+    EXPECT_EQ(readStoredLocale(reopened), "zh-TW");
+    ASSERT_TRUE(storeLocale(reopened, "pl").ok());
+    EXPECT_EQ(readStoredLocale(reopened), "pl");
 }
