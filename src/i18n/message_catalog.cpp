@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <array>
+#include <memory>
 #include <mutex>
 
 namespace tagsmith {
@@ -148,8 +149,12 @@ QString lookupText(const Translations& translations, std::string_view keyPath, Q
 
 QString lookupText(const QString& locale, std::string_view keyPath, QStringView builtIn)
 {
-    const Result<Json>& catalog = cachedCatalog(locale);
-    return catalog.ok() ? lookupInCatalog(catalog.value(), keyPath, builtIn) : builtIn.toString();
+    // Same catalog choice as translationsFor: the locale's own, else the English one.
+    for (const QString& candidate : {locale, QString::fromLatin1(kDefaultLocale)}) {
+        if (const Result<Json>& catalog = cachedCatalog(candidate); catalog.ok())
+            return lookupInCatalog(catalog.value(), keyPath, builtIn);
+    }
+    return builtIn.toString();
 }
 
 std::vector<TourStep> tourSteps(const Translations& translations)

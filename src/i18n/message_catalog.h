@@ -35,7 +35,8 @@ Result<Translations> translationsFor(const QString& code);
 // A missing family, a missing text, a non-text and an empty text all give the built-in
 // text; there is deliberately no second lookup in the English catalog.
 QString lookupText(const Translations& translations, std::string_view keyPath, QStringView builtIn);
-// The same against the shipped catalog of a locale code (loaded once per run).
+// The same against the shipped catalog of a locale code (loaded once per run), or the English
+// catalog when the locale has none.
 QString lookupText(const QString& locale, std::string_view keyPath, QStringView builtIn);
 
 // One stop of the guided tour.

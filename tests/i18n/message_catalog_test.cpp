@@ -251,7 +251,7 @@ TEST(MessageCatalogs, LookupUsesTheCatalogElseTheBuiltInEnglish)
     EXPECT_EQ(lookupText(emptied, "actions.save", u"Save it"), "Save it");
     // An unknown language gets the English translations.
     EXPECT_EQ(translationsFor("xx").value().locale, "en");
-    EXPECT_EQ(lookupText("xx", "actions.save", u"Save it"), "Save it");
+    EXPECT_EQ(lookupText("xx", "actions.save", u"Save it"), "Save");
 }
 
 TEST(MessageCatalogs, CatalogCountingTextsReadCorrectly)
