@@ -14,6 +14,8 @@ namespace {
 
 constexpr char kCandidateDelimiters[] = {',', '\t', '|', ';', '\x1e', '\x1f'};
 constexpr int kGuessRows = 10;
+// The guess reads at most this much: the first rows, unless one holds an enormous value.
+constexpr std::size_t kGuessBytes = 1 << 16;
 
 // Values keep their spaces: " 7 " is what the user typed, and tab may be the delimiter.
 int noSpaceCharacters(unsigned char)
@@ -29,7 +31,8 @@ public:
         csv_init(&m_parser, options);
         csv_set_delim(&m_parser, static_cast<unsigned char>(delimiter));
         csv_set_space_func(&m_parser, noSpaceCharacters);
-        csv_set_blk_size(&m_parser, 1024);
+        // A long value grows the field buffer by this much at a time.
+        csv_set_blk_size(&m_parser, 1 << 16);
     }
     ~Tokenizer() { csv_free(&m_parser); }
     Tokenizer(const Tokenizer&) = delete;
@@ -229,6 +232,7 @@ char guessCsvDelimiter(std::string_view text)
     char best = ',';
     std::optional<double> bestDelta;
     std::optional<double> bestAverage;
+    text = text.substr(0, kGuessBytes);
     for (const char delimiter : kCandidateDelimiters) {
         RowShapes shapes;
         Tokenizer tokens(0, delimiter);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 namespace tagsmith {
 
@@ -35,12 +36,6 @@ Json textJson(CellValue&& cell)
         return Json(std::move(*text));
     return Json(cellText(cell).value_or(std::string()));
 }
-
-// What to do with each header column, worked out once for all rows.
-struct ColumnPlan {
-    enum class Use { Skip, SourceId, Key } use = Use::Skip;
-    std::string key;
-};
 
 } // namespace
 
@@ -82,58 +77,80 @@ Result<ProductList> finishImport(ImportRecord record)
     if (record.records.empty())
         return importMessage::emptyFile();
 
+    // Each column's row key, as an index into `keys`: columns may share a key after trimming
+    // (the later non-empty cell wins), and rows are built by index instead of searching their
+    // keys, which would make a sheet with thousands of columns take minutes.
     const auto& headers = record.headers;
-    std::vector<ColumnPlan> plan(headers.size());
+    std::vector<std::string> keys;
+    std::unordered_map<std::string, int> keyIds;
+    std::vector<int> keyOfColumn(headers.size(), -1);
     for (std::size_t i = 0; i < headers.size(); ++i) {
         const std::string_view key = trimmed(headers[i]);
         if (key.empty())
             continue;
-        if (lowerAscii(key) == "id")
-            plan[i] = {ColumnPlan::Use::SourceId, {}};
-        else
-            plan[i] = {ColumnPlan::Use::Key, std::string(key)};
+        std::string name = lowerAscii(key) == "id" ? std::string("source_id") : std::string(key);
+        const auto [it, added] = keyIds.try_emplace(name, int(keys.size()));
+        if (added)
+            keys.push_back(std::move(name));
+        keyOfColumn[i] = it->second;
     }
     // Only the first header that matches a synonym is looked at, even when its cell is empty.
-    std::vector<std::pair<std::string, std::optional<std::size_t>>> canonical;
-    for (const auto& field : CANONICAL_FIELD_SYNONYMS()) {
+    struct Canonical {
+        std::string key;
         std::optional<std::size_t> column;
-        for (std::size_t i = 0; i < headers.size() && !column; ++i) {
+        int keyId = -1; // the data's own column of that exact key, if any
+    };
+    std::vector<Canonical> canonical;
+    for (const auto& field : CANONICAL_FIELD_SYNONYMS()) {
+        Canonical c{std::string(field.key), std::nullopt, -1};
+        for (std::size_t i = 0; i < headers.size() && !c.column; ++i) {
             const std::string normalized = normalizeColumnName(headers[i]);
             if (std::find(field.synonyms.begin(), field.synonyms.end(), normalized) != field.synonyms.end())
-                column = i;
+                c.column = i;
         }
-        canonical.emplace_back(std::string(field.key), column);
+        if (const auto it = keyIds.find(c.key); it != keyIds.end())
+            c.keyId = it->second;
+        canonical.push_back(std::move(c));
     }
 
     ProductList rows;
     rows.reserve(record.records.size());
+    std::vector<int> slot(keys.size());
     for (auto& cells : record.records) {
         Json row = Json::object();
-        // Room for every key up front: growing the record moves its (const-keyed) entries by copying.
-        row.get_ref<Json::object_t&>().reserve(plan.size() + 1 + canonical.size());
-        row["id"] = newRowId();
+        // The record's entries in order; keys are known to be distinct, so they are appended
+        // directly, with room for all of them up front.
+        auto& entries = static_cast<Json::object_t::Container&>(row.get_ref<Json::object_t&>());
+        entries.reserve(keys.size() + 1 + canonical.size());
+        entries.emplace_back("id", newRowId());
+        std::fill(slot.begin(), slot.end(), -1);
         // The canonical values are read before the cells are moved into the row.
         std::vector<std::optional<std::string>> canonicalValues;
-        for (const auto& [key, column] : canonical)
-            canonicalValues.push_back(column && *column < cells.size() ? cellText(cells[*column])
-                                                                       : std::nullopt);
+        for (const auto& c : canonical)
+            canonicalValues.push_back(c.column && *c.column < cells.size() ? cellText(cells[*c.column])
+                                                                           : std::nullopt);
 
-        for (std::size_t i = 0; i < plan.size() && i < cells.size(); ++i) {
+        for (std::size_t i = 0; i < keyOfColumn.size() && i < cells.size(); ++i) {
             CellValue& cell = cells[i];
-            if (plan[i].use == ColumnPlan::Use::Skip || std::holds_alternative<std::monostate>(cell))
+            const int key = keyOfColumn[i];
+            if (key < 0 || std::holds_alternative<std::monostate>(cell))
                 continue;
             if (const auto* text = std::get_if<std::string>(&cell); text && text->empty())
                 continue;
-            row[plan[i].use == ColumnPlan::Use::SourceId ? std::string("source_id") : plan[i].key] =
-                textJson(std::move(cell));
+            Json value = textJson(std::move(cell));
+            if (slot[std::size_t(key)] < 0) {
+                slot[std::size_t(key)] = int(entries.size());
+                entries.emplace_back(keys[std::size_t(key)], std::move(value));
+            } else {
+                entries[std::size_t(slot[std::size_t(key)])].second = std::move(value);
+            }
         }
         for (std::size_t c = 0; c < canonical.size(); ++c) {
-            const std::string& key = canonical[c].first;
-            if (const auto it = row.find(key);
-                it != row.end() && it->is_string() && !it->get_ref<const std::string&>().empty())
+            // Values in the row are never empty, so a key that is there has a value.
+            if (canonical[c].keyId >= 0 && slot[std::size_t(canonical[c].keyId)] >= 0)
                 continue;
             if (canonicalValues[c] && !canonicalValues[c]->empty())
-                row[key] = std::move(*canonicalValues[c]);
+                entries.emplace_back(canonical[c].key, std::move(*canonicalValues[c]));
         }
         rows.push_back(ProductRow{std::move(row)});
         // Free each record as soon as its row exists: a large import never holds both in full.

@@ -148,4 +148,10 @@ Toast importSuccessToast(int rowCount)
                             {{QStringLiteral("n"), rowCount}})};
 }
 
+Toast googleSheetSwitchToast()
+{
+    return {ToastKind::Info,
+            UiText{{}, QStringLiteral("Detected Google Sheet URL - switched to Google Sheets import")}};
+}
+
 } // namespace tagsmith

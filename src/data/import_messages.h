@@ -72,5 +72,8 @@ struct Toast {
 UiText productListText(const char* name, const QString& english, MessageValues args = {});
 
 Toast importSuccessToast(int rowCount);
+// Shown when a Google Sheets address typed into the web-address dialog moves to the Google
+// Sheets dialog (nothing is downloaded).
+Toast googleSheetSwitchToast();
 
 } // namespace tagsmith
