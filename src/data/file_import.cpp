@@ -102,8 +102,10 @@ Result<ImportRecord> readImportFile(const QString& path, const ImportLimits& lim
 Result<ProductList> importFromFile(const QString& path, const ImportLimits& limits)
 {
     auto record = readImportFile(path, limits);
-    if (!record)
+    if (!record) {
+        qCWarning(lcImport) << "Import of" << path << "failed:" << record.error().message;
         return record.error();
+    }
     return finishImport(std::move(record).value());
 }
 
