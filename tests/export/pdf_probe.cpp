@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <memory>
 
 namespace tagsmith::test {
@@ -119,6 +120,34 @@ std::vector<PdfImage> readPdfImages(const QString& path)
         images.push_back({fields[0].toInt(), fields[10].toInt(), fields[3].toInt(), fields[4].toInt()});
     }
     return images;
+}
+
+QImage rasterPage(const QString& path, int page, int dpi)
+{
+    QTemporaryDir folder;
+    const auto stem = QDir(folder.path()).filePath(QStringLiteral("page"));
+    // Solid thin lines: a 0.05 mm cut mark is well under a pixel and would otherwise fade out.
+    const auto run =
+        runTool("pdftoppm", {"-r", QString::number(dpi), "-gray", "-thinlinemode", "solid", "-f",
+                             QString::number(page), "-l", QString::number(page), "-singlefile", path, stem});
+    if (run.exitCode != 0)
+        return {};
+    return QImage(stem + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+int darkestInMm(const QImage& page, int dpi, const QRectF& areaMm)
+{
+    const double px = dpi / 25.4;
+    const QRect area = QRectF(areaMm.x() * px, areaMm.y() * px, areaMm.width() * px, areaMm.height() * px)
+                           .toAlignedRect()
+                           .intersected(page.rect());
+    int darkest = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* line = page.constScanLine(y);
+        for (int x = area.left(); x <= area.right(); ++x)
+            darkest = std::min<int>(darkest, line[x]);
+    }
+    return darkest;
 }
 
 QString writeTempFile(const QByteArray& bytes, const QString& name)

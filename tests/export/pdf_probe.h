@@ -3,6 +3,7 @@
 // Reads written PDFs back with poppler-utils and qpdf, the way a user's tools see them.
 
 #include <QByteArray>
+#include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -51,6 +52,12 @@ struct PdfImage {
     int height = 0;
 };
 std::vector<PdfImage> readPdfImages(const QString& path);
+
+// One page (1-based) rasterised by pdftoppm in grey at `dpi`; a null image on failure.
+QImage rasterPage(const QString& path, int page, int dpi);
+
+// Darkest grey value (0 black ... 255 white) inside a rectangle given in millimetres.
+int darkestInMm(const QImage& page, int dpi, const QRectF& areaMm);
 
 // Writes bytes to a file in a fresh temporary folder kept for the test's lifetime.
 QString writeTempFile(const QByteArray& bytes, const QString& name = QStringLiteral("out.pdf"));
