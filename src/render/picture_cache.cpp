@@ -208,13 +208,14 @@ PicturePtr decodePicture(const QByteArray& bytes, const QString& mediaType, qint
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    const QByteArray format = reader.format();
     const QSize declared = reader.size();
     if (declared.isValid() && qint64(declared.width()) * declared.height() > maxPixels)
         return nullptr;
     QImage image = reader.read();
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         return nullptr;
-    picture->mediaType = QStringLiteral("image/") + QString::fromLatin1(reader.format()).toLower();
+    picture->mediaType = QStringLiteral("image/") + QString::fromLatin1(format).toLower();
     picture->size = image.size();
     picture->image = std::move(image);
     return picture;
