@@ -145,8 +145,12 @@ TEST(KeyValueStore, BrokenFileIsMovedAsideAndAFreshStoreWorks)
          [](const QString& path) {
              {
                  KeyValueStore store(path);
-                 for (int i = 0; i < 200; ++i)
-                     ASSERT_TRUE(store.setJson("key" + std::to_string(i), std::string(300, 'x')));
+                 ASSERT_TRUE(store.writeAtomically([&]() -> Status {
+                     for (int i = 0; i < 200; ++i)
+                         if (Status s = store.setJson("key" + std::to_string(i), std::string(300, 'x')); !s)
+                             return s;
+                     return Done{};
+                 }));
              }
              ASSERT_FALSE(QFile::exists(path + "-wal")) << "closing should fold the WAL into the file";
              // Keep the 100-byte header and the first page's start; wreck what follows.
