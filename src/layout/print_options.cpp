@@ -23,7 +23,7 @@ Json guardedDesignChanges(const Template& design)
 void putFinite(Json& record, const char* key, double value)
 {
     if (std::isfinite(value))
-        record[key] = value;
+        record[key] = numberJson(value);
 }
 
 } // namespace
@@ -48,9 +48,9 @@ EditorPrintState applyPrintOptions(const EditorState& state, const PrintChoices&
 
         Json paper{{"size", p->size}};
         if (isPositiveSize(p->width))
-            paper["width"] = p->width;
+            paper["width"] = numberJson(p->width);
         if (isPositiveSize(p->height))
-            paper["height"] = p->height;
+            paper["height"] = numberJson(p->height);
         paper["shape"] = p->shape ? Json(*p->shape) : Json(nullptr);
         out.state = updatePaper(out.state, paper);
 
@@ -75,9 +75,12 @@ std::optional<EditorState> applyLabelSize(const EditorState& state, double width
 {
     if (!isPositiveSize(width) || !isPositiveSize(height))
         return std::nullopt;
-    EditorState next = updateTemplate(state, Json{{"width", width}, {"height", height}}, true);
-    next =
-        updatePaper(next, Json{{"size", "Custom"}, {"width", width}, {"height", height}, {"shape", nullptr}});
+    EditorState next =
+        updateTemplate(state, Json{{"width", numberJson(width)}, {"height", numberJson(height)}}, true);
+    next = updatePaper(next, Json{{"size", "Custom"},
+                                  {"width", numberJson(width)},
+                                  {"height", numberJson(height)},
+                                  {"shape", nullptr}});
     next = setLayoutStrategy(next, LayoutStrategy::manual(1, 1));
     next = updateSpacing(next, Json{{"marginTop", 0}, {"marginLeft", 0}, {"gapX", 0}, {"gapY", 0}});
     return next;
