@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace tagsmith {
 
@@ -98,6 +99,19 @@ std::optional<std::string> scalarText(const Json& value)
     if (value.is_boolean())
         return value.get<bool>() ? "true" : "false";
     return std::nullopt;
+}
+
+} // namespace tagsmith
+
+namespace tagsmith {
+
+Json numberJson(double value)
+{
+    // Within +/- 2^53 every whole double is exactly an integer.
+    constexpr double kExactIntegerLimit = 9007199254740992.0;
+    if (std::isfinite(value) && std::trunc(value) == value && std::abs(value) <= kExactIntegerLimit)
+        return Json(static_cast<std::int64_t>(value));
+    return Json(value);
 }
 
 } // namespace tagsmith

@@ -34,3 +34,11 @@ std::optional<std::string> scalarText(const Json& value);
 std::string formatNumber(double value);
 
 } // namespace tagsmith
+
+namespace tagsmith {
+
+// A number for a record: whole values as integers, so that a computed 60.0 is written as 60
+// like the value it replaces and a record's JSON text stays the same when its value does.
+Json numberJson(double value);
+
+} // namespace tagsmith

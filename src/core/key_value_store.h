@@ -6,11 +6,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace tagsmith {
+
+class SqliteDatabase;
 
 // Bytes kept with their media type (exported PDF files); returned byte for byte.
 struct StoredBlob {
@@ -20,11 +23,12 @@ struct StoredBlob {
 
 // The device's key-value store ("keyval"): JSON documents and binary values under text
 // keys, in one SQLite database file. Opened on first use; a file that cannot be opened or
-// is corrupt is moved aside and a fresh one created. Failures are logged and reported,
-// never thrown.
+// is corrupt is moved aside and a fresh one created. Each write is atomic and on disk when
+// it returns. Failures are reported as errors (callers log them with their own message),
+// never thrown. Safe to use from several threads; operations run one at a time.
 class KeyValueStore {
-public:
-    // The database file in the per-user application data folder.
+  public:
+    // The database file "keyval-store.sqlite" in the per-user application data folder.
     static QString defaultPath();
 
     explicit KeyValueStore(QString databasePath = defaultPath());
@@ -34,22 +38,28 @@ public:
 
     const QString& path() const { return m_path; }
 
+    // A JSON value comes back with its fields in their stored order, so its text is the
+    // text that was written. Reading a key that holds binary data is an error.
     Result<std::optional<Json>> getJson(const std::string& key);
     Status setJson(const std::string& key, const Json& value);
     Result<std::optional<StoredBlob>> getBlob(const std::string& key);
     Status setBlob(const std::string& key, const StoredBlob& blob);
+    // Removing a key that is not there succeeds.
     Status remove(const std::string& key);
 
-private:
-    struct Connection;
+    // Runs the steps (calls on this store) as one write: all of them are kept or none.
+    Status writeAtomically(const std::function<Status()>& steps);
+
+  private:
     QString m_path;
-    std::unique_ptr<Connection> m_connection;
+    std::shared_ptr<SqliteDatabase> m_database;
 };
 
 // Short texts kept for the program (interface language, feedback prompt times, the
-// pending-import hand-over), in the same database file as the key-value store.
+// pending-import hand-over), in their own table of the key-value store's database file.
+// A failure is logged and reads as an absent value.
 class LocalSettings {
-public:
+  public:
     explicit LocalSettings(QString databasePath = KeyValueStore::defaultPath());
     ~LocalSettings();
     LocalSettings(const LocalSettings&) = delete;
@@ -59,8 +69,8 @@ public:
     Status setValue(const QString& key, const QString& value);
     Status remove(const QString& key);
 
-private:
-    KeyValueStore m_store;
+  private:
+    std::shared_ptr<SqliteDatabase> m_database;
 };
 
 // Storage keys.

@@ -11,7 +11,7 @@ namespace tagsmith {
 // the catalog key the view looks it up under).
 struct Error {
     QString message;
-    QString key;
+    QString key = {};
 };
 
 // A value or an error, for results that cross module borders instead of exceptions.

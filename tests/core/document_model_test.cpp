@@ -8,14 +8,15 @@ TEST(DocumentModel, MergeKeepsFieldOrderAndUnknownFields)
 {
     const Template t(Json::parse(R"({"id":"a","name":"A","x-custom":{"k":1},"width":50,"height":30})"));
     const Template m = t.merged(Json{{"width", 70}, {"newField", true}});
-    EXPECT_EQ(m.fingerprint(), R"({"id":"a","name":"A","x-custom":{"k":1},"width":70,"height":30,"newField":true})");
+    EXPECT_EQ(m.fingerprint(),
+              R"({"id":"a","name":"A","x-custom":{"k":1},"width":70,"height":30,"newField":true})");
     EXPECT_EQ(t.fingerprint(), R"({"id":"a","name":"A","x-custom":{"k":1},"width":50,"height":30})");
 }
 
 TEST(DocumentModel, SuggestedPaperBecomesSuggestedLayoutWithDefaults)
 {
-    const Template t(Json::parse(
-        R"({"id":"a","suggestedPaper":{"size":"A4","width":210,"height":297,"marginTop":10}})"));
+    const Template t(
+        Json::parse(R"({"id":"a","suggestedPaper":{"size":"A4","width":210,"height":297,"marginTop":10}})"));
     const auto s = t.suggestedLayout();
     ASSERT_TRUE(s && s->paper && s->spacing);
     EXPECT_FALSE(s->layout);

@@ -1,0 +1,329 @@
+#include "core/sqlite_database.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtGlobal>
+
+#include <sqlite3.h>
+
+#include <map>
+
+namespace tagsmith {
+
+namespace {
+
+// Long enough to ride out another instance's write, short enough not to freeze the editor.
+constexpr int kBusyTimeoutMs = 3000;
+
+constexpr char kSchema[] = R"sql(
+CREATE TABLE IF NOT EXISTS keyval (
+    key TEXT PRIMARY KEY NOT NULL,
+    kind TEXT NOT NULL CHECK (kind IN ('json', 'blob')),
+    media_type TEXT NOT NULL DEFAULT '',
+    value BLOB NOT NULL
+);
+CREATE TABLE IF NOT EXISTS settings (
+    key TEXT PRIMARY KEY NOT NULL,
+    value TEXT NOT NULL
+);
+PRAGMA user_version = 1;
+)sql";
+
+// The 16 bytes every SQLite 3 database file starts with.
+constexpr char kHeader[] = "SQLite format 3";
+
+bool hasSqliteHeader(const QString& path, QString* problem)
+{
+    QFile file(path);
+    if (!file.exists() || file.size() == 0)
+        return true; // a new or empty file becomes a fresh database
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = QStringLiteral("cannot be read (%1)").arg(file.errorString());
+        return false;
+    }
+    const QByteArray head = file.read(100);
+    if (head.size() < 100 || !head.startsWith(QByteArray(kHeader, sizeof kHeader))) {
+        *problem = QStringLiteral("is not a database file");
+        return false;
+    }
+    return true;
+}
+
+Status execAll(sqlite3* db, const char* sql, const QString& what)
+{
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK)
+        return Done{};
+    const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+    sqlite3_free(message);
+    return Error{QStringLiteral("%1: %2").arg(what, text)};
+}
+
+// First column of the first row of a one-row query, as text.
+Result<QByteArray> queryText(sqlite3* db, const char* sql)
+{
+    SqlStatement statement(db, sql);
+    if (!statement.prepared())
+        return sqliteError(db, QString::fromLatin1(sql));
+    const int rc = statement.step();
+    if (rc == SQLITE_ROW)
+        return statement.columnBytes(0);
+    if (rc == SQLITE_DONE)
+        return QByteArray();
+    return sqliteError(db, QString::fromLatin1(sql));
+}
+
+QString uniqueAsideName(const QString& path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString candidate = path + QStringLiteral(".corrupt-") + stamp;
+    for (int n = 2; QFileInfo::exists(candidate); ++n)
+        candidate = path + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
+    return candidate;
+}
+
+} // namespace
+
+bool isBrokenFileCode(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Error sqliteError(sqlite3* db, const QString& what)
+{
+    return Error{QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db)))};
+}
+
+std::shared_ptr<SqliteDatabase> SqliteDatabase::forPath(const QString& path)
+{
+    static std::mutex registryMutex;
+    static std::map<QString, std::weak_ptr<SqliteDatabase>> registry;
+    const QString key = QFileInfo(path).absoluteFilePath();
+    const std::lock_guard lock(registryMutex);
+    if (auto existing = registry[key].lock())
+        return existing;
+    auto created = std::make_shared<SqliteDatabase>(key);
+    registry[key] = created;
+    return created;
+}
+
+SqliteDatabase::SqliteDatabase(QString path) : m_path(std::move(path)) {}
+
+SqliteDatabase::~SqliteDatabase()
+{
+    close();
+}
+
+void SqliteDatabase::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void SqliteDatabase::moveAside(const QString& reason)
+{
+    close();
+    const QString aside = uniqueAsideName(m_path);
+    // The WAL and shared-memory files belong to the broken file; they move with it under the
+    // names SQLite expects, so the kept copy can still be opened and examined.
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        if (QFileInfo::exists(m_path + suffix) && !QFile::rename(m_path + suffix, aside + suffix))
+            qWarning("[KeyValueStore] Could not move %s aside", qUtf8Printable(m_path + suffix));
+    }
+    qWarning("[KeyValueStore] Database file %s %s; kept it as %s and started a fresh one",
+             qUtf8Printable(m_path), qUtf8Printable(reason), qUtf8Printable(aside));
+}
+
+Status SqliteDatabase::ensureOpen()
+{
+    if (m_db)
+        return Done{};
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return Error{QStringLiteral("Cannot create the data folder %1").arg(folder)};
+
+    QString problem;
+    if (!hasSqliteHeader(m_path, &problem))
+        moveAside(problem);
+    OpenOutcome outcome = openChecked();
+    if (!outcome.status && outcome.fileAtFault && QFileInfo::exists(m_path)) {
+        // The file itself is unusable: keep it aside and start over, once.
+        moveAside(outcome.status.error().message);
+        outcome = openChecked();
+    }
+    if (!outcome.status)
+        qWarning("[KeyValueStore] Cannot open %s: %s", qUtf8Printable(m_path),
+                 qUtf8Printable(outcome.status.error().message));
+    return outcome.status;
+}
+
+// Opens the file, checks its health and prepares the schema. On failure the connection stays
+// closed and the outcome tells whether the file is at fault (corrupt, not a database, cannot
+// be opened for writing) rather than its circumstances (locked by another program, disk
+// full): only then may it be moved aside.
+SqliteDatabase::OpenOutcome SqliteDatabase::openChecked()
+{
+    sqlite3* db = nullptr;
+    const QByteArray path = QFile::encodeName(m_path);
+    const int rc =
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](const Error& error) {
+        const int code = (db ? sqlite3_extended_errcode(db) : rc) & 0xff;
+        sqlite3_close_v2(db);
+        const bool fileAtFault = code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_CANTOPEN ||
+                                 code == SQLITE_READONLY;
+        return OpenOutcome{Status(error), fileAtFault};
+    };
+    if (rc != SQLITE_OK)
+        return fail(sqliteError(db, QStringLiteral("cannot be opened")));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    const Result<QByteArray> check = queryText(db, "PRAGMA quick_check");
+    if (!check)
+        return fail(check.error());
+    if (*check != "ok") {
+        sqlite3_close_v2(db);
+        return OpenOutcome{
+            Status(Error{QStringLiteral("failed its health check (%1)").arg(QString::fromUtf8(*check))}),
+            true};
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close_v2(db);
+        return OpenOutcome{Status(Error{QStringLiteral("cannot be written")}), true};
+    }
+    const Result<QByteArray> mode = queryText(db, "PRAGMA journal_mode = WAL");
+    if (!mode)
+        return fail(mode.error());
+    if (mode->toLower() != "wal")
+        qWarning("[KeyValueStore] %s runs in journal mode %s instead of WAL", qUtf8Printable(m_path),
+                 mode->constData());
+    // Full sync: a commit is on disk when the write returns, so a finished autosave survives
+    // even a power cut, not just a crash.
+    if (Status s = execAll(db, "PRAGMA synchronous = FULL", QStringLiteral("cannot set the sync level")); !s)
+        return fail(s.error());
+    if (Status s = execAll(db, kSchema, QStringLiteral("cannot prepare the tables")); !s)
+        return fail(s.error());
+    m_db = db;
+    return OpenOutcome{Status(Done{}), false};
+}
+
+Status SqliteDatabase::run(const std::function<Status(sqlite3*)>& work)
+{
+    const std::lock_guard lock(m_mutex);
+    if (Status opened = ensureOpen(); !opened)
+        return opened;
+    Status status = work(m_db);
+    if (!status) {
+        const int code = sqlite3_extended_errcode(m_db);
+        if (isBrokenFileCode(code)) {
+            // Let the next operation open the file afresh and check it.
+            qWarning("[KeyValueStore] %s: %s; reopening on next use", qUtf8Printable(m_path),
+                     sqlite3_errstr(code));
+            if (m_transactionDepth == 0)
+                close();
+            else
+                m_closeAfterTransaction = true;
+        }
+        if (m_transactionDepth > 0)
+            m_transactionFailed = true;
+    }
+    return status;
+}
+
+Status SqliteDatabase::transaction(const std::function<Status()>& steps)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_transactionDepth > 0) {
+        // Nested: the outer transaction commits or rolls back everything.
+        Status status = steps();
+        if (!status)
+            m_transactionFailed = true;
+        return status;
+    }
+    m_closeAfterTransaction = false;
+    Status begun = run(
+        [](sqlite3* db) { return execAll(db, "BEGIN IMMEDIATE", QStringLiteral("cannot start a write")); });
+    if (!begun)
+        return begun;
+    m_transactionDepth = 1;
+    m_transactionFailed = false;
+    Status status = steps();
+    if (status && m_transactionFailed)
+        status = Error{QStringLiteral("a step of the write failed")};
+    m_transactionDepth = 0;
+    if (status) {
+        Status committed =
+            run([](sqlite3* db) { return execAll(db, "COMMIT", QStringLiteral("cannot commit")); });
+        if (committed)
+            return Done{};
+        status = committed;
+    }
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (m_closeAfterTransaction)
+        close();
+    m_closeAfterTransaction = false;
+    return status;
+}
+
+SqlStatement::SqlStatement(sqlite3* db, const char* sql) : m_db(db)
+{
+    if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
+        m_statement = nullptr;
+}
+
+SqlStatement::~SqlStatement()
+{
+    sqlite3_finalize(m_statement);
+}
+
+void SqlStatement::bindText(int index, const QByteArray& utf8)
+{
+    sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void SqlStatement::bindBlob(int index, const QByteArray& bytes)
+{
+    // A null data pointer would bind SQL NULL; an empty value must stay an empty value.
+    if (bytes.isEmpty())
+        sqlite3_bind_zeroblob(m_statement, index, 0);
+    else
+        sqlite3_bind_blob64(m_statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                            SQLITE_TRANSIENT);
+}
+
+int SqlStatement::step()
+{
+    return sqlite3_step(m_statement);
+}
+
+QByteArray SqlStatement::columnBytes(int index) const
+{
+    const void* data = sqlite3_column_blob(m_statement, index);
+    const int size = sqlite3_column_bytes(m_statement, index);
+    if (!data || size <= 0)
+        return QByteArray("");
+    return QByteArray(static_cast<const char*>(data), size);
+}
+
+bool SqlStatement::columnIsNull(int index) const
+{
+    return sqlite3_column_type(m_statement, index) == SQLITE_NULL;
+}
+
+} // namespace tagsmith

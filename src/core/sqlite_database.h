@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/result.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tagsmith {
+
+// The program's SQLite file on this device, shared by the key-value store and the local
+// settings. The connection opens on first use and is reused; a file that cannot be opened or
+// fails its health check is moved aside (renamed with a time stamp, never deleted) and a fresh
+// one created. After a failure that may mean a broken file or connection, the connection is
+// dropped and the next operation opens (and checks) it again.
+//
+// Every write is its own transaction in WAL mode with full sync, so a process killed at any
+// point leaves the file with its last committed values. One operation runs at a time; the
+// lock is recursive so a transaction's steps can call the public operations of the stores.
+class SqliteDatabase {
+  public:
+    // One connection per file for the whole process, so the stores never race each other
+    // when a file is moved aside.
+    static std::shared_ptr<SqliteDatabase> forPath(const QString& path);
+
+    explicit SqliteDatabase(QString path);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    const QString& path() const { return m_path; }
+
+    // Runs `work` with an open connection while holding the lock. `work` gets the handle and
+    // returns its status; a failure that points at a broken file drops the connection.
+    Status run(const std::function<Status(sqlite3*)>& work);
+
+    // Runs the steps in one transaction: all of their writes are kept or none.
+    Status transaction(const std::function<Status()>& steps);
+
+  private:
+    struct OpenOutcome {
+        Status status;
+        bool fileAtFault = false;
+    };
+    Status ensureOpen();
+    OpenOutcome openChecked();
+    void close();
+    void moveAside(const QString& reason);
+
+    QString m_path;
+    sqlite3* m_db = nullptr;
+    int m_transactionDepth = 0;
+    bool m_transactionFailed = false;
+    bool m_closeAfterTransaction = false;
+    std::recursive_mutex m_mutex;
+};
+
+// A prepared statement that finalizes itself.
+class SqlStatement {
+  public:
+    SqlStatement(sqlite3* db, const char* sql);
+    ~SqlStatement();
+    SqlStatement(const SqlStatement&) = delete;
+    SqlStatement& operator=(const SqlStatement&) = delete;
+
+    bool prepared() const { return m_statement != nullptr; }
+    void bindText(int index, const QByteArray& utf8);
+    void bindBlob(int index, const QByteArray& bytes);
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step();
+    QByteArray columnBytes(int index) const;
+    bool columnIsNull(int index) const;
+
+  private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+// A store failure in words, with SQLite's own description of what went wrong.
+Error sqliteError(sqlite3* db, const QString& what);
+// Whether a result code means the file or its connection cannot be trusted any more.
+bool isBrokenFileCode(int code);
+
+} // namespace tagsmith
