@@ -1,0 +1,116 @@
+#include "data/import_messages.h"
+
+namespace tagsmith {
+
+Q_LOGGING_CATEGORY(lcImport, "tagsmith.import")
+
+namespace importMessage {
+
+namespace {
+QString keyOf(const char* name)
+{
+    return QString::fromLatin1(kFamily) + QLatin1String(name);
+}
+
+QString withDetail(const QString& text, const QString& detail)
+{
+    return detail.isEmpty() ? text : text + QStringLiteral(": ") + detail;
+}
+} // namespace
+
+Error emptyFile()
+{
+    return {QStringLiteral("File appears to be empty"), keyOf("toast_empty_file")};
+}
+
+Error unsupportedFormat()
+{
+    return {QStringLiteral("Unsupported format. Use .csv, .xlsx, or .xml"), keyOf("toast_unsupported")};
+}
+
+Error csvParse(const QString& description)
+{
+    if (description.isEmpty())
+        return {QStringLiteral("Failed to parse CSV"), keyOf("toast_parse_error")};
+    return {QStringLiteral("Failed to parse CSV: ") + description, keyOf("toast_parse_error")};
+}
+
+Error excel(const QString& detail)
+{
+    return {withDetail(QStringLiteral("Failed to parse Excel file"), detail), keyOf("toast_excel_error")};
+}
+
+Error xml(const QString& detail)
+{
+    return {withDetail(QStringLiteral("Failed to parse XML"), detail), {}};
+}
+
+Error fileUpload(const QString& detail)
+{
+    return {withDetail(QStringLiteral("An error occurred during file upload"), detail), {}};
+}
+
+Error webNotObtained()
+{
+    return {QStringLiteral("CORS Error: Unable to fetch from this URL directly. Try downloading the file and "
+                           "uploading it manually."),
+            {}};
+}
+
+Error webImport(const QString& description)
+{
+    return {QStringLiteral("Import failed: ") +
+                (description.isEmpty() ? QStringLiteral("Unknown error") : description),
+            {}};
+}
+
+Error googleSheetInputEmpty()
+{
+    return {QStringLiteral("Please enter a Google Sheet URL"), {}};
+}
+
+Error googleSheetInvalidAddress(const QString& addressPattern)
+{
+    return {QStringLiteral("Invalid Google Sheet URL. Please ensure it looks like ") + addressPattern, {}};
+}
+
+Error googleSheetEmpty()
+{
+    return {QStringLiteral("Sheet appears to be empty"), {}};
+}
+
+Error googleSheetFetchFailed()
+{
+    return {QStringLiteral(
+                "Failed to fetch data. Please ensure your sheet is 'Anyone with the link' accessible."),
+            {}};
+}
+
+Error googleSheetUnexpected(const QString& detail)
+{
+    return {withDetail(QStringLiteral("An unexpected error occurred"), detail), {}};
+}
+
+Error pasteEmpty()
+{
+    return {QStringLiteral("Paste CSV text first"), keyOf("paste_csv_empty")};
+}
+
+} // namespace importMessage
+
+QString Toast::englishText() const
+{
+    QString result = text;
+    for (auto it = args.cbegin(); it != args.cend(); ++it)
+        result.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value().toString());
+    return result;
+}
+
+Toast importSuccessToast(int rowCount)
+{
+    return {ToastKind::Success,
+            QString::fromLatin1(importMessage::kFamily) + QStringLiteral("toast_import_success"),
+            QStringLiteral("Imported {n} items successfully"), QVariantMap{{QStringLiteral("n"), rowCount}}};
+}
+
+} // namespace tagsmith

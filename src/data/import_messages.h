@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/result.h"
+
+#include <QLoggingCategory>
+#include <QString>
+#include <QVariantMap>
+
+namespace tagsmith {
+
+// Import failures go to the diagnostic log under this category as well as to the user.
+Q_DECLARE_LOGGING_CATEGORY(lcImport)
+
+// The messages of the import sources, as the data manager shows them. Error::key is the
+// catalog key path (empty for texts that have no catalog entry). Where the catalog text is a
+// prefix ("Failed to parse CSV: "), Error::message is that prefix followed by the description.
+namespace importMessage {
+
+inline constexpr const char* kFamily = "editor.product_list.";
+
+Error emptyFile();
+Error unsupportedFormat();
+// The description of the first problem; none gives the bare "Failed to parse CSV".
+Error csvParse(const QString& description);
+// The fixed texts below take an optional detail, given only when a safety limit was hit,
+// so the user learns why a file was refused.
+Error excel(const QString& detail = {});
+Error xml(const QString& detail = {});
+Error fileUpload(const QString& detail = {});
+Error webNotObtained();
+Error webImport(const QString& description);
+Error googleSheetInputEmpty();
+Error googleSheetInvalidAddress(const QString& addressPattern);
+Error googleSheetEmpty();
+Error googleSheetFetchFailed();
+Error googleSheetUnexpected(const QString& detail = {});
+Error pasteEmpty();
+
+// Descriptions used after "Import failed: " and in the failures above.
+inline constexpr const char* kUnknownWebFormat = "Unknown file format. Please check URL extension.";
+inline constexpr const char* kInvalidXml = "Invalid XML format";
+
+} // namespace importMessage
+
+enum class ToastKind { Success, Error, Info };
+
+// A toast the data manager shows: the view looks `key` up in the catalog with `text` as the
+// built-in English pattern, and formats it with `args` ({n}, {col}, ...).
+struct Toast {
+    ToastKind kind = ToastKind::Success;
+    QString key;
+    QString text;
+    QVariantMap args = {};
+
+    // The English text with the arguments put in.
+    QString englishText() const;
+};
+
+Toast importSuccessToast(int rowCount);
+
+} // namespace tagsmith
