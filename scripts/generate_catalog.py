@@ -404,13 +404,13 @@ def wedding_card():
 
 def conf_badge():
     d = Design(102, 76, SANS)
-    d.shape("header", 0, 0, 102, 16, fill="#1E3A8A")
-    d.text("event", 4, 1, 94, 14, 16, static="TECH SUMMIT 2025", bold=True, align="center",
+    d.shape("header", 0, 0, 102, 18, fill="#1E3A8A")
+    d.text("event", 4, 2, 94, 14, 16, static="TECH SUMMIT 2025", bold=True, align="center",
            color=WHITE)
-    d.text("name", 6, 24, 60, 14, 24, field="name", static="Jane Doe", bold=True)
-    d.text("company", 6, 40, 60, 8, 13, field="company", static="Acme Corporation",
+    d.text("name", 6, 33, 60, 14, 24, field="name", static="Jane Doe", bold=True)
+    d.text("company", 6, 49, 60, 8, 13, field="company", static="Acme Corporation",
            color=MUTED)
-    d.qr("badge-qr", 72, 26, 24, 24, field="attendeeId", static="ATT-2025-0042")
+    d.qr("badge-qr", 70, 31, 27, 27, field="attendeeId", static="ATT-2025-0042")
     return record("conf-badge", "Conference Badge",
                   "Name badge with event header, attendee name, company and a check-in QR code.",
                   "event", d, background(border_color="#D1D5DB", border_width=1, radius=3))
@@ -756,12 +756,12 @@ def nutrition_label_simple():
     d.text("calories", 24, 13, 14, 7, 14, field="calories", static="230", bold=True,
            align="right")
     d.shape("thin-rule", 2, 21, 36, 0.4, fill="#000000")
-    d.text("nutrients", 2, 23, 36, 18, 6, field="nutrients",
+    d.text("nutrients", 2, 22.5, 36, 14, 7, field="nutrients",
            static="Total Fat 8g | Sodium 160mg | Total Carbohydrate 37g | Dietary Fiber 4g | "
                   "Total Sugars 12g | Protein 3g")
-    d.text("ingredients", 2, 42, 36, 10, 5.5, field="ingredients",
+    d.text("ingredients", 2, 38, 36, 11, 6, field="ingredients",
            static="Ingredients: wheat flour, sugar, butter, eggs, salt.", color=SOFT)
-    d.text("footnote", 2, 53, 36, 5, 4.5,
+    d.text("footnote", 2, 51, 36, 7, 5,
            static="% Daily Values are based on a 2,000 calorie diet.", color=MUTED)
     return record("nutrition-label-simple", "Nutrition Facts",
                   "Compact nutrition facts panel with calories, nutrients and ingredients.",
@@ -851,7 +851,7 @@ def thermal_shipping_4x6():
            static="FROM: Brand Co. | 500 Industrial Way | Austin, TX 78701")
     d.text("ship-to-caption", 5, 20, 91.6, 5, 10, static="SHIP TO:", bold=True)
     d.text("recipient", 5, 26, 91.6, 26, 16, field="recipient",
-           static="Jane Doe | 123 Main Street | Springfield, IL 62704", bold=True)
+           static="Jane Doe, 123 Main Street, Springfield, IL 62704", bold=True)
     d.hline("rule", 5, 57, 91.6, width=1.5)
     d.text("tracking-caption", 5, 62, 91.6, 6, 11, static="TRACKING NUMBER", bold=True,
            align="center")

@@ -155,9 +155,9 @@ std::optional<ProductList> Persistence::readStoredRows(const std::optional<std::
     return std::nullopt; // nothing stored yet, or a value of the wrong kind
 }
 
-void Persistence::rowsChanged(const ProductList& rows)
+void Persistence::rowsChanged(ProductList rows)
 {
-    m_rows = rows;
+    m_rows = std::move(rows);
     if (!m_loadFinished)
         return;
     m_rowsPending = true;

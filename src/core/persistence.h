@@ -45,7 +45,7 @@ class Persistence : public QObject {
 
     // Inputs from the editor. Changes before the start-up load has finished are remembered
     // but never written, so the empty list an editor starts with cannot overwrite stored rows.
-    void rowsChanged(const ProductList& rows);
+    void rowsChanged(ProductList rows);
     void designChanged(const Template& design);
     // The user's designs as the editor holds them (after saving or deleting one).
     void setUserDesigns(std::vector<Template> designs);

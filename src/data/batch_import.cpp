@@ -4,6 +4,7 @@
 #include "data/file_import.h"
 #include "data/finish_import.h"
 #include "data/import_messages.h"
+#include "data/web_import.h"
 
 #include <QFile>
 
@@ -53,8 +54,13 @@ Result<ProductList> importRowsForBatch(const QString& pathOrUrl, const ImportSet
 {
     if (pathOrUrl == QLatin1String("-"))
         return importStandardInput(settings);
-    if (isWebAddress(pathOrUrl))
-        return importMessage::webNotObtained();
+    if (isWebAddress(pathOrUrl)) {
+        // A Google Sheets address is read through its CSV export, as the web-address dialog
+        // would hand it to the Google Sheets import.
+        if (isGoogleSheetsAddress(pathOrUrl, settings))
+            return importFromGoogleSheetBlocking(pathOrUrl, settings);
+        return importFromUrlBlocking(pathOrUrl, settings);
+    }
     return importFromFile(pathOrUrl, settings.limits);
 }
 

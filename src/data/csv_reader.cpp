@@ -127,7 +127,7 @@ class CsvBuilder {
             csv_fini(tokens.get(), onField, onRow, this);
         }
         if (m_failure)
-            return Error{*m_failure, {}};
+            return limitError(*m_failure);
         if (m_mode == CsvMode::Strict && m_problem)
             return Error{*m_problem, {}};
         return std::move(m_result);

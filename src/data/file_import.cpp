@@ -3,6 +3,9 @@
 #include "data/csv_reader.h"
 #include "data/finish_import.h"
 #include "data/import_messages.h"
+#include "data/xls_reader.h"
+#include "data/xlsx_reader.h"
+#include "data/xml_records.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +13,12 @@
 namespace tagsmith {
 
 namespace {
+
+Error tooLarge(qint64 maxBytes)
+{
+    return importMessage::fileUpload(QStringLiteral("the file is larger than %1, more than can be imported")
+                                         .arg(QString::fromStdString(describeBytes(maxBytes))));
+}
 
 Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes)
 {
@@ -24,6 +33,29 @@ Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes)
     if (file.error() != QFileDevice::NoError)
         return importMessage::fileUpload();
     return bytes;
+}
+
+// The content decides between the two workbook formats: a zip container is Office Open
+// XML, a compound document the legacy format, whatever the name says.
+Result<ImportRecord> readWorkbook(const QString& path, const ImportLimits& limits)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return importMessage::fileUpload();
+    if (file.size() > limits.maxFileBytes)
+        return tooLarge(limits.maxFileBytes);
+    const QByteArray magic = file.read(4);
+    file.close();
+    const bool legacy =
+        magic == QByteArray("\xD0\xCF\x11\xE0", 4) ||
+        (magic != QByteArray("PK\x03\x04", 4) && !path.endsWith(QLatin1String("x"), Qt::CaseInsensitive));
+    auto record = legacy ? readXls(path, limits) : readXlsx(path, limits);
+    if (!record) {
+        qCWarning(lcImport) << "Workbook" << path << "not read:" << record.error().message;
+        return isLimitError(record.error()) ? importMessage::excel(record.error().message)
+                                            : importMessage::excel();
+    }
+    return record;
 }
 
 } // namespace
@@ -54,7 +86,17 @@ Result<ImportRecord> readImportFile(const QString& path, const ImportLimits& lim
             return importMessage::csvParse(record.error().message);
         return record;
     }
-    return importMessage::unsupportedFormat();
+    if (kind == ImportFileKind::Xml) {
+        auto bytes = readWholeFile(path, limits.maxFileBytes);
+        if (!bytes)
+            return bytes.error();
+        auto record = parseXmlRecords(*bytes, limits);
+        if (!record)
+            return isLimitError(record.error()) ? importMessage::xml(record.error().message)
+                                                : importMessage::xml();
+        return record;
+    }
+    return readWorkbook(path, limits);
 }
 
 Result<ProductList> importFromFile(const QString& path, const ImportLimits& limits)

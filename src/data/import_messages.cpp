@@ -2,6 +2,8 @@
 
 namespace tagsmith {
 
+Q_LOGGING_CATEGORY(lcImport, "tagsmith.import")
+
 namespace importMessage {
 
 namespace {

@@ -2,10 +2,14 @@
 
 #include "core/result.h"
 
+#include <QLoggingCategory>
 #include <QString>
 #include <QVariantMap>
 
 namespace tagsmith {
+
+// Import failures go to the diagnostic log under this category as well as to the user.
+Q_DECLARE_LOGGING_CATEGORY(lcImport)
 
 // The messages of the import sources, as the data manager shows them. Error::key is the
 // catalog key path (empty for texts that have no catalog entry). Where the catalog text is a

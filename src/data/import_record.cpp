@@ -26,6 +26,20 @@ std::string describeBytes(qint64 bytes)
     return std::to_string(bytes) + " bytes";
 }
 
+namespace {
+const QString kLimitMarker = QStringLiteral("tagsmith.import.limit");
+} // namespace
+
+Error limitError(const QString& description)
+{
+    return {description, kLimitMarker};
+}
+
+bool isLimitError(const Error& error)
+{
+    return error.key == kLimitMarker;
+}
+
 void makeHeadersUnique(std::vector<std::string>& headers)
 {
     // Generated names avoid every name of the header row, so a header the file really has

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QtGlobal>
 
 #include <optional>
@@ -40,5 +42,10 @@ struct ImportLimits {
 
 // The words a limit message uses for a byte count ("256 MB").
 std::string describeBytes(qint64 bytes);
+
+// Readers fail with a description of the problem; one that comes from a limit above is marked
+// so the source can say why the file was refused even where its message is otherwise fixed.
+Error limitError(const QString& description);
+bool isLimitError(const Error& error);
 
 } // namespace tagsmith

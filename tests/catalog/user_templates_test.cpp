@@ -1,7 +1,10 @@
 #include "catalog/template_catalog.h"
 #include "catalog/user_templates.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -9,16 +12,26 @@ using namespace tagsmith;
 
 namespace {
 
+// One run of the program on the store file in a temporary folder.
+struct Session {
+    explicit Session(const QString& path) : store(path), settings(path), persistence(store, settings)
+    {
+        persistence.designChanged(startTemplate());
+        persistence.restore();
+    }
+    KeyValueStore store;
+    LocalSettings settings;
+    Persistence persistence;
+};
+
 class UserTemplatesTest : public ::testing::Test {
   protected:
     QString storePath() const { return m_dir.filePath("keyval-store.sqlite"); }
-    // What a later start of the program reads from the same file.
+    // What the next start of the program finds in the store file.
     std::vector<Template> storedAfterRestart() const
     {
-        KeyValueStore store(storePath());
-        auto list = readUserTemplates(store);
-        EXPECT_TRUE(list.ok());
-        return list.ok() ? *list : std::vector<Template>{};
+        Session next(storePath());
+        return next.persistence.userDesigns();
     }
 
     QTemporaryDir m_dir;
@@ -28,12 +41,10 @@ class UserTemplatesTest : public ::testing::Test {
 
 TEST_F(UserTemplatesTest, SavingABuiltInDesignStoresOneCopyAndSavingAgainReplacesIt)
 {
-    KeyValueStore store(storePath());
-    UserTemplates mine(store);
-    mine.load();
+    Session session(storePath());
     const Template standard = *findTemplate("standard");
 
-    auto first = saveTemplate(mine, standard, 1767995657016);
+    auto first = saveTemplate(session.persistence, standard, 1767995657016);
     ASSERT_TRUE(first.ok());
     const Template copy = first->saved;
     EXPECT_TRUE(first->becomesCurrent);
@@ -41,7 +52,7 @@ TEST_F(UserTemplatesTest, SavingABuiltInDesignStoresOneCopyAndSavingAgainReplace
     EXPECT_EQ(copy.name(), "Standard (Copy)");
     EXPECT_EQ(copy.category(), "custom");
     EXPECT_EQ(textOr(copy.json(), "previewUrl", "absent"), "");
-    EXPECT_EQ(copy.elements().size(), standard.elements().size());
+    EXPECT_EQ(copy.json()["elements"], standard.json()["elements"]);
     // The built-in design itself is untouched.
     EXPECT_EQ(findTemplate("standard")->name(), "Standard");
 
@@ -51,7 +62,7 @@ TEST_F(UserTemplatesTest, SavingABuiltInDesignStoresOneCopyAndSavingAgainReplace
 
     // The copy is now the current design; saving it again replaces the same entry.
     const Template edited = copy.merged(Json{{"width", 70}});
-    auto second = saveTemplate(mine, edited, 1767995700000);
+    auto second = saveTemplate(session.persistence, edited, 1767995700000);
     ASSERT_TRUE(second.ok());
     EXPECT_FALSE(second->becomesCurrent);
     EXPECT_EQ(second->saved.id(), copy.id());
@@ -63,72 +74,75 @@ TEST_F(UserTemplatesTest, SavingABuiltInDesignStoresOneCopyAndSavingAgainReplace
 
 TEST_F(UserTemplatesTest, DeletingTheCurrentDesignReturnsToTheStartDesign)
 {
-    KeyValueStore store(storePath());
-    UserTemplates mine(store);
-    mine.load();
-    const auto a = saveTemplate(mine, *findTemplate("standard"), 1000);
-    const auto b = saveTemplate(mine, *findTemplate("promo-red"), 2000);
+    Session session(storePath());
+    const auto a = saveTemplate(session.persistence, *findTemplate("standard"), 1000);
+    const auto b = saveTemplate(session.persistence, *findTemplate("promo-red"), 2000);
     ASSERT_TRUE(a.ok() && b.ok());
     ASSERT_EQ(storedAfterRestart().size(), 2u);
 
     // Deleting another design leaves the current one alone.
-    auto other = deleteTemplate(mine, a->saved.id(), b->saved.id());
+    auto other = deleteTemplate(session.persistence, a->saved.id(), b->saved.id());
     ASSERT_TRUE(other.ok());
     EXPECT_FALSE(other->nextCurrent);
+    ASSERT_EQ(storedAfterRestart().size(), 1u);
 
-    auto current = deleteTemplate(mine, b->saved.id(), b->saved.id());
+    auto current = deleteTemplate(session.persistence, b->saved.id(), b->saved.id());
     ASSERT_TRUE(current.ok());
     ASSERT_TRUE(current->nextCurrent);
     EXPECT_EQ(current->nextCurrent->name(), "Standard Address Label");
     EXPECT_TRUE(storedAfterRestart().empty());
-    // A lookup of the deleted id now falls back to the start design.
-    EXPECT_EQ(findTemplate(b->saved.id(), mine.list())->id(), "address-standard");
+    // Looking up the deleted id now yields the start design.
+    EXPECT_EQ(findTemplate(b->saved.id(), session.persistence.userDesigns())->id(), "address-standard");
 }
 
-TEST_F(UserTemplatesTest, EditedUserDesignReplacesItsEntryButBuiltInDesignsAreNeverStored)
+TEST_F(UserTemplatesTest, AnEditedUserDesignLeftForASecondIsStored)
 {
-    KeyValueStore store(storePath());
-    UserTemplates mine(store);
-    const auto saved = saveTemplate(mine, *findTemplate("blank"), 5);
-    ASSERT_TRUE(saved.ok());
-    ASSERT_TRUE(mine.storeEdited(saved->saved.merged(Json{{"name", "Renamed"}})).ok());
-    ASSERT_TRUE(mine.storeEdited(findTemplate("standard")->merged(Json{{"name", "Changed"}})).ok());
+    Session session(storePath());
+    const auto saved = saveTemplate(session.persistence, *findTemplate("blank"), 5);
+    ASSERT_TRUE(saved.ok() && saved->becomesCurrent);
+    // The editor switched to the copy and the user edits it, twice within the second.
+    session.persistence.designChanged(saved->saved);
+    session.persistence.designChanged(saved->saved.merged(Json{{"name", "Shelf"}}));
+    const Template edited = saved->saved.merged(Json{{"name", "Shelf tag"}});
+    session.persistence.designChanged(edited);
+
+    QEventLoop loop;
+    std::optional<Template> snapshot;
+    QObject::connect(&session.persistence, &Persistence::designSaved, &loop, [&](const Template& t) {
+        snapshot = t;
+        loop.quit();
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QElapsedTimer clock;
+    clock.start();
+    loop.exec();
+
+    ASSERT_TRUE(snapshot);
+    EXPECT_GE(clock.elapsed(), 900);
+    EXPECT_EQ(snapshot->fingerprint(), edited.fingerprint());
     const auto stored = storedAfterRestart();
     ASSERT_EQ(stored.size(), 1u);
-    EXPECT_EQ(stored[0].name(), "Renamed");
+    EXPECT_EQ(stored[0].fingerprint(), edited.fingerprint());
+}
+
+TEST_F(UserTemplatesTest, BuiltInDesignsAreNeverStoredByEditing)
+{
+    Session session(storePath());
+    session.persistence.designChanged(findTemplate("standard")->merged(Json{{"name", "Changed"}}));
+    session.persistence.flush();
+    EXPECT_TRUE(storedAfterRestart().empty());
     EXPECT_EQ(findTemplate("standard")->name(), "Standard");
 }
 
-TEST_F(UserTemplatesTest, AStoredValueThatIsNotAListReadsAsNoDesigns)
+TEST_F(UserTemplatesTest, SavingAUserDesignKeepsItsIdAndUnknownFields)
 {
-    {
-        KeyValueStore store(storePath());
-        ASSERT_TRUE(store.setJson(kMyTemplatesKey, Json{{"not", "a list"}}).ok());
-    }
-    KeyValueStore store(storePath());
-    UserTemplates mine(store);
-    mine.load();
-    EXPECT_TRUE(mine.list().empty());
-}
-
-TEST_F(UserTemplatesTest, UnknownFieldsOfStoredDesignsSurvive)
-{
-    {
-        KeyValueStore store(storePath());
-        ASSERT_TRUE(
-            store
-                .setJson(kMyTemplatesKey, Json::parse(R"([{"id":"custom-9","name":"Old","category":"custom",
-                                  "x-future":{"a":1},"width":50,"height":30,"elements":[]}])"))
-                .ok());
-    }
-    KeyValueStore store(storePath());
-    UserTemplates mine(store);
-    mine.load();
-    ASSERT_EQ(mine.list().size(), 1u);
-    ASSERT_TRUE(mine.save(mine.list()[0].merged(Json{{"width", 55}}), 10).ok());
+    Session session(storePath());
+    const Template mine(Json::parse(R"({"id":"custom-9","name":"Old","category":"custom","x-future":{"a":1},
+                                        "width":50,"height":30,"elements":[]})"));
+    ASSERT_TRUE(saveTemplate(session.persistence, mine, 10).ok());
     const auto stored = storedAfterRestart();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(
         stored[0].fingerprint(),
-        R"({"id":"custom-9","name":"Old","category":"custom","x-future":{"a":1},"width":55,"height":30,"elements":[]})");
+        R"({"id":"custom-9","name":"Old","category":"custom","x-future":{"a":1},"width":50,"height":30,"elements":[]})");
 }
