@@ -12,8 +12,14 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace tagsmith {
 
@@ -73,6 +79,81 @@ QPageLayout exactPageLayout(QSizeF pageMm)
                        QPageLayout::Millimeter);
 }
 
+// A part needs at least this many pages: below it, a second writer's fonts cost more than
+// the thread saves.
+constexpr int kMinPagesPerPart = 8;
+
+// What every part of one export draws with.
+struct PartLayout {
+    const Template& design;
+    const ProductList& labels;
+    const PrintSettings& sheet;
+    const LabelPaintOptions& paintOptions;
+    CutLineStyle cutLines;
+    bool singleLabel;
+    bool roundSlots;
+    double tagWidth;
+    double tagHeight;
+    int perPage;
+    int cols;
+    int startSlot;
+    QSizeF pageMm;
+};
+
+// Draws the labels of pages [firstPage, lastPage) into one writer document. `onLabel` runs
+// after each label on the calling thread (progress, cancellation).
+Status drawPart(const PartLayout& layout, int firstPage, int lastPage, QByteArray& out,
+                std::atomic<int>& labelsDone, const std::atomic<bool>& stop,
+                const std::function<void()>& onLabel = {})
+{
+    const int labelCount = static_cast<int>(layout.labels.size());
+    const int skipped = startSlotOffset(layout.startSlot, layout.perPage);
+    const int firstLabel = std::max(0, firstPage * layout.perPage - skipped);
+    const int endLabel = std::min(labelCount, lastPage * layout.perPage - skipped);
+    if (firstLabel >= endLabel)
+        return Done{};
+
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setCreator(QStringLiteral("Tagsmith"));
+    writer.setPageLayout(exactPageLayout(layout.pageMm));
+    QPainter painter(&writer);
+    if (!painter.isActive())
+        return Error{QStringLiteral("Could not start the PDF writer."), QString::fromLatin1(kExportFailed)};
+    const double unitsPerMm = writer.resolution() / 25.4;
+    const QTransform pageTransform = QTransform::fromScale(unitsPerMm, unitsPerMm);
+    const PrintSettings& sheet = layout.sheet;
+
+    auto currentPage = static_cast<std::int64_t>(firstPage);
+    for (int index = firstLabel; index < endLabel; ++index) {
+        if (stop.load(std::memory_order_relaxed))
+            break;
+        const SlotPosition slot =
+            slotOfPrintIndex({index, layout.perPage, layout.cols, static_cast<double>(layout.startSlot)});
+        while (currentPage < slot.pageIndex) {
+            writer.newPage();
+            ++currentPage;
+        }
+        const double x =
+            layout.singleLabel ? 0 : sheet.marginLeft + slot.col * (layout.tagWidth + sheet.gapX);
+        const double y =
+            layout.singleLabel ? 0 : sheet.marginTop + slot.row * (layout.tagHeight + sheet.gapY);
+
+        painter.setTransform(pageTransform);
+        drawCutLines(painter, QRectF(x, y, layout.tagWidth, layout.tagHeight), layout.cutLines,
+                     layout.roundSlots);
+        painter.setTransform(QTransform::fromTranslate(x, y) * pageTransform);
+        paintLabel(painter, layout.design, layout.labels[static_cast<size_t>(index)], layout.paintOptions);
+
+        labelsDone.fetch_add(1, std::memory_order_relaxed);
+        if (onLabel)
+            onLabel();
+    }
+    painter.end();
+    return Done{};
+}
+
 Error exportError(const char* key, const QString& message)
 {
     return Error{message, QString::fromLatin1(key)};
@@ -127,48 +208,58 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
     const bool tentCards = design->isTent() || paintOptions.paper.foldable();
     const bool roundSlots = paintOptions.paper.isRound() && !tentCards;
 
-    QBuffer output;
-    output.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&output);
-        writer.setCreator(QStringLiteral("Tagsmith"));
-        writer.setPageLayout(exactPageLayout(pageMm));
-        QPainter painter(&writer);
-        if (!painter.isActive())
-            return exportError(kExportFailed, QStringLiteral("Could not start the PDF writer."));
-        const double unitsPerMm = writer.resolution() / 25.4;
-        const QTransform pageTransform = QTransform::fromScale(unitsPerMm, unitsPerMm);
-
-        int currentPage = 0;
-        for (int index = 0; index < labelCount; ++index) {
-            if (cancelled()) {
-                painter.end();
-                return exportError(kExportCancelled, QStringLiteral("Export cancelled"));
-            }
-            const SlotPosition slot =
-                slotOfPrintIndex({index, perPage, cols, static_cast<double>(startSlot)});
-            while (currentPage < slot.pageIndex) {
-                writer.newPage();
-                ++currentPage;
-            }
-            const double x = singleLabel ? 0 : sheet.marginLeft + slot.col * (tagWidth + sheet.gapX);
-            const double y = singleLabel ? 0 : sheet.marginTop + slot.row * (tagHeight + sheet.gapY);
-            const QRectF slotRect(x, y, tagWidth, tagHeight);
-
-            painter.setTransform(pageTransform);
-            drawCutLines(painter, slotRect, request.options.cutLines, roundSlots);
-            painter.setTransform(QTransform::fromTranslate(x, y) * pageTransform);
-            paintLabel(painter, *design, request.products[static_cast<size_t>(index)], paintOptions);
-
-            progress.report(kPreloadProgressEnd +
-                            (kPlacementProgressEnd - kPreloadProgressEnd) * (index + 1) / labelCount);
-        }
-        painter.end();
+    // Pages are drawn in parts on up to as many threads as there are cores, each part its own
+    // writer document, and joined by the page-box pass: Qt's writer compresses every page on
+    // the drawing thread, which otherwise makes a long run take several times longer.
+    const PartLayout layout{*design,     request.products, sheet,    paintOptions, request.options.cutLines,
+                            singleLabel, roundSlots,       tagWidth, tagHeight,    perPage,
+                            cols,        startSlot,        pageMm};
+    const int partCount =
+        std::clamp(pageCount / kMinPagesPerPart, 1, std::max(1, QThread::idealThreadCount()));
+    std::vector<QByteArray> parts(static_cast<size_t>(partCount));
+    std::vector<Status> statuses(static_cast<size_t>(partCount), Status(Done{}));
+    std::atomic<int> labelsDone = 0;
+    std::atomic<bool> stop = false;
+    std::vector<std::thread> helpers;
+    const auto pageRange = [&](int part) {
+        return std::pair{pageCount * part / partCount, pageCount * (part + 1) / partCount};
+    };
+    std::atomic<int> helpersRunning = partCount - 1;
+    for (int part = 1; part < partCount; ++part) {
+        helpers.emplace_back([&, part] {
+            const auto [first, last] = pageRange(part);
+            const auto index = static_cast<size_t>(part);
+            statuses[index] = drawPart(layout, first, last, parts[index], labelsDone, stop);
+            helpersRunning.fetch_sub(1);
+        });
     }
-    if (cancelled())
+    // Progress and cancellation are handled on the calling thread only.
+    const auto reportPlacement = [&] {
+        progress.report(kPreloadProgressEnd +
+                        (kPlacementProgressEnd - kPreloadProgressEnd) * labelsDone.load() / labelCount);
+        if (cancelled())
+            stop = true;
+    };
+    {
+        const auto [first, last] = pageRange(0);
+        statuses[0] = drawPart(layout, first, last, parts[0], labelsDone, stop, reportPlacement);
+    }
+    while (helpersRunning.load() > 0) {
+        reportPlacement();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (auto& helper : helpers)
+        helper.join();
+    reportPlacement();
+    if (stop.load() || cancelled())
         return exportError(kExportCancelled, QStringLiteral("Export cancelled"));
+    for (const auto& status : statuses) {
+        if (!status)
+            return exportError(kExportFailed, status.error().message);
+    }
 
-    auto finished = fixPageBoxesForPrinting(output.data(), pageMm);
+    auto finished = assemblePrintDocument(parts, pageMm);
+    parts.clear();
     if (!finished)
         return exportError(kExportFailed, finished.error().message);
     PdfExport result;
