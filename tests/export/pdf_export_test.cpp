@@ -119,6 +119,27 @@ TEST(PdfExport, StartSlotShiftsTheFirstSheetOnly)
     }
 }
 
+TEST(PdfExport, LongRunsKeepPrintOrderAcrossThreads)
+{
+    // 18 pages: drawn in parts on several threads (where there are cores) and joined.
+    const auto design = nameDesign(kAveryWidth, kAveryHeight);
+    const auto sheet = sheetFor(design, kLetter, 10, 3, 7);
+    PdfExport result;
+    const auto path = exportToFile(requestFor(design, namedRows(520), sheet), &result);
+    EXPECT_EQ(result.pageCount, 18);
+    const auto info = test::readPdfInfo(path);
+    EXPECT_EQ(info.pages, 18);
+    expectPageSize(info, {215.9, 279.4});
+    const auto words = wordsByText(path);
+    for (int label = 1; label <= 520; ++label) {
+        const auto it = words.find(QStringLiteral("L%1").arg(label));
+        ASSERT_NE(it, words.end()) << label;
+        const int position = label - 1 + 6;
+        EXPECT_EQ(it->second.page, position / 30) << label;
+        EXPECT_TRUE(slotRect(sheet, position % 30 + 1).contains(it->second.boxMm)) << label;
+    }
+}
+
 TEST(PdfExport, SingleLabelPaperGivesOnePagePerLabel)
 {
     const auto design = nameDesign(60, 40);
