@@ -56,7 +56,9 @@ void ensureGuiApplication()
     static int argc = 1;
     static char name[] = "tagsmith_bench";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    // Never destroyed: tearing Qt down among the program's static destructors crashes.
+    static auto* app = new QGuiApplication(argc, argv);
+    Q_UNUSED(app);
 }
 
 void BM_PreviewPage30Labels(benchmark::State& state)
