@@ -72,7 +72,13 @@ void drawPicture(QPainter& painter, PictureCache& pictures, const QString& addre
                                   ? box
                                   : fittedPictureRect(QSizeF(picture.size), box, fit);
         const QImage prepared = pictures.preparedForPdf(address, picture, target.size(), fit, radiusMm);
+        // Qt's PDF writer stores every picture as JPEG unless asked for lossless output; the
+        // prepared pictures that carry alpha are the ones that must stay sharp (logos, PNG,
+        // SVG, rounded corners).
+        const bool lossless = painter.testRenderHint(QPainter::LosslessImageRendering);
+        painter.setRenderHint(QPainter::LosslessImageRendering, prepared.hasAlphaChannel());
         painter.drawImage(target, prepared);
+        painter.setRenderHint(QPainter::LosslessImageRendering, lossless);
         return;
     }
     const QRectF target = fittedPictureRect(QSizeF(picture.size), box, fit);

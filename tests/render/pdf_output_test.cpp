@@ -4,11 +4,11 @@
 #include "barcode_decode.h"
 
 #include <QBuffer>
+#include <QMap>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
-#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -146,17 +146,21 @@ TEST(PdfOutput, RealTextEmbeddedFontsVectorBarcodesAndPicturesEmbeddedOnce)
 
     // Each picture is placed six times but stored once: every placement names the same object.
     const QString images = run("pdfimages", {"-list", pdf}).value_or("");
+    // The PNG logo stays lossless (Flate, "image"), the opaque photo is stored as JPEG.
     int placements = 0;
-    QSet<QString> objects;
+    QMap<QString, QString> encodingByObject;
     for (const QString& line : images.split('\n').mid(2)) {
         const QStringList columns = line.simplified().split(' ');
         if (columns.size() > 10 && columns[2] == "image") {
             ++placements;
-            objects.insert(columns[10]);
+            encodingByObject.insert(columns[10], columns[8]);
         }
     }
     EXPECT_EQ(placements, 12) << images.toStdString();
-    EXPECT_EQ(objects.size(), 2) << images.toStdString();
+    EXPECT_EQ(encodingByObject.size(), 2) << images.toStdString();
+    QStringList encodings = encodingByObject.values();
+    encodings.sort();
+    EXPECT_EQ(encodings.join(' '), "image jpeg") << images.toStdString();
 
     // Barcodes are vectors: they decode from a 300 dpi rendering of the page.
     ASSERT_TRUE(run("pdftoppm", {"-r", "300", "-png", "-singlefile", pdf, dir.filePath("page")}));

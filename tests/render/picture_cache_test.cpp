@@ -73,7 +73,7 @@ TEST(PictureCache, DownloadsFollowRedirectsAndRememberFailures)
     EXPECT_FALSE(cache.loadImage(server.url("/missing")));
     EXPECT_EQ(server.hits("/ok.png"), 2); // once directly, once through the redirect
     EXPECT_EQ(server.hits("/missing"), 1);
-    EXPECT_LE(server.hits("/loop"), 6);
+    EXPECT_LE(server.hits("/loop"), 12); // five redirects followed (Qt may retry a closed connection once)
 }
 
 TEST(PictureCache, AsynchronousLoadsReportWhenDone)
