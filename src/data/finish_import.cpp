@@ -109,6 +109,8 @@ Result<ProductList> finishImport(ImportRecord record)
     rows.reserve(record.records.size());
     for (auto& cells : record.records) {
         Json row = Json::object();
+        // Room for every key up front: growing the record moves its (const-keyed) entries by copying.
+        row.get_ref<Json::object_t&>().reserve(plan.size() + 1 + canonical.size());
         row["id"] = newRowId();
         // The canonical values are read before the cells are moved into the row.
         std::vector<std::optional<std::string>> canonicalValues;

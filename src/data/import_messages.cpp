@@ -98,7 +98,7 @@ Error pasteEmpty()
 
 } // namespace importMessage
 
-QString Toast::englishText() const
+QString UiText::englishText() const
 {
     QString result = text;
     for (auto it = args.cbegin(); it != args.cend(); ++it)
@@ -106,11 +106,16 @@ QString Toast::englishText() const
     return result;
 }
 
+UiText productListText(const char* name, const QString& english, QVariantMap args)
+{
+    return {QString::fromLatin1(importMessage::kFamily) + QLatin1String(name), english, std::move(args)};
+}
+
 Toast importSuccessToast(int rowCount)
 {
     return {ToastKind::Success,
-            QString::fromLatin1(importMessage::kFamily) + QStringLiteral("toast_import_success"),
-            QStringLiteral("Imported {n} items successfully"), QVariantMap{{QStringLiteral("n"), rowCount}}};
+            productListText("toast_import_success", QStringLiteral("Imported {n} items successfully"),
+                            {{QStringLiteral("n"), rowCount}})};
 }
 
 } // namespace tagsmith

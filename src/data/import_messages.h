@@ -42,12 +42,9 @@ inline constexpr const char* kInvalidXml = "Invalid XML format";
 
 } // namespace importMessage
 
-enum class ToastKind { Success, Error, Info };
-
-// A toast the data manager shows: the view looks `key` up in the catalog with `text` as the
-// built-in English pattern, and formats it with `args` ({n}, {col}, ...).
-struct Toast {
-    ToastKind kind = ToastKind::Success;
+// A text of the data manager: the view looks `key` up in the catalog (a key the catalog lacks
+// shows `text`, the built-in English pattern) and puts in the `args` ({n}, {col}, {field}).
+struct UiText {
     QString key;
     QString text;
     QVariantMap args = {};
@@ -55,6 +52,17 @@ struct Toast {
     // The English text with the arguments put in.
     QString englishText() const;
 };
+
+enum class ToastKind { Success, Error, Info };
+
+struct Toast {
+    ToastKind kind = ToastKind::Success;
+    UiText message;
+};
+
+// A text under the data manager's catalog family ("toast_link_none" ->
+// "editor.product_list.toast_link_none").
+UiText productListText(const char* name, const QString& english, QVariantMap args = {});
 
 Toast importSuccessToast(int rowCount);
 

@@ -2,68 +2,368 @@
 
 #include "data/sheet_rows.h"
 
+#include <expat.h>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
 #include <QDir>
 #include <QHash>
-#include <QXmlStreamReader>
 
 #include <charconv>
-#include <memory>
+#include <cstring>
 
 namespace tagsmith {
 
 namespace {
 
 constexpr int kMaxColumns = 16384; // XFD, the last column a workbook can have
+constexpr qint64 kChunkBytes = 1 << 16;
 
-// Hands the bytes of one workbook part to the XML reader while counting what the whole
-// workbook has unpacked so far, and fails once that passes the limit: a small zip can
-// unpack to gigabytes.
-class BoundedPart : public QIODevice {
+// Element and attribute names without their namespace prefix ("x:c" -> "c").
+const char* localName(const char* name)
+{
+    const char* colon = std::strrchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+bool is(const char* name, const char* wanted)
+{
+    return std::strcmp(localName(name), wanted) == 0;
+}
+
+const char* attribute(const char** attributes, const char* wanted)
+{
+    for (int i = 0; attributes[i]; i += 2)
+        if (std::strcmp(attributes[i], wanted) == 0)
+            return attributes[i + 1];
+    return nullptr;
+}
+
+// One expat parser, freed on every path.
+class ExpatParser {
   public:
-    BoundedPart(QIODevice& inner, qint64& unpacked, qint64 limit)
-        : m_inner(inner), m_unpacked(unpacked), m_limit(limit)
-    {
-        open(QIODevice::ReadOnly);
-    }
-
-    bool isSequential() const override { return true; }
-    bool exceeded() const { return m_exceeded; }
-
-  protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const qint64 room = m_limit - m_unpacked + 1;
-        const qint64 n = m_inner.read(data, std::min(maxSize, std::max<qint64>(room, 1)));
-        if (n <= 0)
-            return n;
-        m_unpacked += n;
-        if (m_unpacked > m_limit) {
-            m_exceeded = true;
-            return -1;
-        }
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
+    ExpatParser() : m_parser(XML_ParserCreate("UTF-8")) {}
+    ~ExpatParser() { XML_ParserFree(m_parser); }
+    ExpatParser(const ExpatParser&) = delete;
+    ExpatParser& operator=(const ExpatParser&) = delete;
+    XML_Parser get() const { return m_parser; }
 
   private:
-    QIODevice& m_inner;
-    qint64& m_unpacked;
-    qint64 m_limit;
-    bool m_exceeded = false;
+    XML_Parser m_parser;
 };
 
-void appendUtf8(std::string& target, QStringView text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    target.append(utf8.constData(), std::size_t(utf8.size()));
-}
+// Streams one workbook part through expat into a handler with start(name, attributes),
+// end(name) and text(data, length). Counts what the whole workbook has unpacked so far and
+// stops at the limit: a small zip can unpack to gigabytes. Workbook parts never carry a
+// document type declaration, so one is refused rather than letting its entities expand.
+template <typename Handler> class PartReader {
+  public:
+    PartReader(Handler& handler, qint64& unpacked, qint64 limit)
+        : m_handler(handler), m_unpacked(unpacked), m_limit(limit)
+    {
+        XML_Parser p = m_parser.get();
+        XML_SetUserData(p, this);
+        XML_SetElementHandler(
+            p,
+            [](void* self, const XML_Char* name, const XML_Char** attributes) {
+                auto* r = static_cast<PartReader*>(self);
+                r->check(r->m_handler.start(name, attributes));
+            },
+            [](void* self, const XML_Char* name) {
+                auto* r = static_cast<PartReader*>(self);
+                r->check(r->m_handler.end(name));
+            });
+        XML_SetCharacterDataHandler(p, [](void* self, const XML_Char* data, int length) {
+            static_cast<PartReader*>(self)->m_handler.text(data, std::size_t(length));
+        });
+        XML_SetStartDoctypeDeclHandler(
+            p, [](void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+                static_cast<PartReader*>(self)->check(
+                    Error{QStringLiteral("a part has a document type declaration"), {}});
+            });
+    }
+
+    Status read(QuaZip& zip, const QString& path, bool required)
+    {
+        if (!zip.setCurrentFile(path, QuaZip::csInsensitive)) {
+            if (required)
+                return Error{QStringLiteral("the part %1 is missing").arg(path), {}};
+            return Done{};
+        }
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::ReadOnly))
+            return Error{QStringLiteral("the part %1 cannot be unpacked").arg(path), {}};
+        std::vector<char> buffer(kChunkBytes);
+        while (true) {
+            const qint64 n = file.read(buffer.data(), kChunkBytes);
+            if (n < 0)
+                return Error{QStringLiteral("the part %1 cannot be unpacked").arg(path), {}};
+            m_unpacked += n;
+            if (m_unpacked > m_limit)
+                return limitError(
+                    QStringLiteral("the workbook unpacks to more than %1, more than can be imported")
+                        .arg(QString::fromStdString(describeBytes(m_limit))));
+            if (XML_Parse(m_parser.get(), buffer.data(), int(n), n == 0) != XML_STATUS_OK) {
+                if (m_failure)
+                    return *m_failure;
+                return Error{
+                    QStringLiteral("the part %1 is not well-formed XML: %2")
+                        .arg(path, QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(m_parser.get())))),
+                    {}};
+            }
+            if (n == 0)
+                return Done{};
+        }
+    }
+
+  private:
+    void check(Status status)
+    {
+        if (!status && !m_failure) {
+            m_failure = status.error();
+            XML_StopParser(m_parser.get(), XML_FALSE);
+        }
+    }
+
+    ExpatParser m_parser;
+    Handler& m_handler;
+    qint64& m_unpacked;
+    qint64 m_limit;
+    std::optional<Error> m_failure;
+};
 
 struct Relationship {
     QString type;
     QString target;
+};
+
+QString directoryOf(const QString& partPath)
+{
+    const auto slash = partPath.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : partPath.left(slash);
+}
+
+QString relsPathOf(const QString& partPath)
+{
+    const QString dir = directoryOf(partPath);
+    const QString name = partPath.mid(dir.isEmpty() ? 0 : dir.size() + 1);
+    return (dir.isEmpty() ? QString() : dir + QLatin1Char('/')) + QStringLiteral("_rels/") + name +
+           QStringLiteral(".rels");
+}
+
+QString resolve(const QString& baseDir, const QString& target)
+{
+    if (target.startsWith(QLatin1Char('/')))
+        return QDir::cleanPath(target.mid(1));
+    return QDir::cleanPath(baseDir.isEmpty() ? target : baseDir + QLatin1Char('/') + target);
+}
+
+struct RelationshipsHandler {
+    QString baseDir;
+    QHash<QString, Relationship> found;
+
+    Status start(const char* name, const char** attributes)
+    {
+        if (!is(name, "Relationship"))
+            return Done{};
+        const char* mode = attribute(attributes, "TargetMode");
+        if (mode && std::strcmp(mode, "External") == 0)
+            return Done{};
+        const char* id = attribute(attributes, "Id");
+        const char* type = attribute(attributes, "Type");
+        const char* target = attribute(attributes, "Target");
+        if (id && target)
+            found.insert(QString::fromUtf8(id),
+                         {QString::fromUtf8(type ? type : ""), resolve(baseDir, QString::fromUtf8(target))});
+        return Done{};
+    }
+    Status end(const char*) { return Done{}; }
+    void text(const char*, std::size_t) {}
+};
+
+// The relationship id of the first <sheet> in workbook order ("r:id", whatever the prefix).
+struct WorkbookHandler {
+    std::optional<QString> firstSheet;
+
+    Status start(const char* name, const char** attributes)
+    {
+        if (firstSheet || !is(name, "sheet"))
+            return Done{};
+        for (int i = 0; attributes[i]; i += 2)
+            if (std::strchr(attributes[i], ':') && is(attributes[i], "id"))
+                firstSheet = QString::fromUtf8(attributes[i + 1]);
+        return Done{};
+    }
+    Status end(const char*) { return Done{}; }
+    void text(const char*, std::size_t) {}
+};
+
+struct SharedStringsHandler {
+    const ImportLimits& limits;
+    std::vector<std::string> strings;
+    std::string current;
+    int phoneticDepth = 0;
+    bool inText = false;
+
+    Status start(const char* name, const char**)
+    {
+        if (is(name, "si"))
+            current.clear();
+        else if (is(name, "rPh"))
+            ++phoneticDepth; // reading aids for East Asian text are not part of the value
+        else if (is(name, "t"))
+            inText = phoneticDepth == 0;
+        return Done{};
+    }
+    Status end(const char* name)
+    {
+        if (is(name, "t")) {
+            inText = false;
+        } else if (is(name, "rPh")) {
+            --phoneticDepth;
+        } else if (is(name, "si")) {
+            if (qint64(strings.size()) >= limits.maxCells)
+                return limitError(
+                    QStringLiteral("the workbook has more than %1 texts, more than can be imported at once")
+                        .arg(limits.maxCells));
+            strings.push_back(std::move(current));
+            current = {};
+        }
+        return Done{};
+    }
+    void text(const char* data, std::size_t length)
+    {
+        if (inText)
+            current.append(data, length);
+    }
+};
+
+std::optional<std::pair<int, int>> parseReference(const char* ref)
+{
+    int column = 0;
+    const char* p = ref;
+    for (; (*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'); ++p) {
+        column = column * 26 + ((*p & ~0x20) - 'A' + 1);
+        if (column > kMaxColumns)
+            return std::nullopt;
+    }
+    int row = 0;
+    const char* end = p + std::strlen(p);
+    const auto [last, ec] = std::from_chars(p, end, row);
+    if (p == ref || ec != std::errc() || last != end)
+        return std::nullopt;
+    return std::pair{column - 1, row};
+}
+
+struct SheetHandler {
+    SheetHandler(const std::vector<std::string>& shared, const ImportLimits& limits)
+        : sharedStrings(shared), rows(limits)
+    {
+    }
+
+    const std::vector<std::string>& sharedStrings;
+    SheetRows rows;
+    SheetRows::Cells cells;
+    int column = -1;
+    std::string type;
+    std::string value;
+    std::string inlineText;
+    bool hasValue = false;
+    bool inValue = false;
+    bool inInlineText = false;
+    int phoneticDepth = 0;
+
+    Status start(const char* name, const char** attributes)
+    {
+        const char* local = localName(name);
+        if (std::strcmp(local, "c") == 0) {
+            const char* ref = attribute(attributes, "r");
+            if (!ref) {
+                ++column;
+            } else if (const auto parsed = parseReference(ref)) {
+                column = parsed->first;
+            } else {
+                return Error{QStringLiteral("the cell reference %1 is not valid").arg(QString::fromUtf8(ref)),
+                             {}};
+            }
+            if (column >= kMaxColumns)
+                return Error{QStringLiteral("a cell lies beyond the last column"), {}};
+            const char* t = attribute(attributes, "t");
+            type = t ? t : "";
+            value.clear();
+            inlineText.clear();
+            hasValue = false;
+        } else if (std::strcmp(local, "v") == 0) {
+            inValue = true;
+            hasValue = true;
+        } else if (std::strcmp(local, "t") == 0) {
+            inInlineText = phoneticDepth == 0;
+        } else if (std::strcmp(local, "rPh") == 0) {
+            ++phoneticDepth;
+        } else if (std::strcmp(local, "row") == 0) {
+            column = -1;
+            cells.clear();
+        }
+        return Done{};
+    }
+
+    Status end(const char* name)
+    {
+        const char* local = localName(name);
+        if (std::strcmp(local, "c") == 0) {
+            CellValue cell = cellValue();
+            if (!std::holds_alternative<std::monostate>(cell))
+                cells.emplace_back(column, std::move(cell));
+        } else if (std::strcmp(local, "v") == 0) {
+            inValue = false;
+        } else if (std::strcmp(local, "t") == 0) {
+            inInlineText = false;
+        } else if (std::strcmp(local, "rPh") == 0) {
+            --phoneticDepth;
+        } else if (std::strcmp(local, "row") == 0) {
+            return rows.addRow(std::move(cells));
+        }
+        return Done{};
+    }
+
+    void text(const char* data, std::size_t length)
+    {
+        if (inValue)
+            value.append(data, length);
+        else if (inInlineText)
+            inlineText.append(data, length);
+    }
+
+    CellValue cellValue()
+    {
+        if (type == "inlineStr")
+            return std::move(inlineText);
+        if (!hasValue)
+            return std::monostate{};
+        if (type == "s") {
+            std::size_t index = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
+            if (ec != std::errc() || index >= sharedStrings.size())
+                return std::monostate{};
+            return sharedStrings[index];
+        }
+        if (type == "str")
+            return value;
+        if (type == "b")
+            return value == "1" || value == "true";
+        if (type == "e")
+            return std::monostate{}; // #N/A and friends carry no value
+        if (type == "d") {
+            if (const auto serial = spreadsheetSerial(QString::fromStdString(value)))
+                return *serial;
+            return value;
+        }
+        double number = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (ec == std::errc() && end == value.data() + value.size())
+            return number;
+        return value;
+    }
 };
 
 class XlsxReader {
@@ -75,294 +375,47 @@ class XlsxReader {
         if (!m_zip.open(QuaZip::mdUnzip))
             return Error{QStringLiteral("the file is not a zip container"), {}};
 
+        RelationshipsHandler rootRels;
+        if (auto status = readPart(rootRels, QStringLiteral("_rels/.rels"), false); !status)
+            return status.error();
         QString workbookPath = QStringLiteral("xl/workbook.xml");
-        auto rootRels = readRelationships(QStringLiteral("_rels/.rels"), QString());
-        if (!rootRels)
-            return rootRels.error();
-        for (const auto& rel : *rootRels)
+        for (const auto& rel : rootRels.found)
             if (rel.type.endsWith(QLatin1String("/officeDocument")))
                 workbookPath = rel.target;
-        const QString workbookDir = directoryOf(workbookPath);
 
-        auto rels = readRelationships(relsPathOf(workbookPath), workbookDir);
-        if (!rels)
-            return rels.error();
-        auto sheetId = firstSheetRelationship(workbookPath);
-        if (!sheetId)
-            return sheetId.error();
-        if (!rels->contains(*sheetId))
+        RelationshipsHandler rels{directoryOf(workbookPath), {}};
+        if (auto status = readPart(rels, relsPathOf(workbookPath), false); !status)
+            return status.error();
+        WorkbookHandler workbook;
+        if (auto status = readPart(workbook, workbookPath, true); !status)
+            return status.error();
+        if (!workbook.firstSheet)
+            return Error{QStringLiteral("the workbook has no worksheet"), {}};
+        if (!rels.found.contains(*workbook.firstSheet))
             return Error{QStringLiteral("the first sheet's part is not listed"), {}};
-        const QString sheetPath = rels->value(*sheetId).target;
 
-        for (const auto& rel : *rels)
-            if (rel.type.endsWith(QLatin1String("/sharedStrings"))) {
-                if (auto status = readSharedStrings(rel.target); !status)
+        SharedStringsHandler shared{m_limits, {}, {}};
+        for (const auto& rel : rels.found)
+            if (rel.type.endsWith(QLatin1String("/sharedStrings")))
+                if (auto status = readPart(shared, rel.target, false); !status)
                     return status.error();
-            }
-        return readSheet(sheetPath);
+
+        SheetHandler sheet(shared.strings, m_limits);
+        if (auto status = readPart(sheet, rels.found.value(*workbook.firstSheet).target, true); !status)
+            return status.error();
+        return sheet.rows.take();
     }
 
   private:
-    static QString directoryOf(const QString& partPath)
+    template <typename Handler> Status readPart(Handler& handler, const QString& path, bool required)
     {
-        const auto slash = partPath.lastIndexOf(QLatin1Char('/'));
-        return slash < 0 ? QString() : partPath.left(slash);
-    }
-
-    static QString relsPathOf(const QString& partPath)
-    {
-        const QString dir = directoryOf(partPath);
-        const QString name = partPath.mid(dir.isEmpty() ? 0 : dir.size() + 1);
-        return (dir.isEmpty() ? QString() : dir + QLatin1Char('/')) + QStringLiteral("_rels/") + name +
-               QStringLiteral(".rels");
-    }
-
-    static QString resolve(const QString& baseDir, const QString& target)
-    {
-        if (target.startsWith(QLatin1Char('/')))
-            return QDir::cleanPath(target.mid(1));
-        return QDir::cleanPath(baseDir.isEmpty() ? target : baseDir + QLatin1Char('/') + target);
-    }
-
-    // Runs f over the XML tokens of a part. Workbook parts never carry a document type
-    // declaration, so one is refused rather than letting its entities expand.
-    template <typename F> Status readPart(const QString& path, bool required, F&& f)
-    {
-        if (!m_zip.setCurrentFile(path, QuaZip::csInsensitive)) {
-            if (required)
-                return Error{QStringLiteral("the part %1 is missing").arg(path), {}};
-            return Done{};
-        }
-        QuaZipFile file(&m_zip);
-        if (!file.open(QIODevice::ReadOnly))
-            return Error{QStringLiteral("the part %1 cannot be unpacked").arg(path), {}};
-        BoundedPart part(file, m_unpacked, m_limits.maxUnpackedBytes);
-        QXmlStreamReader xml(&part);
-        while (!xml.atEnd()) {
-            const auto token = xml.readNext();
-            if (token == QXmlStreamReader::DTD)
-                return Error{QStringLiteral("the part %1 has a document type declaration").arg(path), {}};
-            if (auto status = f(xml, token); !status)
-                return status;
-        }
-        if (part.exceeded())
-            return limitError(
-                QStringLiteral("the workbook unpacks to more than %1, more than can be imported")
-                    .arg(QString::fromStdString(describeBytes(m_limits.maxUnpackedBytes))));
-        if (xml.hasError())
-            return Error{
-                QStringLiteral("the part %1 is not well-formed XML: %2").arg(path, xml.errorString()), {}};
-        return Done{};
-    }
-
-    Result<QHash<QString, Relationship>> readRelationships(const QString& path, const QString& baseDir)
-    {
-        QHash<QString, Relationship> result;
-        auto status =
-            readPart(path, false, [&](QXmlStreamReader& xml, QXmlStreamReader::TokenType token) -> Status {
-                if (token == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Relationship")) {
-                    const auto attributes = xml.attributes();
-                    if (attributes.value(QLatin1String("TargetMode")) == QLatin1String("External"))
-                        return Done{};
-                    result.insert(attributes.value(QLatin1String("Id")).toString(),
-                                  {attributes.value(QLatin1String("Type")).toString(),
-                                   resolve(baseDir, attributes.value(QLatin1String("Target")).toString())});
-                }
-                return Done{};
-            });
-        if (!status)
-            return status.error();
-        return result;
-    }
-
-    // The relationship id of the first <sheet> in workbook order.
-    Result<QString> firstSheetRelationship(const QString& workbookPath)
-    {
-        std::optional<QString> id;
-        auto status = readPart(
-            workbookPath, true, [&](QXmlStreamReader& xml, QXmlStreamReader::TokenType token) -> Status {
-                if (id || token != QXmlStreamReader::StartElement || xml.name() != QLatin1String("sheet"))
-                    return Done{};
-                for (const auto& attribute : xml.attributes())
-                    if (attribute.name() == QLatin1String("id") && !attribute.namespaceUri().isEmpty())
-                        id = attribute.value().toString();
-                return Done{};
-            });
-        if (!status)
-            return status.error();
-        if (!id)
-            return Error{QStringLiteral("the workbook has no worksheet"), {}};
-        return *id;
-    }
-
-    Status readSharedStrings(const QString& path)
-    {
-        int phoneticDepth = 0;
-        bool inText = false;
-        std::string current;
-        return readPart(path, false, [&](QXmlStreamReader& xml, QXmlStreamReader::TokenType token) -> Status {
-            switch (token) {
-            case QXmlStreamReader::StartElement:
-                if (xml.name() == QLatin1String("si")) {
-                    current.clear();
-                } else if (xml.name() == QLatin1String("rPh")) {
-                    ++phoneticDepth; // reading aids for East Asian text are not part of the value
-                } else if (xml.name() == QLatin1String("t")) {
-                    inText = phoneticDepth == 0;
-                }
-                break;
-            case QXmlStreamReader::Characters:
-                if (inText)
-                    appendUtf8(current, xml.text());
-                break;
-            case QXmlStreamReader::EndElement:
-                if (xml.name() == QLatin1String("t")) {
-                    inText = false;
-                } else if (xml.name() == QLatin1String("rPh")) {
-                    --phoneticDepth;
-                } else if (xml.name() == QLatin1String("si")) {
-                    if (qint64(m_sharedStrings.size()) >= m_limits.maxCells)
-                        return limitError(
-                            QStringLiteral("the workbook has more than %1 texts, more than can be "
-                                           "imported at once")
-                                .arg(m_limits.maxCells));
-                    m_sharedStrings.push_back(std::move(current));
-                    current = {};
-                }
-                break;
-            default:
-                break;
-            }
-            return Done{};
-        });
-    }
-
-    static std::optional<std::pair<int, int>> parseReference(QStringView ref)
-    {
-        int column = 0;
-        qsizetype i = 0;
-        for (; i < ref.size() && ref[i].isLetter(); ++i) {
-            column = column * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
-            if (column > kMaxColumns)
-                return std::nullopt;
-        }
-        bool ok = false;
-        const int row = ref.mid(i).toInt(&ok);
-        if (i == 0 || !ok)
-            return std::nullopt;
-        return std::pair{column - 1, row};
-    }
-
-    CellValue cellValue(const QString& type, const std::string& value, bool hasValue, std::string& inlineText)
-    {
-        if (type == QLatin1String("inlineStr"))
-            return std::move(inlineText);
-        if (!hasValue)
-            return std::monostate{};
-        if (type == QLatin1String("s")) {
-            std::size_t index = 0;
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
-            if (ec != std::errc() || index >= m_sharedStrings.size())
-                return std::monostate{};
-            return m_sharedStrings[index];
-        }
-        if (type == QLatin1String("str"))
-            return value;
-        if (type == QLatin1String("b"))
-            return value == "1" || value == "true";
-        if (type == QLatin1String("e"))
-            return std::monostate{}; // #N/A and friends carry no value
-        if (type == QLatin1String("d")) {
-            if (const auto serial = spreadsheetSerial(QString::fromStdString(value)))
-                return *serial;
-            return value;
-        }
-        double number = 0;
-        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
-        if (ec == std::errc() && end == value.data() + value.size())
-            return number;
-        return value;
-    }
-
-    Result<ImportRecord> readSheet(const QString& path)
-    {
-        SheetRows rows(m_limits);
-        SheetRows::Cells cells;
-        int rowNumber = 0;
-        int column = -1;
-        QString type;
-        std::string value;
-        std::string inlineText;
-        bool hasValue = false;
-        bool inValue = false;
-        bool inInlineText = false;
-        int phoneticDepth = 0;
-        auto status =
-            readPart(path, true, [&](QXmlStreamReader& xml, QXmlStreamReader::TokenType token) -> Status {
-                const auto name = xml.name();
-                if (token == QXmlStreamReader::StartElement) {
-                    if (name == QLatin1String("row")) {
-                        const auto r = xml.attributes().value(QLatin1String("r"));
-                        bool ok = false;
-                        const int given = r.toInt(&ok);
-                        rowNumber = ok ? given : rowNumber + 1;
-                        column = -1;
-                        cells.clear();
-                    } else if (name == QLatin1String("c")) {
-                        const auto attributes = xml.attributes();
-                        const auto ref = attributes.value(QLatin1String("r"));
-                        if (ref.isEmpty()) {
-                            ++column;
-                        } else if (const auto parsed = parseReference(ref)) {
-                            column = parsed->first;
-                        } else {
-                            return Error{QStringLiteral("the cell reference %1 is not valid").arg(ref), {}};
-                        }
-                        if (column >= kMaxColumns)
-                            return Error{QStringLiteral("a cell lies beyond the last column"), {}};
-                        type = attributes.value(QLatin1String("t")).toString();
-                        value.clear();
-                        inlineText.clear();
-                        hasValue = false;
-                    } else if (name == QLatin1String("v")) {
-                        inValue = true;
-                        hasValue = true;
-                    } else if (name == QLatin1String("rPh")) {
-                        ++phoneticDepth;
-                    } else if (name == QLatin1String("t")) {
-                        inInlineText = phoneticDepth == 0;
-                    }
-                } else if (token == QXmlStreamReader::Characters) {
-                    if (inValue)
-                        appendUtf8(value, xml.text());
-                    else if (inInlineText)
-                        appendUtf8(inlineText, xml.text());
-                } else if (token == QXmlStreamReader::EndElement) {
-                    if (name == QLatin1String("v")) {
-                        inValue = false;
-                    } else if (name == QLatin1String("t")) {
-                        inInlineText = false;
-                    } else if (name == QLatin1String("rPh")) {
-                        --phoneticDepth;
-                    } else if (name == QLatin1String("c")) {
-                        CellValue cell = cellValue(type, value, hasValue, inlineText);
-                        if (!std::holds_alternative<std::monostate>(cell))
-                            cells.emplace_back(column, std::move(cell));
-                    } else if (name == QLatin1String("row")) {
-                        return rows.addRow(std::move(cells));
-                    }
-                }
-                return Done{};
-            });
-        if (!status)
-            return status.error();
-        return rows.take();
+        PartReader<Handler> reader(handler, m_unpacked, m_limits.maxUnpackedBytes);
+        return reader.read(m_zip, path, required);
     }
 
     QuaZip m_zip;
     const ImportLimits& m_limits;
     qint64 m_unpacked = 0;
-    std::vector<std::string> m_sharedStrings;
 };
 
 } // namespace

@@ -141,3 +141,38 @@ TEST(FinishImport, NormalizesColumnNames)
     for (const auto& [header, expected] : cases)
         EXPECT_EQ(normalizeColumnName(header), expected) << header;
 }
+
+TEST(PastedCsv, IsReadStrictlyWhileTheSameFileImports)
+{
+    const QString text = QString::fromUtf8(fixtureBytes(QStringLiteral("missing_field.csv")));
+    const auto pasted = importPastedCsv(text);
+    ASSERT_FALSE(pasted.ok());
+    EXPECT_EQ(pasted.error().message,
+              QStringLiteral("Failed to parse CSV: line 3 has 2 values but the header row has 3 columns"));
+    EXPECT_EQ(pasted.error().key, QStringLiteral("editor.product_list.toast_parse_error"));
+
+    const auto file = importFromFile(dataFixture("missing_field.csv"));
+    ASSERT_TRUE(file.ok());
+    ASSERT_EQ(file->size(), 3u);
+    EXPECT_FALSE((*file)[1].json.contains("price"));
+
+    struct Case {
+        QString text;
+        const char* message;
+        const char* key;
+    };
+    const Case cases[] = {
+        {QStringLiteral(" \n\t "), "Paste CSV text first", "editor.product_list.paste_csv_empty"},
+        {QStringLiteral("name,sku\n"), "File appears to be empty", "editor.product_list.toast_empty_file"},
+    };
+    for (const auto& c : cases) {
+        const auto rows = importPastedCsv(c.text);
+        ASSERT_FALSE(rows.ok());
+        EXPECT_EQ(rows.error().message.toStdString(), c.message);
+        EXPECT_EQ(rows.error().key.toStdString(), c.key);
+    }
+    // Rows copied from a spreadsheet arrive tab-separated, surrounded by blank space.
+    const auto spreadsheet = importPastedCsv(QStringLiteral("\n name\tprice\nApple\t1.50\n\n"));
+    ASSERT_TRUE(spreadsheet.ok());
+    EXPECT_EQ((*spreadsheet)[0].value("price"), "1.50");
+}
