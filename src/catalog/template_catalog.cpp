@@ -1,5 +1,7 @@
 #include "catalog/template_catalog.h"
 
+#include "layout/sheet_presets.h"
+
 #include <QFile>
 #include <QtGlobal>
 
@@ -96,11 +98,7 @@ bool hasCompleteSuggestedSheet(const Template& design)
 
 std::vector<Template> averySheetPresets()
 {
-    std::vector<Template> presets;
-    for (const Template& t : systemTemplates())
-        if (t.category() == "avery" && hasCompleteSuggestedSheet(t))
-            presets.push_back(t);
-    return presets;
+    return averySheetPresetsIn(systemTemplates());
 }
 
 } // namespace tagsmith
