@@ -31,7 +31,7 @@ constexpr int kPreloadProgressEnd = 20;
 constexpr int kPlacementProgressEnd = 99;
 
 class ProgressReporter {
-  public:
+public:
     explicit ProgressReporter(const std::function<void(int)>& callback) : m_callback(callback) {}
     void report(int value)
     {
@@ -42,7 +42,7 @@ class ProgressReporter {
         m_callback(value);
     }
 
-  private:
+private:
     const std::function<void(int)>& m_callback;
     int m_last = -1;
 };
@@ -140,11 +140,13 @@ Status drawPart(const PartLayout& layout, int firstPage, int lastPage, QByteArra
         const double y =
             layout.singleLabel ? 0 : sheet.marginTop + slot.row * (layout.tagHeight + sheet.gapY);
 
+        painter.setTransform(QTransform::fromTranslate(x, y) * pageTransform);
+        paintLabel(painter, layout.design, layout.labels[static_cast<size_t>(index)], layout.paintOptions);
+        // Cut lines go on top: they lie on the slot's edge, and the label's background drawn
+        // over them would hide their inner half (and all of a mark in some viewers).
         painter.setTransform(pageTransform);
         drawCutLines(painter, QRectF(x, y, layout.tagWidth, layout.tagHeight), layout.cutLines,
                      layout.roundSlots);
-        painter.setTransform(QTransform::fromTranslate(x, y) * pageTransform);
-        paintLabel(painter, layout.design, layout.labels[static_cast<size_t>(index)], layout.paintOptions);
 
         labelsDone.fetch_add(1, std::memory_order_relaxed);
         if (onLabel)

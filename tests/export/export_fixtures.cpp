@@ -27,7 +27,7 @@ Template nameDesign(double width, double height, const Json& extraElements)
                          {"width", width},
                          {"height", height},
                          {"elements", elements},
-                         {"background", {{"color", "transparent"}}}});
+                         {"background", {{"color", "#ffffff"}}}});
 }
 
 ProductList namedRows(int count, const std::string& prefix)

@@ -11,8 +11,8 @@
 
 namespace tagsmith::test {
 
-// A design showing the row's `name` in the middle of the label; the background is
-// transparent so that the cut marks on the slot edges stay fully visible.
+// A design showing the row's `name` in the middle of the label, on a white background
+// (which must not hide the cut marks on the slot's edges).
 Template nameDesign(double width, double height, const Json& extraElements = Json::array());
 
 // Rows with name "L1" ... "L<count>" (or another prefix) and sku 9780000000001 + i.
