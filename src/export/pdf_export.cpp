@@ -116,7 +116,6 @@ Status drawPart(const PartLayout& layout, int firstPage, int lastPage, QByteArra
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setCreator(QStringLiteral("Tagsmith"));
     writer.setPageLayout(exactPageLayout(layout.pageMm));
     QPainter painter(&writer);
     if (!painter.isActive())
