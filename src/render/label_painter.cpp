@@ -28,13 +28,13 @@ const QColor kErrorText(0xef, 0x44, 0x44);
 
 // Restores the painter on every way out of a scope.
 class PainterStateGuard {
-  public:
+public:
     explicit PainterStateGuard(QPainter& painter) : m_painter(painter) { m_painter.save(); }
     ~PainterStateGuard() { m_painter.restore(); }
     PainterStateGuard(const PainterStateGuard&) = delete;
     PainterStateGuard& operator=(const PainterStateGuard&) = delete;
 
-  private:
+private:
     QPainter& m_painter;
 };
 
