@@ -28,13 +28,13 @@ const QColor kErrorText(0xef, 0x44, 0x44);
 
 // Restores the painter on every way out of a scope.
 class PainterStateGuard {
-  public:
+public:
     explicit PainterStateGuard(QPainter& painter) : m_painter(painter) { m_painter.save(); }
     ~PainterStateGuard() { m_painter.restore(); }
     PainterStateGuard(const PainterStateGuard&) = delete;
     PainterStateGuard& operator=(const PainterStateGuard&) = delete;
 
-  private:
+private:
     QPainter& m_painter;
 };
 
@@ -229,15 +229,18 @@ void paintFace(QPainter& painter, const FaceContext& face)
     const double W = face.width, H = face.height;
     const bool round = face.options.paper.isRound();
     const QRectF bounds(0, 0, W, H);
+    const auto background = face.design.background();
+    // The label's outline: the background fill follows the rounded corners the designer shows.
     QPainterPath labelShape;
     if (round) {
         labelShape.addEllipse(bounds);
         painter.setClipPath(labelShape, Qt::IntersectClip);
+    } else if (background.borderRadius() > 0) {
+        labelShape.addRoundedRect(bounds, background.borderRadius(), background.borderRadius());
     } else {
         labelShape.addRect(bounds);
     }
 
-    const auto background = face.design.background();
     if (const auto fill = visibleColor(background.color()))
         painter.fillPath(labelShape, *fill);
     if (const auto image = background.image(); image && !image->empty()) {

@@ -12,7 +12,7 @@ namespace tagsmith::test {
 // A tiny HTTP/1.0 server on 127.0.0.1 for picture downloads. Each route gives the full
 // response (status line, headers, body); a route answering nothing leaves the client waiting.
 class LocalHttpServer {
-  public:
+public:
     LocalHttpServer()
     {
         m_server.listen(QHostAddress::LocalHost, 0);
@@ -50,7 +50,7 @@ class LocalHttpServer {
         return "HTTP/1.0 " + line + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     }
 
-  private:
+private:
     void answer(QTcpSocket* socket)
     {
         QByteArray& request = m_pending[socket];
