@@ -171,6 +171,14 @@ QString columnLabel(const std::string& key, const CatalogText& catalog)
     return spaced.trimmed();
 }
 
+QString columnLabel(const std::string& key, const Translations& translations)
+{
+    return columnLabel(key, [&](const QString& keyPath) -> std::optional<QString> {
+        QString text = lookupText(translations, keyPath.toStdString(), u"");
+        return text.isEmpty() ? std::nullopt : std::optional<QString>(std::move(text));
+    });
+}
+
 QString columnHeaderText(const QString& label)
 {
     QString result = label;

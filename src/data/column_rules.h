@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/document_model.h"
+#include "i18n/message_catalog.h"
 
 #include <QLocale>
 #include <QString>
@@ -29,6 +30,7 @@ using CatalogText = std::function<std::optional<QString>(const QString& keyPath)
 // family when there is one (English: quantity "Qty", unit "Unit", currency "Currency"), else
 // the key with a space before each capital letter (productCode -> "product Code").
 QString columnLabel(const std::string& key, const CatalogText& catalog = {});
+QString columnLabel(const std::string& key, const Translations& translations);
 // How a header shows a label: the first letter of each word in upper case.
 QString columnHeaderText(const QString& label);
 // The label of an input in the row edit dialog: the key split and capitalised, no catalog.

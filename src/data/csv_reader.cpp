@@ -23,7 +23,7 @@ int noSpaceCharacters(unsigned char)
 
 // One libcsv parser, freed on every path.
 class Tokenizer {
-  public:
+public:
     Tokenizer(unsigned char options, char delimiter)
     {
         csv_init(&m_parser, options);
@@ -37,7 +37,7 @@ class Tokenizer {
 
     csv_parser* get() { return &m_parser; }
 
-  private:
+private:
     csv_parser m_parser{};
 };
 
@@ -94,7 +94,7 @@ QString lineText(long line)
 
 // Reads the whole text with one delimiter, building the import record as rows arrive.
 class CsvBuilder {
-  public:
+public:
     CsvBuilder(CsvMode mode, const ImportLimits& limits) : m_mode(mode), m_limits(limits) {}
 
     Result<ImportRecord> read(std::string_view text, char delimiter)
@@ -133,7 +133,7 @@ class CsvBuilder {
         return std::move(m_result);
     }
 
-  private:
+private:
     static void onField(void* data, std::size_t length, void* self)
     {
         auto* b = static_cast<CsvBuilder*>(self);

@@ -17,7 +17,7 @@ namespace {
 
 // The bytes of attached pictures, once per distinct content, for the rest of the run.
 class AttachedBytes {
-  public:
+public:
     static AttachedBytes& instance()
     {
         static AttachedBytes store;
@@ -40,7 +40,7 @@ class AttachedBytes {
         return it == m_bytes.end() ? std::nullopt : std::optional<QByteArray>(it->second);
     }
 
-  private:
+private:
     mutable QMutex m_mutex;
     std::unordered_map<std::string, QByteArray> m_bytes;
 };

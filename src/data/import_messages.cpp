@@ -100,13 +100,43 @@ Error pasteEmpty()
 
 QString UiText::englishText() const
 {
-    QString result = text;
-    for (auto it = args.cbegin(); it != args.cend(); ++it)
-        result.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value().toString());
-    return result;
+    return formatMessage(text, QStringLiteral("en"), args, text);
 }
 
-UiText productListText(const char* name, const QString& english, QVariantMap args)
+QString localizedText(const UiText& text, const Translations& translations)
+{
+    if (text.key.isEmpty())
+        return text.englishText();
+    const QString pattern = lookupText(translations, text.key.toStdString(), text.text);
+    return formatMessage(pattern, translations.locale, text.args, text.text);
+}
+
+QString localizedError(const Error& error, const Translations& translations)
+{
+    if (error.key.isEmpty())
+        return error.message;
+    // The English catalog text of each key whose message may carry more after it.
+    static const std::pair<const char*, const char*> prefixes[] = {
+        {"toast_parse_error", "Failed to parse CSV: "},
+        {"toast_excel_error", "Failed to parse Excel file"},
+    };
+    for (const auto& [name, english] : prefixes) {
+        if (error.key != QString::fromLatin1(importMessage::kFamily) + QLatin1String(name))
+            continue;
+        const QString base = QString::fromLatin1(english);
+        const QString local = lookupText(translations, error.key.toStdString(), base);
+        if (error.message.startsWith(base))
+            return local + error.message.mid(base.size());
+        // "Failed to parse CSV" without a description: the text without its ": ".
+        QString bare = local.trimmed();
+        if (bare.endsWith(QLatin1Char(':')))
+            bare.chop(1);
+        return bare;
+    }
+    return lookupText(translations, error.key.toStdString(), error.message);
+}
+
+UiText productListText(const char* name, const QString& english, MessageValues args)
 {
     return {QString::fromLatin1(importMessage::kFamily) + QLatin1String(name), english, std::move(args)};
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "core/result.h"
+#include "i18n/message_catalog.h"
+#include "i18n/message_format.h"
 
 #include <QLoggingCategory>
 #include <QString>
-#include <QVariantMap>
 
 namespace tagsmith {
 
@@ -42,16 +43,22 @@ inline constexpr const char* kInvalidXml = "Invalid XML format";
 
 } // namespace importMessage
 
-// A text of the data manager: the view looks `key` up in the catalog (a key the catalog lacks
-// shows `text`, the built-in English pattern) and puts in the `args` ({n}, {col}, {field}).
+// A text of the data manager: the catalog key (a key the catalog lacks shows `text`, the
+// built-in English pattern) and the values of its placeholders ({n}, {col}, {field}).
 struct UiText {
     QString key;
     QString text;
-    QVariantMap args = {};
+    MessageValues args = {};
 
     // The English text with the arguments put in.
     QString englishText() const;
 };
+
+// The text in the language of the translations.
+QString localizedText(const UiText& text, const Translations& translations);
+// A failure's message in the language of the translations: the catalog text of its key, and
+// the description that follows a prefix text ("Failed to parse CSV: " + description) as it is.
+QString localizedError(const Error& error, const Translations& translations);
 
 enum class ToastKind { Success, Error, Info };
 
@@ -62,7 +69,7 @@ struct Toast {
 
 // A text under the data manager's catalog family ("toast_link_none" ->
 // "editor.product_list.toast_link_none").
-UiText productListText(const char* name, const QString& english, QVariantMap args = {});
+UiText productListText(const char* name, const QString& english, MessageValues args = {});
 
 Toast importSuccessToast(int rowCount);
 

@@ -14,7 +14,7 @@ namespace tagsmith {
 // later row holding a value under some header becomes a record. Shared by the .xlsx and .xls
 // readers.
 class SheetRows {
-  public:
+public:
     explicit SheetRows(const ImportLimits& limits) : m_limits(limits) {}
 
     using Cells = std::vector<std::pair<int, CellValue>>; // column (from 0) and value
@@ -23,7 +23,7 @@ class SheetRows {
     Status addRow(Cells cells);
     ImportRecord take() { return std::move(m_record); }
 
-  private:
+private:
     const ImportLimits& m_limits;
     ImportRecord m_record;
     bool m_haveHeader = false;

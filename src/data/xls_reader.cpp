@@ -12,7 +12,7 @@ namespace {
 
 // One open FreeXL handle, closed on every path.
 class XlsHandle {
-  public:
+public:
     ~XlsHandle()
     {
         if (m_handle)
@@ -21,7 +21,7 @@ class XlsHandle {
     const void** out() { return &m_handle; }
     const void* get() const { return m_handle; }
 
-  private:
+private:
     const void* m_handle = nullptr;
 };
 

@@ -41,14 +41,14 @@ const char* attribute(const char** attributes, const char* wanted)
 
 // One expat parser, freed on every path.
 class ExpatParser {
-  public:
+public:
     ExpatParser() : m_parser(XML_ParserCreate("UTF-8")) {}
     ~ExpatParser() { XML_ParserFree(m_parser); }
     ExpatParser(const ExpatParser&) = delete;
     ExpatParser& operator=(const ExpatParser&) = delete;
     XML_Parser get() const { return m_parser; }
 
-  private:
+private:
     XML_Parser m_parser;
 };
 
@@ -57,7 +57,7 @@ class ExpatParser {
 // stops at the limit: a small zip can unpack to gigabytes. Workbook parts never carry a
 // document type declaration, so one is refused rather than letting its entities expand.
 template <typename Handler> class PartReader {
-  public:
+public:
     PartReader(Handler& handler, qint64& unpacked, qint64 limit)
         : m_handler(handler), m_unpacked(unpacked), m_limit(limit)
     {
@@ -116,7 +116,7 @@ template <typename Handler> class PartReader {
         }
     }
 
-  private:
+private:
     void check(Status status)
     {
         if (!status && !m_failure) {
@@ -367,7 +367,7 @@ struct SheetHandler {
 };
 
 class XlsxReader {
-  public:
+public:
     XlsxReader(const QString& path, const ImportLimits& limits) : m_zip(path), m_limits(limits) {}
 
     Result<ImportRecord> read()
@@ -406,7 +406,7 @@ class XlsxReader {
         return sheet.rows.take();
     }
 
-  private:
+private:
     template <typename Handler> Status readPart(Handler& handler, const QString& path, bool required)
     {
         PartReader<Handler> reader(handler, m_unpacked, m_limits.maxUnpackedBytes);

@@ -130,7 +130,7 @@ bool namesPicture(const QString& tag)
 
 // Builds records whose header set grows as items reveal new keys.
 class RecordBuilder {
-  public:
+public:
     explicit RecordBuilder(const ImportLimits& limits) : m_limits(limits) {}
 
     void startRecord() { m_result.records.emplace_back(); }
@@ -169,7 +169,7 @@ class RecordBuilder {
 
     ImportRecord take() { return std::move(m_result); }
 
-  private:
+private:
     const ImportLimits& m_limits;
     ImportRecord m_result;
     std::unordered_map<std::string, std::size_t> m_columns;

@@ -208,3 +208,11 @@ TEST(ColumnRules, SuggestedLayoutPlacesUnboundColumnsInRankOrder)
     EXPECT_EQ(rest->design.elements()[5].id(), "text-f-2-0");
     EXPECT_NEAR(rest->design.elements()[5].y(), 0.72, 1e-12); // slot 5 sits at the bottom
 }
+
+TEST(ColumnRules, LabelsInTheChosenLanguage)
+{
+    const auto german = translationsFor(QStringLiteral("de"));
+    ASSERT_TRUE(german.ok());
+    EXPECT_EQ(columnLabel("quantity", *german), QStringLiteral("Menge"));
+    EXPECT_EQ(columnLabel("productCode", *german), QStringLiteral("product Code"));
+}

@@ -1,5 +1,6 @@
 #include "data/file_import.h"
 #include "data/finish_import.h"
+#include "data/import_messages.h"
 
 #include "data_test_support.h"
 
@@ -175,4 +176,20 @@ TEST(PastedCsv, IsReadStrictlyWhileTheSameFileImports)
     const auto spreadsheet = importPastedCsv(QStringLiteral("\n name\tprice\nApple\t1.50\n\n"));
     ASSERT_TRUE(spreadsheet.ok());
     EXPECT_EQ((*spreadsheet)[0].value("price"), "1.50");
+}
+
+TEST(ImportMessages, FailuresAndToastsInTheChosenLanguage)
+{
+    const auto german = translationsFor(QStringLiteral("de"));
+    ASSERT_TRUE(german.ok());
+    EXPECT_EQ(localizedError(importMessage::csvParse(QStringLiteral("line 3 has 2 values")), *german),
+              QStringLiteral("CSV konnte nicht gelesen werden: line 3 has 2 values"));
+    EXPECT_EQ(localizedError(importMessage::csvParse({}), *german),
+              QStringLiteral("CSV konnte nicht gelesen werden"));
+    EXPECT_EQ(localizedError(importMessage::excel(), *german),
+              QStringLiteral("Excel-Datei konnte nicht gelesen werden"));
+    EXPECT_EQ(localizedError(importMessage::xml(), *german), QStringLiteral("Failed to parse XML"));
+    EXPECT_EQ(localizedText(importSuccessToast(3).message, *german),
+              QStringLiteral("3 Artikel erfolgreich importiert"));
+    EXPECT_EQ(importSuccessToast(3).message.englishText(), QStringLiteral("Imported 3 items successfully"));
 }

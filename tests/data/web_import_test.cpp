@@ -22,7 +22,7 @@ namespace {
 
 // The HTTP server of http_test_server.py, on 127.0.0.1 and a free port, for the whole suite.
 class WebImport : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite()
     {
         server = new QProcess;
