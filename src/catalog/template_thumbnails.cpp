@@ -1,0 +1,77 @@
+#include "catalog/template_thumbnails.h"
+
+#include "render/label_painter.h"
+
+#include <QCryptographicHash>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tagsmith {
+
+namespace {
+
+constexpr const char* kMockRowId = "template-mock-barcode";
+
+QString cacheKey(const Template& design, int widthPx, qreal devicePixelRatio)
+{
+    const std::string text = design.fingerprint();
+    const QByteArray hash = QCryptographicHash::hash(
+        QByteArray::fromRawData(text.data(), qsizetype(text.size())), QCryptographicHash::Sha1);
+    return QString::fromLatin1(hash.toHex()) + QLatin1Char('@') + QString::number(widthPx) +
+           QLatin1Char('x') + QString::number(devicePixelRatio);
+}
+
+} // namespace
+
+ProductRow thumbnailRowFor(const Template& design, const ProductRow* row)
+{
+    if (design.id().rfind("barcode-", 0) == 0) {
+        ProductRow mock = sampleProductRow();
+        mock.json["id"] = kMockRowId;
+        return mock;
+    }
+    return row ? *row : sampleProductRow();
+}
+
+QImage renderTemplateThumbnail(const Template& design, int widthPx, qreal devicePixelRatio,
+                               const ProductRow* row)
+{
+    const double widthMm = design.width();
+    const double heightMm = design.height();
+    const int logicalWidth = std::max(1, widthPx);
+    const int logicalHeight = std::max(1, int(std::lround(logicalWidth * heightMm / widthMm)));
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    QImage image(int(std::lround(logicalWidth * ratio)), int(std::lround(logicalHeight * ratio)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+
+    LabelPaintOptions options;
+    if (const auto sheet = design.suggestedLayout(); sheet && sheet->paper && sheet->paper->isRound())
+        options.paper.json["shape"] = "round";
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(logicalWidth / widthMm, logicalHeight / heightMm);
+    paintLabel(painter, design, thumbnailRowFor(design, row), options);
+    painter.end();
+    return image;
+}
+
+ThumbnailCache::ThumbnailCache(qsizetype maxBytes) : m_images(std::max<qsizetype>(1, maxBytes / 1024)) {}
+
+QImage ThumbnailCache::thumbnail(const Template& design, int widthPx, qreal devicePixelRatio)
+{
+    const QString key = cacheKey(design, widthPx, devicePixelRatio);
+    if (const QImage* cached = m_images.object(key))
+        return *cached;
+    const QImage image = renderTemplateThumbnail(design, widthPx, devicePixelRatio);
+    // Cost in KiB, so that a large budget fits QCache's int costs.
+    m_images.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    return image;
+}
+
+} // namespace tagsmith

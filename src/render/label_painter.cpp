@@ -1,0 +1,384 @@
+#include "render/label_painter.h"
+
+#include "render/barcode_formats.h"
+#include "render/barcode_symbol.h"
+#include "render/css_color.h"
+#include "render/label_fonts.h"
+#include "render/meal_icons.h"
+#include "render/picture_cache.h"
+#include "render/shapes.h"
+#include "render/text_layout.h"
+
+#include <QLoggingCategory>
+#include <QPainterPath>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tagsmith {
+
+namespace {
+Q_LOGGING_CATEGORY(lcPainter, "tagsmith.render.painter")
+
+constexpr double kMmPerPoint = 1 / kPointsPerMm;
+const QColor kFoldLineColor(0x9c, 0xa3, 0xaf);
+const QColor kErrorFill(0xf3, 0xf4, 0xf6);
+const QColor kErrorText(0xef, 0x44, 0x44);
+
+// Restores the painter on every way out of a scope.
+class PainterStateGuard {
+public:
+    explicit PainterStateGuard(QPainter& painter) : m_painter(painter) { m_painter.save(); }
+    ~PainterStateGuard() { m_painter.restore(); }
+    PainterStateGuard(const PainterStateGuard&) = delete;
+    PainterStateGuard& operator=(const PainterStateGuard&) = delete;
+
+private:
+    QPainter& m_painter;
+};
+
+struct FaceContext {
+    const Template& design;
+    const ProductRow& row;
+    const LabelPaintOptions& options;
+    PictureCache& pictures;
+    double width;  // mm
+    double height; // mm
+};
+
+QPen strokePen(const QColor& color, double widthMm, const std::string& strokeDash)
+{
+    QPen pen(color, widthMm);
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setCapStyle(Qt::FlatCap);
+    // Dash lengths follow the border width in CSS pixels, as the designer shows them.
+    const double widthPx = widthMm / kMmPerCssPixel;
+    if (const auto dashes = dashPatternFor(strokeDash, widthPx); !dashes.empty() && widthPx > 0) {
+        QList<qreal> pattern;
+        for (const double d : dashes)
+            pattern.append(d / widthPx); // QPen counts dashes in line widths
+        pen.setDashPattern(pattern);
+    }
+    return pen;
+}
+
+void drawPicture(QPainter& painter, PictureCache& pictures, const QString& address, const Picture& picture,
+                 const QRectF& box, const std::string& fit, double radiusMm, bool forPdf)
+{
+    if (forPdf) {
+        // The prepared image is the same object for every label, so the PDF embeds it once.
+        const QRectF target = fit == "cover" || fit == "fill" || radiusMm > 0
+                                  ? box
+                                  : fittedPictureRect(QSizeF(picture.size), box, fit);
+        const QImage prepared = pictures.preparedForPdf(address, picture, target.size(), fit, radiusMm);
+        // Qt's PDF writer stores every picture as JPEG unless asked for lossless output; the
+        // prepared pictures that carry alpha are the ones that must stay sharp (logos, PNG,
+        // SVG, rounded corners).
+        const bool lossless = painter.testRenderHint(QPainter::LosslessImageRendering);
+        painter.setRenderHint(QPainter::LosslessImageRendering, prepared.hasAlphaChannel());
+        painter.drawImage(target, prepared);
+        painter.setRenderHint(QPainter::LosslessImageRendering, lossless);
+        return;
+    }
+    const QRectF target = fittedPictureRect(QSizeF(picture.size), box, fit);
+    if (picture.isSvg()) {
+        QSvgRenderer renderer(picture.svg);
+        renderer.render(&painter, target);
+    } else {
+        painter.drawImage(target, picture.image);
+    }
+}
+
+QString imageAddressOf(const TemplateElement& element, const ProductRow& row)
+{
+    if (const auto field = element.field()) {
+        if (const QString attached = attachedImageAddress(row); !attached.isEmpty())
+            return attached;
+        if (const auto v = row.value(*field); v && !v->empty() && isImageAddress(*v))
+            return QString::fromStdString(*v);
+    }
+    return QString::fromStdString(element.src().value_or(""));
+}
+
+void paintText(QPainter& painter, const TemplateElement& element, const FaceContext& face, const QRectF& box)
+{
+    const std::string value = elementTextValue(element, &face.row);
+    const auto style = element.style();
+    const auto color = visibleColor(style.color());
+    if (value.empty() || !color)
+        return;
+    const double sizeMm = style.fontSize().value_or(12) * kMmPerPoint;
+    const std::string family = resolveFontFamily(element, face.options.fontFamilyOverride);
+    QFont font = labelFont(family, sizeMm, style.fontWeight() == "bold", style.fontStyle() == "italic");
+    const std::string decoration = style.textDecoration();
+    font.setUnderline(decoration == "underline");
+    font.setStrikeOut(decoration == "line-through");
+    const auto layout = layoutTextBlock(QString::fromStdString(value), font, sizeMm, box,
+                                        verticalAlignFrom(style.verticalAlign()));
+    drawTextBlock(painter, layout, font, *color, box, horizontalAlignFrom(style.textAlign()));
+}
+
+void paintBarcodeError(QPainter& painter, const QRectF& box)
+{
+    painter.fillRect(box, kErrorFill);
+    const double sizeMm = std::min(10 * kMmPerPoint, box.height() * 0.8);
+    const QFont font = labelFont("Arial", sizeMm);
+    drawTextRun(painter, QStringLiteral("Error"), font, kErrorText,
+                QPointF(box.center().x(), box.center().y() + sizeMm * 0.35), HorizontalAlign::Center);
+}
+
+void paintSymbolElement(QPainter& painter, const TemplateElement& element, const FaceContext& face,
+                        const QRectF& box)
+{
+    const std::string value = resolveBarcodeValue(element, &face.row, kDefaultBarcodeValue);
+    if (value.empty())
+        return;
+    const std::string symbology =
+        resolveSymbology(element.type(), element.barcodeFormat()).value_or("code128");
+    const auto request = buildSymbolRequest(element, symbology, normalizeBarcodeValue(symbology, value));
+    QRectF target = box;
+    if (element.type() == "qrcode" && isSquareSymbology(symbology)) {
+        const double side = std::min(box.width(), box.height());
+        target = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+    }
+    const auto result = renderSymbolVector(painter, target, request);
+    if (!result.ok()) {
+        qCDebug(lcPainter) << "Barcode render error:" << result.error().message;
+        paintBarcodeError(painter, box);
+    }
+}
+
+void paintImageElement(QPainter& painter, const TemplateElement& element, const FaceContext& face,
+                       const QRectF& box)
+{
+    const QString address = imageAddressOf(element, face.row);
+    if (address.isEmpty())
+        return;
+    const PicturePtr picture = face.pictures.loadImage(address);
+    if (!picture)
+        return;
+    const auto style = element.style();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    drawPicture(painter, face.pictures, address, *picture, box, style.objectFit(), style.borderRadius(),
+                face.options.forPdf);
+}
+
+void paintElement(QPainter& painter, const TemplateElement& element, const FaceContext& face)
+{
+    const PainterStateGuard guard(painter);
+    const QRectF box(element.x() * face.width, element.y() * face.height, element.w() * face.width,
+                     element.h() * face.height);
+    const auto style = element.style();
+    const std::string type = element.type();
+    const bool isShape = type == "shape";
+    const std::string kind = shapeKindOf(element);
+    const double radius = std::max(0.0, style.borderRadius());
+    const QPainterPath outline =
+        isShape ? traceShapePath(kind, box.x(), box.y(), box.width(), box.height(), radius,
+                                 lineOrientationOf(element))
+                : traceShapePath("rect", box.x(), box.y(), box.width(), box.height(), radius);
+    if (!isShape)
+        painter.setClipPath(outline, Qt::IntersectClip);
+    painter.setOpacity(painter.opacity() * std::clamp(style.opacity(), 0.0, 1.0));
+
+    const auto background = visibleColor(style.backgroundColor());
+    if (isShape || background) {
+        if (background && !(isShape && kind == "line"))
+            painter.fillPath(outline, *background);
+        const double borderMm = style.borderWidth() * kMmPerCssPixel;
+        const auto borderColor = visibleColor(style.borderColor());
+        if (borderMm > 0 && borderColor)
+            painter.strokePath(outline, strokePen(*borderColor, borderMm, style.strokeDash()));
+    }
+
+    if (type == "text")
+        paintText(painter, element, face, box);
+    else if (type == "barcode" || type == "qrcode")
+        paintSymbolElement(painter, element, face, box);
+    else if (type == "image")
+        paintImageElement(painter, element, face, box);
+}
+
+void paintMealIcons(QPainter& painter, const FaceContext& face)
+{
+    const auto names = mealIconNames(face.row);
+    if (names.empty())
+        return;
+    const double count = double(names.size());
+    const double size = std::min(5.0, face.width / (count + 1));
+    const double gap = 0.3 * size;
+    const double total = count * size + (count - 1) * gap;
+    const double left = (face.width - total) / 2;
+    const double top = face.height - size - 1.5;
+    const PainterStateGuard guard(painter);
+    painter.setOpacity(painter.opacity() * 0.85);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const QString address = mealIconAddress(names[i]);
+        const PicturePtr icon = face.pictures.loadImage(address);
+        if (!icon)
+            continue;
+        const QRectF box(left + double(i) * (size + gap), top, size, size);
+        drawPicture(painter, face.pictures, address, *icon, box, "contain", 0, face.options.forPdf);
+    }
+}
+
+void paintFace(QPainter& painter, const FaceContext& face)
+{
+    const PainterStateGuard guard(painter);
+    const double W = face.width, H = face.height;
+    const bool round = face.options.paper.isRound();
+    const QRectF bounds(0, 0, W, H);
+    const auto background = face.design.background();
+    // The label's outline: the background fill follows the rounded corners the designer shows.
+    QPainterPath labelShape;
+    if (round) {
+        labelShape.addEllipse(bounds);
+        painter.setClipPath(labelShape, Qt::IntersectClip);
+    } else if (background.borderRadius() > 0) {
+        labelShape.addRoundedRect(bounds, background.borderRadius(), background.borderRadius());
+    } else {
+        labelShape.addRect(bounds);
+    }
+
+    if (const auto fill = visibleColor(background.color()))
+        painter.fillPath(labelShape, *fill);
+    if (const auto image = background.image(); image && !image->empty()) {
+        const QString address = QString::fromStdString(*image);
+        if (const PicturePtr picture = face.pictures.loadImage(address)) {
+            const PainterStateGuard pictureGuard(painter);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            drawPicture(painter, face.pictures, address, *picture, bounds, "fill", 0, face.options.forPdf);
+        }
+    }
+    const double border = background.borderWidth() * kMmPerCssPixel;
+    if (const auto color = visibleColor(background.borderColor()); border > 0 && color) {
+        const double b = border / 2;
+        QPainterPath path;
+        if (round)
+            path.addEllipse(QPointF(W / 2, H / 2), std::max(0.0, W / 2 - b), std::max(0.0, H / 2 - b));
+        else if (background.borderRadius() > 0)
+            path.addRoundedRect(bounds.adjusted(b, b, -b, -b), background.borderRadius(),
+                                background.borderRadius());
+        else
+            path.addRect(bounds.adjusted(b, b, -b, -b));
+        painter.strokePath(path, strokePen(*color, border, "solid"));
+    }
+
+    for (const auto& element : face.design.elements())
+        paintElement(painter, element, face);
+    paintMealIcons(painter, face);
+}
+
+} // namespace
+
+QSizeF labelSizeFor(const Template& design, const LabelPaintOptions& options)
+{
+    if (options.labelSizeMm && options.labelSizeMm->width() > 0 && options.labelSizeMm->height() > 0)
+        return *options.labelSizeMm;
+    return QSizeF(design.width(), design.height());
+}
+
+void paintLabel(QPainter& painter, const Template& design, const ProductRow& row,
+                const LabelPaintOptions& options)
+{
+    const PainterStateGuard guard(painter);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    PictureCache& pictures = options.pictures ? *options.pictures : PictureCache::shared();
+    const QSizeF size = labelSizeFor(design, options);
+    const bool tent = design.isTent() || options.paper.foldable();
+    if (!tent) {
+        paintFace(painter, FaceContext{design, row, options, pictures, size.width(), size.height()});
+        return;
+    }
+    // A tent card: the design twice in the two halves, the upper one upside down so that the
+    // folded card reads upright from both sides.
+    const double half = size.height() / 2;
+    const FaceContext face{design, row, options, pictures, size.width(), half};
+    {
+        const PainterStateGuard lower(painter);
+        painter.translate(0, half);
+        paintFace(painter, face);
+    }
+    {
+        const PainterStateGuard upper(painter);
+        painter.translate(size.width(), half);
+        painter.rotate(180);
+        paintFace(painter, face);
+    }
+    if (options.screenMarks) {
+        QPen pen(kFoldLineColor, 0.5 * kMmPerPoint);
+        pen.setCapStyle(Qt::FlatCap);
+        pen.setDashPattern({10, 10}); // in line widths: 5 pt on, 5 pt off at a half-point line
+        painter.setPen(pen);
+        painter.drawLine(QPointF(0, half), QPointF(size.width(), half));
+    }
+}
+
+QStringList pictureAddresses(const Template& design, const ProductList& rows)
+{
+    QStringList addresses;
+    const auto add = [&](const QString& a) {
+        if (!a.isEmpty() && !addresses.contains(a))
+            addresses.append(a);
+    };
+    if (const auto image = design.background().image())
+        add(QString::fromStdString(*image));
+    const auto elements = design.elements();
+    for (const auto& element : elements)
+        if (element.type() == "image" && !element.field())
+            add(QString::fromStdString(element.src().value_or("")));
+    for (const auto& row : rows) {
+        for (const auto& element : elements)
+            if (element.type() == "image" && element.field())
+                add(imageAddressOf(element, row));
+        for (const auto& name : mealIconNames(row))
+            add(mealIconAddress(name));
+    }
+    return addresses;
+}
+
+void preloadPictures(const Template& design, const ProductList& rows, PictureCache* cache)
+{
+    (cache ? *cache : PictureCache::shared()).preload(pictureAddresses(design, rows));
+}
+
+void registerLabelFonts()
+{
+    registerBundledFonts();
+}
+
+const ProductRow& sampleProductRow()
+{
+    static const ProductRow row{Json{
+        {"id", "dummy"},
+        {"name", "Product Name"},
+        {"price", "29.99"},
+        {"oldPrice", "39.99"},
+        {"sku", "12345678"},
+        {"description", "Premium Quality Item"},
+        {"unit", "pc"},
+        {"currency", "$"},
+        {"manufacturer", "Brand Co."},
+        {"origin", "USA"},
+        {"weight", "100g"},
+        {"expirationDate", "2024-12-31"},
+        {"productCode", "ABC-123"},
+        {"gs1Text", "(01)09521234543213(10)LOT-A24-0615(17)260630"},
+        {"aiDisplay", "(01)09521234543213(10)LOT-A24-0615(17)260630"},
+        {"lotLine", "LOT LOT-A24-0615 | EXP 260630"},
+        {"traceabilityLine", "SER 1001 | Line 2 / Carton 04"},
+        {"guestName", "John Smith"},
+        {"tableNo", "Table 12"},
+        {"product_identifier", "Acetone"},
+        {"signal_word", "DANGER"},
+        {"hazard_statement", "Highly flammable liquid and vapor. Causes serious eye irritation."},
+        {"precautionary_statement", "Keep away from heat and open flames. Wear eye protection."},
+        {"supplier", "Lab Safety Co. | 555-0134"},
+        {"sds_url", "https://example.com/sds/acetone"},
+    }};
+    return row;
+}
+
+} // namespace tagsmith

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/document_model.h"
+
+#include <QPainter>
+#include <QSizeF>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+
+namespace tagsmith {
+
+class PictureCache;
+
+struct LabelPaintOptions {
+    Paper paper; // shape "round" clips to an ellipse; foldable -> tent card
+    std::string fontFamilyOverride = "Times New Roman";
+    bool screenMarks = true;          // screen-only marks (tent fold line); false for PDF
+    PictureCache* pictures = nullptr; // nullptr -> one process-wide cache
+    bool forPdf = false;              // pictures prepared at 144 ppi for the PDF, embedded once
+    // The label's size in millimetres when it differs from the design's (a sheet slot):
+    // elements keep their fractions, text keeps its point size. Unset: the design's size.
+    std::optional<QSizeF> labelSizeMm;
+};
+
+// Draws one label for one row with its top-left corner at the painter's origin. The painter's
+// current transform maps 1 logical unit to 1 millimetre; the label covers (0,0)-(width,height) mm.
+// Leaves the painter's state exactly as it found it. Never throws; a failing element draws its
+// placeholder (barcode "Error" box) or nothing (picture) and the rest still draws.
+void paintLabel(QPainter& painter, const Template& design, const ProductRow& row,
+                const LabelPaintOptions& options = {});
+
+// The label size paintLabel covers for these options.
+QSizeF labelSizeFor(const Template& design, const LabelPaintOptions& options = {});
+
+// Every picture address a design needs for these rows (background, image elements, meal
+// icons), for PictureCache::preload before batch drawing.
+QStringList pictureAddresses(const Template& design, const ProductList& rows);
+
+// Loads every picture of the design for the rows into the cache (the process-wide one when
+// none is given) and waits for them.
+void preloadPictures(const Template& design, const ProductList& rows, PictureCache* cache = nullptr);
+
+// Registers the bundled label fonts with QFontDatabase once (idempotent); call after the
+// QGuiApplication exists and before drawing.
+void registerLabelFonts();
+
+// The sample row used by thumbnails.
+const ProductRow& sampleProductRow();
+
+} // namespace tagsmith

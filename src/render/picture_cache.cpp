@@ -1,0 +1,459 @@
+#include "render/picture_cache.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QSvgRenderer>
+#include <QThread>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <mutex>
+
+namespace tagsmith {
+
+namespace {
+Q_LOGGING_CATEGORY(lcPictures, "tagsmith.render.pictures")
+
+constexpr double kPreparedPixelsPerInch = 144;
+constexpr double kMmPerInch = 25.4;
+constexpr double kPreparedPixelCap = 3'000'000;
+constexpr int kParallelDownloads = 6;
+
+bool isHttp(const QString& address)
+{
+    return address.startsWith(QLatin1String("http:"), Qt::CaseInsensitive) ||
+           address.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
+}
+
+QString mediaTypeForSuffix(const QString& path)
+{
+    const QString suffix = QFileInfo(QUrl(path).path()).suffix().toLower();
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") || suffix == QLatin1String("jfif"))
+        return QStringLiteral("image/jpeg");
+    if (suffix == QLatin1String("svg"))
+        return QStringLiteral("image/svg+xml");
+    if (suffix.isEmpty())
+        return {};
+    return QStringLiteral("image/") + suffix;
+}
+
+struct Fetched {
+    QByteArray bytes;
+    QString mediaType;
+};
+
+// "data:image/png;base64,...."
+std::optional<Fetched> decodeDataAddress(const QString& address)
+{
+    const qsizetype comma = address.indexOf(QLatin1Char(','));
+    if (comma < 0)
+        return std::nullopt;
+    const QString header = address.mid(5, comma - 5);
+    const QByteArray payload = address.mid(comma + 1).toLatin1();
+    const QStringList parts = header.split(QLatin1Char(';'));
+    Fetched f;
+    f.mediaType = parts.value(0).trimmed().toLower();
+    if (parts.contains(QLatin1String("base64"), Qt::CaseInsensitive)) {
+        const auto decoded = QByteArray::fromBase64Encoding(payload);
+        if (!decoded)
+            return std::nullopt;
+        f.bytes = *decoded;
+    } else {
+        f.bytes = QByteArray::fromPercentEncoding(payload);
+    }
+    return f;
+}
+
+std::optional<Fetched> readLocalFile(const QString& path, qint64 maxBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes)
+        return std::nullopt;
+    return Fetched{file.readAll(), mediaTypeForSuffix(path)};
+}
+
+// Program pictures ("/imgs/...") come from the compiled-in resources, files from file: addresses.
+std::optional<Fetched> fetchLocal(const QString& address, qint64 maxBytes)
+{
+    if (address.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+        return decodeDataAddress(address);
+    if (address.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+        return readLocalFile(QUrl(address).toLocalFile(), maxBytes);
+    if (address.startsWith(QLatin1Char('/')))
+        return readLocalFile(QLatin1Char(':') + QUrl(address).path(), maxBytes);
+    return std::nullopt;
+}
+
+// Starts a download with the limits; `done` gets the bytes, or nothing on any failure.
+void startDownload(QNetworkAccessManager& network, const QString& address, const PictureLimits& limits,
+                   std::function<void(std::optional<Fetched>)> done)
+{
+    QNetworkRequest request{QUrl(address)};
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(limits.maxRedirects);
+    request.setTransferTimeout(limits.timeoutMs);
+    QNetworkReply* reply = network.get(request);
+    const qint64 maxBytes = limits.maxBytes;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, maxBytes](qint64 received, qint64 total) {
+                         if (received > maxBytes || total > maxBytes)
+                             reply->abort();
+                     });
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply, [reply, address, maxBytes, done = std::move(done)] {
+            reply->deleteLater();
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
+                qCWarning(lcPictures) << "picture download failed:" << address << reply->errorString();
+                done(std::nullopt);
+                return;
+            }
+            QByteArray bytes = reply->readAll();
+            if (bytes.size() > maxBytes) {
+                done(std::nullopt);
+                return;
+            }
+            QString type =
+                reply->header(QNetworkRequest::ContentTypeHeader).toString().section(QLatin1Char(';'), 0, 0);
+            if (type.isEmpty() || type == QLatin1String("application/octet-stream"))
+                type = mediaTypeForSuffix(address);
+            done(Fetched{std::move(bytes), type.trimmed().toLower()});
+        });
+}
+
+bool looksLikeSvg(const QByteArray& bytes, const QString& mediaType)
+{
+    if (mediaType.contains(QLatin1String("svg")))
+        return true;
+    const QByteArray head = bytes.left(512).trimmed();
+    return head.startsWith("<svg") || (head.startsWith("<?xml") && bytes.left(4096).contains("<svg"));
+}
+
+} // namespace
+
+bool Picture::keepsLossless() const
+{
+    if (isSvg() || image.hasAlphaChannel())
+        return true;
+    for (const char* kind : {"png", "webp", "gif", "svg"})
+        if (mediaType.contains(QLatin1String(kind)))
+            return true;
+    return false;
+}
+
+bool isImageAddress(const std::string& value)
+{
+    const QString v = QString::fromStdString(value);
+    if (v.startsWith(QLatin1Char('/')))
+        return true;
+    for (const char* scheme : {"http:", "https:", "data:", "blob:", "file:", "asset:", "tagsmith:"})
+        if (v.startsWith(QLatin1String(scheme), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString attachedImageAddress(const ProductRow& row)
+{
+    if (!row.json.is_object())
+        return {};
+    const auto it = row.json.find("_imageFile");
+    if (it == row.json.end())
+        return {};
+    std::string path;
+    if (it->is_string())
+        path = it->get<std::string>();
+    else if (it->is_object())
+        path = textOr(*it, "path");
+    if (path.empty())
+        return {};
+    if (isImageAddress(path) && path.front() != '/')
+        return QString::fromStdString(path);
+    return QUrl::fromLocalFile(QString::fromStdString(path)).toString();
+}
+
+PicturePtr decodePicture(const QByteArray& bytes, const QString& mediaType, qint64 maxPixels)
+{
+    if (bytes.isEmpty())
+        return nullptr;
+    auto picture = std::make_shared<Picture>();
+    if (looksLikeSvg(bytes, mediaType)) {
+        QSvgRenderer renderer(bytes);
+        if (!renderer.isValid())
+            return nullptr;
+        QSize size = renderer.defaultSize();
+        if (size.isEmpty())
+            size = renderer.viewBox().size();
+        if (size.isEmpty())
+            return nullptr;
+        picture->svg = bytes;
+        picture->size = size;
+        picture->mediaType = QStringLiteral("image/svg+xml");
+        return picture;
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QByteArray format = reader.format();
+    const QSize declared = reader.size();
+    if (declared.isValid() && qint64(declared.width()) * declared.height() > maxPixels)
+        return nullptr;
+    QImage image = reader.read();
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return nullptr;
+    picture->mediaType = QStringLiteral("image/") + QString::fromLatin1(format).toLower();
+    picture->size = image.size();
+    picture->image = std::move(image);
+    return picture;
+}
+
+QRectF fittedPictureRect(const QSizeF& pictureSize, const QRectF& box, const std::string& fit)
+{
+    if (fit == "fill" || pictureSize.isEmpty() || box.isEmpty())
+        return box;
+    const double ia = pictureSize.width() / pictureSize.height();
+    const double ba = box.width() / box.height();
+    const bool wider = ia > ba;
+    QSizeF size;
+    if (fit == "cover")
+        size = wider ? QSizeF(box.height() * ia, box.height()) : QSizeF(box.width(), box.width() / ia);
+    else
+        size = wider ? QSizeF(box.width(), box.width() / ia) : QSizeF(box.height() * ia, box.height());
+    return QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2, size.width(),
+                  size.height());
+}
+
+QSize preparedPixelSize(const QSizeF& targetMm)
+{
+    const auto side = [](double mm) {
+        return std::max(1, int(std::lround(std::max(0.1, mm) / kMmPerInch * kPreparedPixelsPerInch)));
+    };
+    int w = side(targetMm.width()), h = side(targetMm.height());
+    const double pixels = double(w) * h;
+    if (pixels > kPreparedPixelCap) {
+        const double f = std::sqrt(kPreparedPixelCap / pixels);
+        w = std::max(1, int(std::lround(w * f)));
+        h = std::max(1, int(std::lround(h * f)));
+    }
+    return {w, h};
+}
+
+struct PictureCache::Impl {
+    struct Entry {
+        PictureState state = PictureState::Unknown;
+        PicturePtr picture;
+    };
+    PictureLimits limits;
+    mutable std::mutex mutex;
+    QHash<QString, Entry> entries;
+    QHash<QString, QImage> prepared;
+    std::function<void(const QString&)> onLoaded;
+    QPointer<QNetworkAccessManager> network; // for asynchronous loads, on the thread that made it
+
+    void finish(const QString& address, std::optional<Fetched> fetched)
+    {
+        PicturePtr picture =
+            fetched ? decodePicture(fetched->bytes, fetched->mediaType, limits.maxPixels) : nullptr;
+        if (!picture)
+            qCWarning(lcPictures) << "picture could not be loaded:" << address.left(120);
+        std::function<void(const QString&)> callback;
+        {
+            std::lock_guard lock(mutex);
+            entries[address] = Entry{picture ? PictureState::Ready : PictureState::Failed, picture};
+            callback = onLoaded;
+        }
+        if (callback)
+            callback(address);
+    }
+};
+
+PictureCache::PictureCache(PictureLimits limits) : d(std::make_unique<Impl>())
+{
+    d->limits = limits;
+}
+
+PictureCache::~PictureCache()
+{
+    if (d->network) {
+        if (d->network->thread() == QThread::currentThread())
+            delete d->network.data();
+        else
+            d->network->deleteLater();
+    }
+}
+
+PictureCache& PictureCache::shared()
+{
+    // Never destroyed: labels may still be drawn while static objects go away at exit.
+    static auto* cache = new PictureCache();
+    return *cache;
+}
+
+void PictureCache::setLoadedCallback(std::function<void(const QString&)> callback)
+{
+    std::lock_guard lock(d->mutex);
+    d->onLoaded = std::move(callback);
+}
+
+PictureState PictureCache::state(const QString& address) const
+{
+    std::lock_guard lock(d->mutex);
+    const auto it = d->entries.constFind(address);
+    return it == d->entries.cend() ? PictureState::Unknown : it->state;
+}
+
+PicturePtr PictureCache::loadImage(const QString& address)
+{
+    if (address.isEmpty())
+        return nullptr;
+    {
+        std::lock_guard lock(d->mutex);
+        const auto it = d->entries.constFind(address);
+        if (it != d->entries.cend())
+            return it->picture;
+        if (!isHttp(address))
+            d->entries[address].state = PictureState::Pending;
+    }
+    if (!isHttp(address)) {
+        d->finish(address, fetchLocal(address, d->limits.maxBytes));
+        std::lock_guard lock(d->mutex);
+        return d->entries.value(address).picture;
+    }
+    QThread* here = QThread::currentThread();
+    const bool canWait = here->eventDispatcher() != nullptr && (!d->network || d->network->thread() == here);
+    if (!canWait) {
+        preload({address});
+        std::lock_guard lock(d->mutex);
+        return d->entries.value(address).picture;
+    }
+    {
+        std::lock_guard lock(d->mutex);
+        d->entries[address].state = PictureState::Pending;
+    }
+    if (!d->network)
+        d->network = new QNetworkAccessManager();
+    Impl* impl = d.get();
+    startDownload(*d->network, address, d->limits, [impl, address](std::optional<Fetched> fetched) {
+        impl->finish(address, std::move(fetched));
+    });
+    return nullptr;
+}
+
+void PictureCache::preload(const QStringList& addresses)
+{
+    std::deque<QString> downloads;
+    QStringList waitFor;
+    for (const QString& address : addresses) {
+        if (address.isEmpty() || waitFor.contains(address))
+            continue;
+        waitFor.append(address);
+        {
+            std::lock_guard lock(d->mutex);
+            auto& entry = d->entries[address];
+            if (entry.state != PictureState::Unknown)
+                continue;
+            entry.state = PictureState::Pending;
+        }
+        if (isHttp(address))
+            downloads.push_back(address);
+        else
+            d->finish(address, fetchLocal(address, d->limits.maxBytes));
+    }
+    QEventLoop loop;
+    QNetworkAccessManager network;
+    int running = 0;
+    std::function<void()> startNext = [&] {
+        while (running < kParallelDownloads && !downloads.empty()) {
+            const QString address = downloads.front();
+            downloads.pop_front();
+            ++running;
+            startDownload(network, address, d->limits, [&, address](std::optional<Fetched> fetched) {
+                d->finish(address, std::move(fetched));
+                --running;
+                startNext();
+                if (running == 0 && downloads.empty())
+                    loop.quit();
+            });
+        }
+    };
+    startNext();
+    if (running > 0)
+        loop.exec();
+    // Downloads that an earlier asynchronous load started on this thread finish here too.
+    QElapsedTimer waited;
+    waited.start();
+    const auto anyPending = [&] {
+        std::lock_guard lock(d->mutex);
+        return std::any_of(waitFor.begin(), waitFor.end(), [&](const QString& a) {
+            return d->entries.value(a).state == PictureState::Pending;
+        });
+    };
+    while (anyPending() && waited.elapsed() < d->limits.timeoutMs)
+        loop.processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+QImage PictureCache::preparedForPdf(const QString& address, const Picture& picture, const QSizeF& targetMm,
+                                    const std::string& fit, double radiusMm)
+{
+    const QSize px = preparedPixelSize(targetMm);
+    const bool lossless = picture.keepsLossless() || radiusMm > 0;
+    // Keyed by the loaded picture itself (every caller passes a picture this cache loaded and
+    // keeps for its lifetime) rather than by the address: a data address can be many
+    // kilobytes, and formatting it into a key for every label cost more than the label.
+    Q_UNUSED(address);
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                            .arg(reinterpret_cast<quintptr>(&picture), 0, 16)
+                            .arg(px.width())
+                            .arg(px.height())
+                            .arg(QString::fromStdString(fit))
+                            .arg(std::lround(radiusMm * 100))
+                            .arg(lossless ? QLatin1String("png") : QLatin1String("jpeg"));
+    {
+        std::lock_guard lock(d->mutex);
+        if (const auto it = d->prepared.constFind(key); it != d->prepared.cend())
+            return *it;
+    }
+    QImage out(px, lossless ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    out.fill(lossless ? Qt::transparent : Qt::white);
+    {
+        QPainter p(&out);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (radiusMm > 0) {
+            const double shorter = std::min(px.width(), px.height());
+            const double r =
+                std::min(shorter / 2,
+                         radiusMm / std::max(std::min(targetMm.width(), targetMm.height()), 1.0) * shorter);
+            QPainterPath clip;
+            clip.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(px)), r, r);
+            p.setClipPath(clip);
+        }
+        const QRectF target = fittedPictureRect(QSizeF(picture.size), QRectF(QPointF(0, 0), QSizeF(px)), fit);
+        if (picture.isSvg()) {
+            QSvgRenderer renderer(picture.svg);
+            renderer.render(&p, target);
+        } else {
+            p.drawImage(target, picture.image);
+        }
+    }
+    std::lock_guard lock(d->mutex);
+    // Another thread may have prepared the same picture meanwhile: keep the first one, so
+    // every label refers to one image object.
+    return *d->prepared.insert(key, d->prepared.value(key, out));
+}
+
+} // namespace tagsmith
