@@ -1,6 +1,14 @@
 #include "app/commands.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -36,6 +44,24 @@ void printOverview()
               "Run 'tagsmith COMMAND --help' for the options of a command.");
 }
 
+// Batch runs from cron or CI often have no XDG_RUNTIME_DIR; Qt then warns on standard error,
+// which would spoil the one-line error output of the headless commands. Give it a private one.
+void providePrivateRuntimeDir()
+{
+#ifdef Q_OS_LINUX
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QByteArray dir =
+        QFile::encodeName(QDir::tempPath()) + "/tagsmith-runtime-" + QByteArray::number(getuid());
+    struct stat info {};
+    if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST)
+        return;
+    if (::lstat(dir.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+        (info.st_mode & 0077) == 0)
+        qputenv("XDG_RUNTIME_DIR", dir);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -61,9 +87,10 @@ int main(int argc, char** argv)
     }
     // Headless commands draw text and pictures, which needs a Gui application; without a
     // display the offscreen platform keeps fonts working.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    providePrivateRuntimeDir();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("Tagsmith");
     QGuiApplication::setOrganizationName("Tagsmith");
