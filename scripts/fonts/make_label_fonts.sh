@@ -37,13 +37,13 @@ for entry in "${google[@]}"; do
   tar xzf "$tgz" -C "$work/x"
   for f in $files; do cp "$work/x/package/$f" "$out/$folder/$(basename "$f" | sed 's/_/-/')"; done
   if [ -f "$work/x/package/LICENSE_FONT" ]; then
-    cp "$work/x/package/LICENSE_FONT" "$out/$folder/OFL.txt"
+    cp "$work/x/package/LICENSE_FONT" "$out/$folder/LICENSE.txt"
   else
     # Some packages omit the licence text: take the copyright notice from the font itself
     # and the licence text from the first family (Lora, OFL 1.1).
     first="$(ls "$out/$folder"/*.ttf | head -1)"
     { /usr/bin/python3 -c 'import sys; from fontTools.ttLib import TTFont; print(TTFont(sys.argv[1])["name"].getDebugName(0))' "$first"
-      tail -n +2 "$out/Lora/OFL.txt"; } >"$out/$folder/OFL.txt"
+      tail -n +2 "$out/Lora/LICENSE.txt"; } >"$out/$folder/LICENSE.txt"
   fi
   rm -rf "$work/x" "$tgz"
 done
@@ -68,7 +68,7 @@ for name in ("clicker-script-latin-400-normal.woff2", "clicker-script-latin-ext-
 merged = Merger().merge(parts)
 merged.save(dst)
 PY
-cp "$work/x/package/LICENSE" "$out/ClickerScript/OFL.txt"
+cp "$work/x/package/LICENSE" "$out/ClickerScript/LICENSE.txt"
 
 # Metric-compatible substitutes for the proprietary families.
 mkdir -p "$out/Liberation" "$out/DejaVu"

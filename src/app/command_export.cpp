@@ -1,13 +1,219 @@
 #include "app/commands.h"
+#include "app/export_arguments.h"
+
+#include "catalog/template_catalog.h"
+#include "data/batch_import.h"
+#include "export/pdf_export.h"
+#include "layout/layout_engine.h"
+#include "layout/print_settings.h"
+#include "layout/sheet_presets.h"
+#include "layout/slots.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace tagsmith::app {
 
-int runExport(const QStringList&)
+namespace {
+
+// One line on standard error, prefixed with the command's name.
+int fail(int exitCode, const QString& message)
 {
-    std::fputs("tagsmith export: not available in this build yet\n", stderr);
-    return 2;
+    std::fprintf(stderr, "tagsmith export: %s\n", qPrintable(message));
+    if (exitCode == 2)
+        std::fputs("Run 'tagsmith export --help' for the options.\n", stderr);
+    return exitCode;
+}
+
+bool looksLikeDesignFile(const QString& ref)
+{
+    return ref.endsWith(QLatin1String(".json"), Qt::CaseInsensitive) || ref.contains('/') ||
+           QFileInfo::exists(ref);
+}
+
+Result<Template> loadDesign(const QString& ref)
+{
+    if (!looksLikeDesignFile(ref)) {
+        // An exact match only: the editor's lookup falls back to the first design, which
+        // would silently print the wrong labels here.
+        const std::string id = ref.toStdString();
+        for (const auto& design : systemTemplates())
+            if (design.id() == id)
+                return design;
+        return Error{QStringLiteral("unknown template '%1' (see 'tagsmith templates')").arg(ref), {}};
+    }
+    QFile file(ref);
+    if (!file.exists())
+        return Error{QStringLiteral("design file '%1' does not exist").arg(ref), {}};
+    if (!file.open(QIODevice::ReadOnly))
+        return Error{QStringLiteral("cannot read design file '%1': %2").arg(ref, file.errorString()), {}};
+    // Designs are small; a file far larger than any design is not one.
+    constexpr qint64 kMaxDesignBytes = 32 * 1024 * 1024;
+    if (file.size() > kMaxDesignBytes)
+        return Error{QStringLiteral("design file '%1' is too large to be a design").arg(ref), {}};
+    const auto record = Json::parse(file.readAll().toStdString(), nullptr, false);
+    if (record.is_discarded() || !record.is_object())
+        return Error{QStringLiteral("design file '%1' is not a JSON design").arg(ref), {}};
+    if (!record.contains("elements") || !record["elements"].is_array())
+        return Error{QStringLiteral("design file '%1' has no list of elements").arg(ref), {}};
+    return Template(record);
+}
+
+struct ChosenSheet {
+    Template design; // resized to the sheet's label size where the sheet has one
+    SheetLayout layout;
+};
+
+// One label per page, the page the label's size (roll and thermal printers).
+ChosenSheet singleLabelSheet(const Template& design, double width, double height)
+{
+    SheetLayout sheet;
+    sheet.paper = Paper{Json{{"size", "Custom"}, {"width", width}, {"height", height}}};
+    sheet.layout = LayoutStrategy::manual(1, 1);
+    sheet.spacing = Spacing(Json{{"marginTop", 0},
+                                 {"marginRight", 0},
+                                 {"marginBottom", 0},
+                                 {"marginLeft", 0},
+                                 {"gapX", 0},
+                                 {"gapY", 0}});
+    return {design.merged(Json{{"width", width}, {"height", height}}), sheet};
+}
+
+Result<ChosenSheet> chooseSheet(const ExportArguments& options, const Template& design)
+{
+    if (options.sheet) {
+        const std::string id = options.sheet->toStdString();
+        for (const auto& preset : averySheetPresets()) {
+            if (preset.id() != id)
+                continue;
+            const auto suggested = preset.suggestedLayout();
+            SheetLayout sheet;
+            sheet.paper = suggested->paper.value_or(letterPaper());
+            sheet.layout = suggested->layout.value_or(LayoutStrategy::automatic());
+            sheet.spacing = suggested->spacing.value_or(defaultSpacing());
+            // The design keeps its elements and takes the sheet's label size.
+            return ChosenSheet{design.merged(Json{{"width", preset.width()}, {"height", preset.height()}}),
+                               sheet};
+        }
+        for (const auto& size : thermalLabelSizes()) {
+            if (size.id == id)
+                return singleLabelSheet(design, size.width, size.height);
+        }
+        return Error{QStringLiteral("unknown sheet '%1' (see 'tagsmith sheets')").arg(*options.sheet), {}};
+    }
+    if (options.single)
+        return singleLabelSheet(design, design.width(), design.height());
+
+    // The design's own sheet, else Letter with as many labels as fit.
+    SheetLayout sheet;
+    if (const auto suggested = design.suggestedLayout()) {
+        sheet.paper = suggested->paper.value_or(letterPaper());
+        sheet.layout = suggested->layout.value_or(LayoutStrategy::automatic());
+        sheet.spacing = suggested->spacing.value_or(defaultSpacing());
+    }
+    if (options.paper) {
+        sheet.paper = Paper{Json{{"size", options.paper->size.toStdString()},
+                                 {"width", options.paper->mm.width()},
+                                 {"height", options.paper->mm.height()}}};
+        sheet.layout = LayoutStrategy::automatic();
+        sheet.spacing = defaultSpacing();
+    }
+    if (options.grid)
+        sheet.layout = LayoutStrategy::manual(options.grid->first, options.grid->second);
+    if (options.margins || options.gaps) {
+        Json spacing = sheet.spacing.json;
+        if (const auto& m = options.margins) {
+            spacing["marginTop"] = m->top;
+            spacing["marginRight"] = m->right;
+            spacing["marginBottom"] = m->bottom;
+            spacing["marginLeft"] = m->left;
+        }
+        if (const auto& g = options.gaps) {
+            spacing["gapX"] = g->first;
+            spacing["gapY"] = g->second;
+        }
+        sheet.spacing = Spacing(spacing);
+    }
+    return ChosenSheet{design, sheet};
+}
+
+} // namespace
+
+int runExport(const QStringList& args)
+{
+    const auto parsed = parseExportArguments(args);
+    if (std::holds_alternative<HelpWanted>(parsed)) {
+        std::fputs(qPrintable(exportUsage()), stdout);
+        return 0;
+    }
+    if (const auto* problem = std::get_if<ArgumentsProblem>(&parsed))
+        return fail(problem->exitCode, problem->message);
+    const auto& options = std::get<ExportArguments>(parsed);
+
+    auto design = loadDesign(options.templateRef);
+    if (!design)
+        return fail(1, design.error().message);
+
+    auto sheet = chooseSheet(options, *design);
+    if (!sheet)
+        return fail(1, sheet.error().message);
+    const Template& sized = sheet->design;
+
+    ProductList rows;
+    if (options.data) {
+        auto imported = importRowsForBatch(*options.data);
+        if (!imported)
+            return fail(1, QStringLiteral("%1: %2").arg(*options.data == QLatin1String("-")
+                                                            ? QStringLiteral("standard input")
+                                                            : *options.data,
+                                                        imported.error().message));
+        rows = std::move(imported).value();
+    }
+
+    const ComputedLayout layout = computeSheetLayout(sized, sheet->layout);
+    PrintSettings settings = buildPrintSettings(sized, sheet->layout, layout, 1, MarginMode::Computed);
+    settings.startSlot =
+        clampStartSlot(static_cast<double>(options.startSlot), slotsPerPage(settings.rows, settings.cols));
+    const std::optional<double> quantity =
+        options.copies ? std::optional<double>(*options.copies) : std::nullopt;
+    const int copies =
+        copiesPerRow(static_cast<std::int64_t>(rows.size()), quantity, settings.rows, settings.cols);
+
+    PdfExportRequest request;
+    request.products = buildPrintList(rows, copies);
+    request.options.templateId = sized.id();
+    request.options.customTemplate = sized;
+    request.options.paper = settings;
+    request.options.cutLines = options.cutLines;
+    const bool showProgress = isatty(fileno(stderr)) != 0;
+    if (showProgress) {
+        request.onProgress = [](int percent) {
+            std::fprintf(stderr, "\rExporting... %3d%%", percent);
+            std::fflush(stderr);
+        };
+    }
+    const auto labelCount = static_cast<qsizetype>(request.products.size());
+    const auto pdf = generatePriceTagPDF(request);
+    if (showProgress)
+        std::fputs("\r                    \r", stderr);
+    if (!pdf)
+        return fail(1, pdf.error().message);
+
+    // Written beside the target and renamed into place: a failure never leaves a partial PDF.
+    QSaveFile file(options.output);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(1, QStringLiteral("cannot write '%1': %2").arg(options.output, file.errorString()));
+    if (file.write(pdf->bytes) != pdf->bytes.size() || !file.commit())
+        return fail(1, QStringLiteral("cannot write '%1': %2").arg(options.output, file.errorString()));
+
+    std::printf("Wrote %s: %d %s, %lld %s\n", qPrintable(options.output), pdf->pageCount,
+                pdf->pageCount == 1 ? "page" : "pages", static_cast<long long>(labelCount),
+                labelCount == 1 ? "label" : "labels");
+    return 0;
 }
 
 } // namespace tagsmith::app

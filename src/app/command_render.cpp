@@ -1,13 +1,180 @@
 #include "app/commands.h"
 
+#include "catalog/template_catalog.h"
+#include "data/batch_import.h"
+#include "render/label_painter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
 #include <cstdio>
+#include <optional>
+#include <variant>
 
 namespace tagsmith::app {
 
-int runRender(const QStringList&)
+namespace {
+
+constexpr int kDefaultDpi = 300;
+constexpr int kMaxDpi = 2400;
+constexpr int kMaxPixelsPerSide = 20000;
+
+const char* const kUsage =
+    "Usage: tagsmith render --template ID|FILE.json [--data FILE --row N] [--dpi N] -o OUT.png\n"
+    "\n"
+    "Draws one label to a PNG picture.\n"
+    "\n"
+    "  --template ID|FILE  a built-in design id (see 'tagsmith templates') or a design saved as JSON\n"
+    "  --data FILE         rows to fill the label from (CSV, Excel, XML, JSON; '-' for CSV on standard "
+    "input;\n"
+    "                      an http(s) address); without it the sample row is used\n"
+    "  --row N             which row of the data to draw, counting from 1 (default 1)\n"
+    "  --dpi N             pixels per inch of the picture, 1 to 2400 (default 300)\n"
+    "  -o, --output FILE   the PNG file to write\n";
+
+struct RenderArgs {
+    QString templateArg;
+    QString data;
+    int row = 1;
+    int dpi = kDefaultDpi;
+    QString output;
+};
+
+int usageError(const QString& message)
 {
-    std::fputs("tagsmith render: not available in this build yet\n", stderr);
+    std::fprintf(stderr, "tagsmith render: %s\n\n%s", qPrintable(message), kUsage);
     return 2;
+}
+
+int inputError(const QString& message)
+{
+    std::fprintf(stderr, "tagsmith render: %s\n", qPrintable(message));
+    return 1;
+}
+
+// Parses the arguments; an error message (usage error) or the arguments.
+std::variant<RenderArgs, QString> parseArgs(const QStringList& args)
+{
+    RenderArgs parsed;
+    bool haveRow = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        QString name = args[i];
+        QString value;
+        if (const qsizetype eq = name.indexOf('='); name.startsWith("--") && eq > 0) {
+            value = name.mid(eq + 1);
+            name = name.left(eq);
+        } else if (name == "--template" || name == "--data" || name == "--row" || name == "--dpi" ||
+                   name == "-o" || name == "--output") {
+            if (i + 1 >= args.size())
+                return QString("%1 needs a value").arg(name);
+            value = args[++i];
+        }
+        bool ok = true;
+        if (name == "--template")
+            parsed.templateArg = value;
+        else if (name == "--data")
+            parsed.data = value;
+        else if (name == "--row") {
+            parsed.row = value.toInt(&ok);
+            haveRow = true;
+            if (!ok || parsed.row < 1)
+                return QString("--row takes a row number from 1 on, not '%1'").arg(value);
+        } else if (name == "--dpi") {
+            parsed.dpi = value.toInt(&ok);
+            if (!ok || parsed.dpi < 1 || parsed.dpi > kMaxDpi)
+                return QString("--dpi takes a number from 1 to %1, not '%2'").arg(kMaxDpi).arg(value);
+        } else if (name == "-o" || name == "--output")
+            parsed.output = value;
+        else
+            return QString("unknown option '%1'").arg(args[i]);
+    }
+    if (parsed.templateArg.isEmpty())
+        return QString("--template is required");
+    if (parsed.output.isEmpty())
+        return QString("-o OUT.png is required");
+    if (haveRow && parsed.data.isEmpty())
+        return QString("--row needs --data");
+    return parsed;
+}
+
+Result<Template> loadDesign(const QString& arg)
+{
+    const QFileInfo file(arg);
+    if (arg.endsWith(".json", Qt::CaseInsensitive) || file.isFile()) {
+        QFile f(arg);
+        if (!f.open(QIODevice::ReadOnly))
+            return Error{QString("cannot read the design file %1: %2").arg(arg, f.errorString()), {}};
+        const Json doc = Json::parse(f.readAll().toStdString(), nullptr, false);
+        if (doc.is_discarded() || !doc.is_object())
+            return Error{QString("%1 is not a design saved as a JSON object").arg(arg), {}};
+        return Template(doc);
+    }
+    // The catalogue's lookup falls back to the first design; here an unknown id is an error.
+    for (const Template& t : systemTemplates())
+        if (QString::fromStdString(t.id()) == arg)
+            return t;
+    return Error{QString("unknown template '%1' (see 'tagsmith templates')").arg(arg), {}};
+}
+
+} // namespace
+
+int runRender(const QStringList& args)
+{
+    if (args.contains("--help") || args.contains("-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    const auto parsedOrError = parseArgs(args);
+    if (const auto* message = std::get_if<QString>(&parsedOrError))
+        return usageError(*message);
+    const RenderArgs& a = std::get<RenderArgs>(parsedOrError);
+
+    const auto design = loadDesign(a.templateArg);
+    if (!design.ok())
+        return inputError(design.error().message);
+
+    ProductRow row = sampleProductRow();
+    if (!a.data.isEmpty()) {
+        const auto rows = importRowsForBatch(a.data);
+        if (!rows.ok())
+            return inputError(QString("cannot read the data %1: %2").arg(a.data, rows.error().message));
+        if (rows->empty())
+            return inputError(QString("%1 holds no rows").arg(a.data));
+        if (size_t(a.row) > rows->size())
+            return inputError(
+                QString("row %1 asked for, but %2 holds %3 rows").arg(a.row).arg(a.data).arg(rows->size()));
+        row = rows.value()[size_t(a.row - 1)];
+    }
+
+    LabelPaintOptions options;
+    if (const auto layout = design->suggestedLayout(); layout && layout->paper)
+        options.paper = *layout->paper;
+    options.screenMarks = false;
+    const QSizeF sizeMm = labelSizeFor(*design, options);
+    const double pxPerMm = a.dpi / 25.4;
+    const int width = std::max(1, int(std::lround(sizeMm.width() * pxPerMm)));
+    const int height = std::max(1, int(std::lround(sizeMm.height() * pxPerMm)));
+    if (width > kMaxPixelsPerSide || height > kMaxPixelsPerSide)
+        return usageError(QString("%1 x %2 pixels is too large; lower --dpi").arg(width).arg(height));
+
+    registerLabelFonts();
+    preloadPictures(*design, {row});
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent); // round labels keep transparent corners
+    image.setDotsPerMeterX(int(std::lround(a.dpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(a.dpi / 0.0254)));
+    {
+        QPainter painter(&image);
+        painter.scale(double(width) / sizeMm.width(), double(height) / sizeMm.height());
+        paintLabel(painter, *design, row, options);
+    }
+    if (!image.save(a.output, "PNG"))
+        return inputError(QString("cannot write %1").arg(a.output));
+    std::printf("%s: %d x %d pixels\n", qPrintable(a.output), width, height);
+    return 0;
 }
 
 } // namespace tagsmith::app

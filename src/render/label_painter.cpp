@@ -28,13 +28,13 @@ const QColor kErrorText(0xef, 0x44, 0x44);
 
 // Restores the painter on every way out of a scope.
 class PainterStateGuard {
-  public:
+public:
     explicit PainterStateGuard(QPainter& painter) : m_painter(painter) { m_painter.save(); }
     ~PainterStateGuard() { m_painter.restore(); }
     PainterStateGuard(const PainterStateGuard&) = delete;
     PainterStateGuard& operator=(const PainterStateGuard&) = delete;
 
-  private:
+private:
     QPainter& m_painter;
 };
 
@@ -72,7 +72,13 @@ void drawPicture(QPainter& painter, PictureCache& pictures, const QString& addre
                                   ? box
                                   : fittedPictureRect(QSizeF(picture.size), box, fit);
         const QImage prepared = pictures.preparedForPdf(address, picture, target.size(), fit, radiusMm);
+        // Qt's PDF writer stores every picture as JPEG unless asked for lossless output; the
+        // prepared pictures that carry alpha are the ones that must stay sharp (logos, PNG,
+        // SVG, rounded corners).
+        const bool lossless = painter.testRenderHint(QPainter::LosslessImageRendering);
+        painter.setRenderHint(QPainter::LosslessImageRendering, prepared.hasAlphaChannel());
         painter.drawImage(target, prepared);
+        painter.setRenderHint(QPainter::LosslessImageRendering, lossless);
         return;
     }
     const QRectF target = fittedPictureRect(QSizeF(picture.size), box, fit);
@@ -223,15 +229,18 @@ void paintFace(QPainter& painter, const FaceContext& face)
     const double W = face.width, H = face.height;
     const bool round = face.options.paper.isRound();
     const QRectF bounds(0, 0, W, H);
+    const auto background = face.design.background();
+    // The label's outline: the background fill follows the rounded corners the designer shows.
     QPainterPath labelShape;
     if (round) {
         labelShape.addEllipse(bounds);
         painter.setClipPath(labelShape, Qt::IntersectClip);
+    } else if (background.borderRadius() > 0) {
+        labelShape.addRoundedRect(bounds, background.borderRadius(), background.borderRadius());
     } else {
         labelShape.addRect(bounds);
     }
 
-    const auto background = face.design.background();
     if (const auto fill = visibleColor(background.color()))
         painter.fillPath(labelShape, *fill);
     if (const auto image = background.image(); image && !image->empty()) {

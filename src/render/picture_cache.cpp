@@ -208,13 +208,14 @@ PicturePtr decodePicture(const QByteArray& bytes, const QString& mediaType, qint
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    const QByteArray format = reader.format();
     const QSize declared = reader.size();
     if (declared.isValid() && qint64(declared.width()) * declared.height() > maxPixels)
         return nullptr;
     QImage image = reader.read();
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         return nullptr;
-    picture->mediaType = QStringLiteral("image/") + QString::fromLatin1(reader.format()).toLower();
+    picture->mediaType = QStringLiteral("image/") + QString::fromLatin1(format).toLower();
     picture->size = image.size();
     picture->image = std::move(image);
     return picture;
@@ -410,8 +411,12 @@ QImage PictureCache::preparedForPdf(const QString& address, const Picture& pictu
 {
     const QSize px = preparedPixelSize(targetMm);
     const bool lossless = picture.keepsLossless() || radiusMm > 0;
+    // Keyed by the loaded picture itself (every caller passes a picture this cache loaded and
+    // keeps for its lifetime) rather than by the address: a data address can be many
+    // kilobytes, and formatting it into a key for every label cost more than the label.
+    Q_UNUSED(address);
     const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
-                            .arg(address)
+                            .arg(reinterpret_cast<quintptr>(&picture), 0, 16)
                             .arg(px.width())
                             .arg(px.height())
                             .arg(QString::fromStdString(fit))

@@ -47,7 +47,7 @@ enum class PictureState { Unknown, Pending, Ready, Failed };
 // Pictures loaded once per address for a run, failures included. Safe to use from several
 // threads; downloads started by `loadImage` run on the calling thread's event loop.
 class PictureCache {
-  public:
+public:
     explicit PictureCache(PictureLimits limits = {});
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
@@ -77,7 +77,7 @@ class PictureCache {
     // The process-wide cache used when a caller brings none.
     static PictureCache& shared();
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };

@@ -16,7 +16,7 @@ namespace {
 constexpr double kPxPerMm = 10;
 
 class LabelPainter : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { registerLabelFonts(); }
 
     static QImage render(const Template& design, const ProductRow& row, const LabelPaintOptions& options = {},

@@ -12,7 +12,7 @@ using namespace tagsmith;
 namespace {
 
 class TextLayout : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { registerLabelFonts(); }
     // 10 pt Liberation Serif, in text units (hundredths of a millimetre).
     QFont font() const { return labelFont("Times New Roman", 10 / kPointsPerMm); }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "export/cut_lines.h"
+
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+namespace tagsmith::app {
+
+// A named paper ("Letter", "A4", "Legal") or a custom size in millimetres.
+struct PaperChoice {
+    QString size; // "Letter", "A4", "Legal" or "Custom"
+    QSizeF mm;
+};
+
+struct Margins {
+    double top = 0, right = 0, bottom = 0, left = 0;
+};
+
+// The options of `tagsmith export`, checked for form (numbers, names) but not yet against
+// the catalogue or the file system.
+struct ExportArguments {
+    std::optional<QString> data; // a file, an http(s) address, or "-" for CSV on standard input
+    QString templateRef = QStringLiteral("address-standard"); // a catalogue id or a design .json file
+    std::optional<QString> sheet;
+    std::optional<PaperChoice> paper;
+    std::optional<std::pair<int, int>> grid; // rows, columns
+    std::optional<Margins> margins;
+    std::optional<std::pair<double, double>> gaps; // x, y
+    bool single = false;
+    std::optional<int> copies;
+    int startSlot = 1;
+    CutLineStyle cutLines = CutLineStyle::Corner;
+    QString output;
+};
+
+struct ArgumentsProblem {
+    int exitCode; // 2 bad usage, 1 a bad value
+    QString message;
+};
+
+struct HelpWanted {};
+
+std::variant<ExportArguments, ArgumentsProblem, HelpWanted> parseExportArguments(const QStringList& args);
+
+QString exportUsage();
+
+} // namespace tagsmith::app

@@ -1,0 +1,162 @@
+#include "data/finish_import.h"
+
+#include "data/import_messages.h"
+
+#include <QUuid>
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
+namespace tagsmith {
+
+namespace {
+
+std::string_view trimmed(std::string_view text)
+{
+    constexpr std::string_view kSpace = " \t\n\r\f\v";
+    const auto first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+std::string lowerAscii(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return result;
+}
+
+Json textJson(CellValue&& cell)
+{
+    if (auto* text = std::get_if<std::string>(&cell))
+        return Json(std::move(*text));
+    return Json(cellText(cell).value_or(std::string()));
+}
+
+} // namespace
+
+const std::array<CanonicalField, 3>& CANONICAL_FIELD_SYNONYMS()
+{
+    static const std::array<CanonicalField, 3> fields = {{
+        {"name", {"name", "product_name", "item_name", "title", "product_title", "description"}},
+        {"sku", {"sku", "barcode", "barcode_value", "code", "product_code", "upc", "ean", "gtin", "fnsku"}},
+        {"price", {"price", "amount", "retail_price", "sale_price"}},
+    }};
+    return fields;
+}
+
+std::string normalizeColumnName(std::string_view header)
+{
+    const std::string lower = lowerAscii(trimmed(header));
+    std::string result;
+    result.reserve(lower.size());
+    bool inRun = false;
+    for (const char c : lower) {
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            result.push_back(c);
+            inRun = false;
+        } else if (!inRun) {
+            result.push_back('_');
+            inRun = true;
+        }
+    }
+    return result;
+}
+
+std::string newRowId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+}
+
+Result<ProductList> finishImport(ImportRecord record)
+{
+    if (record.records.empty())
+        return importMessage::emptyFile();
+
+    // Each column's row key, as an index into `keys`: columns may share a key after trimming
+    // (the later non-empty cell wins), and rows are built by index instead of searching their
+    // keys, which would make a sheet with thousands of columns take minutes.
+    const auto& headers = record.headers;
+    std::vector<std::string> keys;
+    std::unordered_map<std::string, int> keyIds;
+    std::vector<int> keyOfColumn(headers.size(), -1);
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+        const std::string_view key = trimmed(headers[i]);
+        if (key.empty())
+            continue;
+        std::string name = lowerAscii(key) == "id" ? std::string("source_id") : std::string(key);
+        const auto [it, added] = keyIds.try_emplace(name, int(keys.size()));
+        if (added)
+            keys.push_back(std::move(name));
+        keyOfColumn[i] = it->second;
+    }
+    // Only the first header that matches a synonym is looked at, even when its cell is empty.
+    struct Canonical {
+        std::string key;
+        std::optional<std::size_t> column;
+        int keyId = -1; // the data's own column of that exact key, if any
+    };
+    std::vector<Canonical> canonical;
+    for (const auto& field : CANONICAL_FIELD_SYNONYMS()) {
+        Canonical c{std::string(field.key), std::nullopt, -1};
+        for (std::size_t i = 0; i < headers.size() && !c.column; ++i) {
+            const std::string normalized = normalizeColumnName(headers[i]);
+            if (std::find(field.synonyms.begin(), field.synonyms.end(), normalized) != field.synonyms.end())
+                c.column = i;
+        }
+        if (const auto it = keyIds.find(c.key); it != keyIds.end())
+            c.keyId = it->second;
+        canonical.push_back(std::move(c));
+    }
+
+    ProductList rows;
+    rows.reserve(record.records.size());
+    std::vector<int> slot(keys.size());
+    for (auto& cells : record.records) {
+        Json row = Json::object();
+        // The record's entries in order; keys are known to be distinct, so they are appended
+        // directly, with room for all of them up front.
+        auto& entries = static_cast<Json::object_t::Container&>(row.get_ref<Json::object_t&>());
+        entries.reserve(keys.size() + 1 + canonical.size());
+        entries.emplace_back("id", newRowId());
+        std::fill(slot.begin(), slot.end(), -1);
+        // The canonical values are read before the cells are moved into the row.
+        std::vector<std::optional<std::string>> canonicalValues;
+        for (const auto& c : canonical)
+            canonicalValues.push_back(c.column && *c.column < cells.size() ? cellText(cells[*c.column])
+                                                                           : std::nullopt);
+
+        for (std::size_t i = 0; i < keyOfColumn.size() && i < cells.size(); ++i) {
+            CellValue& cell = cells[i];
+            const int key = keyOfColumn[i];
+            if (key < 0 || std::holds_alternative<std::monostate>(cell))
+                continue;
+            if (const auto* text = std::get_if<std::string>(&cell); text && text->empty())
+                continue;
+            Json value = textJson(std::move(cell));
+            if (slot[std::size_t(key)] < 0) {
+                slot[std::size_t(key)] = int(entries.size());
+                entries.emplace_back(keys[std::size_t(key)], std::move(value));
+            } else {
+                entries[std::size_t(slot[std::size_t(key)])].second = std::move(value);
+            }
+        }
+        for (std::size_t c = 0; c < canonical.size(); ++c) {
+            // Values in the row are never empty, so a key that is there has a value.
+            if (canonical[c].keyId >= 0 && slot[std::size_t(canonical[c].keyId)] >= 0)
+                continue;
+            if (canonicalValues[c] && !canonicalValues[c]->empty())
+                entries.emplace_back(canonical[c].key, std::move(*canonicalValues[c]));
+        }
+        rows.push_back(ProductRow{std::move(row)});
+        // Free each record as soon as its row exists: a large import never holds both in full.
+        cells = {};
+    }
+    return rows;
+}
+
+} // namespace tagsmith

@@ -1,0 +1,136 @@
+#include "data/http_fetch.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+namespace tagsmith {
+
+namespace {
+
+struct PendingFetch {
+    QByteArray body;
+    bool tooLarge = false;
+    bool timedOut = false;
+};
+
+FetchResult failed(FetchResult::Failure failure, QString detail)
+{
+    FetchResult result;
+    result.failure = failure;
+    result.detail = std::move(detail);
+    return result;
+}
+
+} // namespace
+
+void fetchDocument(QNetworkAccessManager& network, const QUrl& url, const FetchOptions& options,
+                   QObject* context, std::function<void(FetchResult)> done)
+{
+    const QPointer<QObject> guard(context);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        QTimer::singleShot(0, context, [done = std::move(done)] {
+            done(failed(FetchResult::Failure::NotObtained,
+                        QStringLiteral("only http and https addresses are fetched")));
+        });
+        return;
+    }
+
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(options.maxRedirects);
+    request.setTransferTimeout(options.timeoutMs);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Tagsmith"));
+    QNetworkReply* reply = network.get(request);
+    auto pending = std::make_shared<PendingFetch>();
+    const qint64 cap = options.maxBytes;
+
+    // The transfer timeout only notices silence; this one bounds the whole download.
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, [reply, pending] {
+        pending->timedOut = true;
+        reply->abort();
+    });
+    deadline->start(options.timeoutMs);
+
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, pending, cap] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status >= 200 && status < 300 && length.isValid() && length.toLongLong() > cap) {
+            pending->tooLarge = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, pending, cap] {
+        pending->body += reply->readAll();
+        if (pending->body.size() > cap) {
+            pending->tooLarge = true;
+            pending->body = {};
+            reply->abort();
+        }
+    });
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply,
+        [reply, pending, guard, done = std::move(done), options, url] {
+            reply->deleteLater();
+            if (!guard)
+                return;
+            if (!pending->tooLarge && reply->error() == QNetworkReply::NoError) {
+                pending->body += reply->readAll();
+                pending->tooLarge = pending->body.size() > options.maxBytes;
+            }
+            if (pending->tooLarge) {
+                done(failed(FetchResult::Failure::TooLarge,
+                            QStringLiteral("the document is larger than %1, more than can be imported")
+                                .arg(QString::fromStdString(describeBytes(options.maxBytes)))));
+                return;
+            }
+            if (pending->timedOut) {
+                done(failed(FetchResult::Failure::NotObtained,
+                            QStringLiteral("no answer within %1 s").arg(options.timeoutMs / 1000.0)));
+                return;
+            }
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+            if (status != 0 && (status < 200 || status >= 300)) {
+                done(failed(FetchResult::Failure::NotObtained,
+                            QStringLiteral("Failed to fetch: %1 %2").arg(status).arg(reason).trimmed()));
+                return;
+            }
+            if (reply->error() != QNetworkReply::NoError) {
+                done(failed(FetchResult::Failure::NotObtained, reply->errorString()));
+                return;
+            }
+            FetchResult result;
+            result.document.body = std::move(pending->body);
+            result.document.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+            result.document.finalUrl = reply->url().isValid() ? reply->url() : url;
+            done(std::move(result));
+        });
+}
+
+FetchResult fetchDocumentBlocking(const QUrl& url, const FetchOptions& options)
+{
+    QNetworkAccessManager network;
+    QEventLoop loop;
+    FetchResult result;
+    bool finished = false;
+    fetchDocument(network, url, options, &loop, [&](FetchResult r) {
+        result = std::move(r);
+        finished = true;
+        loop.quit();
+    });
+    if (!finished)
+        loop.exec();
+    return result;
+}
+
+} // namespace tagsmith

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/result.h"
+
+#include <QtGlobal>
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace tagsmith {
+
+// One cell as a reader found it: absent, text, a number or a boolean.
+using CellValue = std::variant<std::monostate, std::string, double, bool>;
+
+// What a reader yields before rows are built: the header names in source order, untrimmed,
+// and one record per data row. A record holds one cell per header, at the header's position;
+// a record shorter than the header list has absent cells at its end.
+struct ImportRecord {
+    std::vector<std::string> headers;
+    std::vector<std::vector<CellValue>> records;
+};
+
+// Text of a cell: texts as they are, numbers in their shortest round-trip form, booleans as
+// "true"/"false"; none for an absent cell.
+std::optional<std::string> cellText(const CellValue& cell);
+
+// Makes repeated header names unique the way spreadsheet users expect: the second "Price"
+// becomes "Price_1", the third "Price_2", skipping names the header row already has. Empty
+// names stay empty: a column without a header is dropped when rows are built.
+void makeHeadersUnique(std::vector<std::string>& headers);
+
+// Bounds on what one import may read, so a hostile file cannot exhaust the machine.
+struct ImportLimits {
+    qint64 maxFileBytes = qint64(256) << 20;     // a file read whole into memory
+    qint64 maxUnpackedBytes = qint64(512) << 20; // everything a workbook unpacks to
+    qint64 maxCells = 5'000'000;                 // records x headers
+    qint64 maxXmlElements = 4'000'000;
+    int maxXmlDepth = 512;
+};
+
+// The words a limit message uses for a byte count ("256 MB").
+std::string describeBytes(qint64 bytes);
+
+// Readers fail with a description of the problem; one that comes from a limit above is marked
+// so the source can say why the file was refused even where its message is otherwise fixed.
+Error limitError(const QString& description);
+bool isLimitError(const Error& error);
+
+} // namespace tagsmith

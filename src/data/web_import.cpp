@@ -1,0 +1,182 @@
+#include "data/web_import.h"
+
+#include "data/csv_reader.h"
+#include "data/finish_import.h"
+#include "data/http_fetch.h"
+#include "data/import_messages.h"
+#include "data/json_records.h"
+#include "data/xml_records.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QRegularExpression>
+
+namespace tagsmith {
+
+namespace {
+
+bool beginsWithAngle(const QByteArray& body)
+{
+    qsizetype i = body.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < body.size() && QChar::isSpace(uchar(body[i])))
+        ++i;
+    return i < body.size() && body[i] == '<';
+}
+
+// A sign-in page served in place of the CSV export.
+bool looksLikeHtml(const FetchedDocument& document)
+{
+    if (document.contentType.contains(QLatin1String("html"), Qt::CaseInsensitive))
+        return true;
+    const QByteArray start = document.body.left(512).trimmed().toLower();
+    return start.startsWith("<!doctype html") || start.startsWith("<html");
+}
+
+QString hostPart(const ImportSettings& settings)
+{
+    const QUrl base(settings.googleSheetsBase);
+    return base.port() < 0 ? base.host() : base.host() + QLatin1Char(':') + QString::number(base.port());
+}
+
+template <typename Start> Result<ProductList> waitFor(Start&& start)
+{
+    QNetworkAccessManager network;
+    QEventLoop loop;
+    std::optional<Result<ProductList>> result;
+    start(network, &loop, [&](Result<ProductList> r) {
+        result.emplace(std::move(r));
+        loop.quit();
+    });
+    if (!result)
+        loop.exec();
+    return std::move(*result);
+}
+
+} // namespace
+
+bool isGoogleSheetsAddress(const QString& address, const ImportSettings& settings)
+{
+    return address.contains(hostPart(settings) + QStringLiteral("/spreadsheets"));
+}
+
+Result<ImportRecord> readWebDocument(const QString& address, const QString& contentType,
+                                     const QByteArray& body, const ImportLimits& limits)
+{
+    const auto endsWith = [&](const char* suffix) {
+        return address.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+    };
+    const auto typeHas = [&](const char* word) {
+        return contentType.contains(QLatin1String(word), Qt::CaseInsensitive);
+    };
+    if (endsWith(".json") || typeHas("json"))
+        return parseJsonRecords(body, limits);
+    if (endsWith(".csv") || typeHas("csv"))
+        return readCsv(body, CsvMode::Lenient, limits);
+    if (endsWith(".xml") || typeHas("xml") || beginsWithAngle(body))
+        return parseXmlRecords(body, limits);
+    return Error{QString::fromLatin1(importMessage::kUnknownWebFormat), {}};
+}
+
+void importFromUrl(QNetworkAccessManager& network, const QString& address, const ImportSettings& settings,
+                   QObject* context, ImportDone done)
+{
+    const QString typed = address.trimmed();
+    fetchDocument(network, QUrl(typed), settings.fetch, context,
+                  [typed, limits = settings.limits, done = std::move(done)](FetchResult fetched) {
+                      if (fetched.failure == FetchResult::Failure::NotObtained) {
+                          qCWarning(lcImport) << "Web import of" << typed << "failed:" << fetched.detail;
+                          done(importMessage::webNotObtained());
+                          return;
+                      }
+                      if (!fetched.ok()) {
+                          done(importMessage::webImport(fetched.detail));
+                          return;
+                      }
+                      auto record =
+                          readWebDocument(typed, fetched.document.contentType, fetched.document.body, limits);
+                      if (!record) {
+                          qCWarning(lcImport)
+                              << "Web import of" << typed << "failed:" << record.error().message;
+                          done(importMessage::webImport(record.error().message));
+                          return;
+                      }
+                      done(finishImport(std::move(record).value()));
+                  });
+}
+
+Result<ProductList> importFromUrlBlocking(const QString& address, const ImportSettings& settings)
+{
+    return waitFor([&](QNetworkAccessManager& network, QObject* context, ImportDone done) {
+        importFromUrl(network, address, settings, context, std::move(done));
+    });
+}
+
+std::optional<QString> googleSheetId(const QString& address)
+{
+    static const QRegularExpression pattern(QStringLiteral("/spreadsheets/d/([A-Za-z0-9_-]+)"));
+    const auto match = pattern.match(address);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1);
+}
+
+QString googleSheetAddressPattern(const ImportSettings& settings)
+{
+    return settings.googleSheetsBase + QStringLiteral("/spreadsheets/d/...");
+}
+
+QUrl googleSheetExportUrl(const QString& sheetId, const ImportSettings& settings)
+{
+    return QUrl(settings.googleSheetsBase + QStringLiteral("/spreadsheets/d/") + sheetId +
+                QStringLiteral("/export?format=csv"));
+}
+
+void importFromGoogleSheet(QNetworkAccessManager& network, const QString& address,
+                           const ImportSettings& settings, QObject* context, ImportDone done)
+{
+    const QString typed = address.trimmed();
+    if (typed.isEmpty()) {
+        done(importMessage::googleSheetInputEmpty());
+        return;
+    }
+    const auto id = googleSheetId(typed);
+    if (!id) {
+        done(importMessage::googleSheetInvalidAddress(googleSheetAddressPattern(settings)));
+        return;
+    }
+    fetchDocument(network, googleSheetExportUrl(*id, settings), settings.fetch, context,
+                  [limits = settings.limits, done = std::move(done)](FetchResult fetched) {
+                      if (fetched.failure == FetchResult::Failure::NotObtained ||
+                          (fetched.ok() && looksLikeHtml(fetched.document))) {
+                          qCWarning(lcImport)
+                              << "Google Sheet Fetch Error:"
+                              << (fetched.ok() ? QStringLiteral("a sign-in page instead of CSV")
+                                               : fetched.detail);
+                          done(importMessage::googleSheetFetchFailed());
+                          return;
+                      }
+                      if (!fetched.ok()) {
+                          done(importMessage::googleSheetUnexpected(fetched.detail));
+                          return;
+                      }
+                      auto record = readCsv(fetched.document.body, CsvMode::Lenient, limits);
+                      if (!record) {
+                          done(importMessage::googleSheetUnexpected(record.error().message));
+                          return;
+                      }
+                      if (record->records.empty()) {
+                          done(importMessage::googleSheetEmpty());
+                          return;
+                      }
+                      done(finishImport(std::move(record).value()));
+                  });
+}
+
+Result<ProductList> importFromGoogleSheetBlocking(const QString& address, const ImportSettings& settings)
+{
+    return waitFor([&](QNetworkAccessManager& network, QObject* context, ImportDone done) {
+        importFromGoogleSheet(network, address, settings, context, std::move(done));
+    });
+}
+
+} // namespace tagsmith

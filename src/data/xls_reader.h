@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/result.h"
+#include "data/import_record.h"
+
+#include <QString>
+
+namespace tagsmith {
+
+// Reads the first worksheet of a legacy binary (BIFF) workbook through FreeXL, with the same
+// rules as the .xlsx reader; dates arrive as day serial numbers.
+Result<ImportRecord> readXls(const QString& path, const ImportLimits& limits = {});
+
+} // namespace tagsmith

@@ -1,0 +1,56 @@
+#include "export/cut_lines.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QPen>
+
+namespace tagsmith {
+
+std::optional<CutLineStyle> cutLineStyleFromText(std::string_view text)
+{
+    if (text == "corner")
+        return CutLineStyle::Corner;
+    if (text == "full")
+        return CutLineStyle::Full;
+    if (text == "none")
+        return CutLineStyle::None;
+    return std::nullopt;
+}
+
+void drawCutLines(QPainter& painter, const QRectF& slotMm, CutLineStyle style, bool roundSlot)
+{
+    if (style == CutLineStyle::None)
+        return;
+    const QPen oldPen = painter.pen();
+    const QBrush oldBrush = painter.brush();
+
+    // Flat caps: a square cap would lengthen every 5 mm mark by the line width at both ends.
+    QPen pen(QColor(0x33, 0x33, 0x33), kCutLineWidthMm, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    painter.setBrush(Qt::NoBrush);
+    if (roundSlot || style == CutLineStyle::Full) {
+        // Qt's dash lengths are multiples of the pen width.
+        const double dash = kCutLineDashMm / kCutLineWidthMm;
+        pen.setDashPattern({dash, dash});
+        painter.setPen(pen);
+        if (roundSlot)
+            painter.drawEllipse(slotMm);
+        else
+            painter.drawRect(slotMm);
+    } else {
+        painter.setPen(pen);
+        const double lx = kCutMarkLengthMm, ly = kCutMarkLengthMm;
+        const double left = slotMm.left(), right = slotMm.right();
+        const double top = slotMm.top(), bottom = slotMm.bottom();
+        const QLineF marks[] = {
+            {left, top, left + lx, top},         {left, top, left, top + ly},
+            {right, top, right - lx, top},       {right, top, right, top + ly},
+            {left, bottom, left + lx, bottom},   {left, bottom, left, bottom - ly},
+            {right, bottom, right - lx, bottom}, {right, bottom, right, bottom - ly},
+        };
+        painter.drawLines(marks, 8);
+    }
+    painter.setPen(oldPen);
+    painter.setBrush(oldBrush);
+}
+
+} // namespace tagsmith

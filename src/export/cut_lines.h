@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QRectF>
+
+#include <optional>
+#include <string_view>
+
+class QPainter;
+
+namespace tagsmith {
+
+// How each printed slot is marked for cutting.
+enum class CutLineStyle {
+    Corner, // short solid strokes along the edges at each corner
+    Full,   // the whole slot outline, dashed
+    None,
+};
+
+// "corner", "full" or "none"; anything else is not a style.
+std::optional<CutLineStyle> cutLineStyleFromText(std::string_view text);
+
+inline constexpr double kCutMarkLengthMm = 5.0;
+inline constexpr double kCutLineWidthMm = 0.05;
+inline constexpr double kCutLineDashMm = 1.0;
+
+// Draws the cut lines of one slot; the painter's logical unit is the millimetre. Round
+// slots get the dashed inscribed ellipse whatever the style (unless None). Leaves the
+// painter's pen and brush as it found them.
+void drawCutLines(QPainter& painter, const QRectF& slotMm, CutLineStyle style, bool roundSlot);
+
+} // namespace tagsmith

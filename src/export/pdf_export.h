@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/document_model.h"
+#include "core/result.h"
+#include "export/cut_lines.h"
+#include "layout/print_settings.h"
+
+#include <QByteArray>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tagsmith {
+
+struct PdfExportOptions {
+    std::string templateId;
+    // The current design; wins over `templateId`.
+    std::optional<Template> customTemplate;
+    // The sheet in computed mode: the margins are the position of slot 1.
+    PrintSettings paper;
+    std::string fontFamilyOverride = "Times New Roman";
+    CutLineStyle cutLines = CutLineStyle::Corner;
+};
+
+struct PdfExportRequest {
+    // The print list, in print order (rows times copies).
+    ProductList products;
+    PdfExportOptions options;
+    // Where `templateId` is looked up when there is no custom template.
+    std::vector<Template> templates;
+    // 0–100, from the thread the export runs on; called only when the value changes.
+    std::function<void(int)> onProgress;
+    // Polled between labels; true stops the export with no result.
+    std::function<bool()> isCancelled;
+};
+
+struct PdfExport {
+    QByteArray bytes;
+    qint64 fileSize = 0;
+    int pageCount = 0;
+};
+
+// Error keys, for callers that tell the cases apart.
+inline constexpr const char* kExportNothingToPrint = "export.nothing_to_print";
+inline constexpr const char* kExportTemplateNotFound = "export.template_not_found";
+inline constexpr const char* kExportCancelled = "export.cancelled";
+inline constexpr const char* kExportFailed = "export.failed";
+
+// Writes the print list as one PDF: every page exactly the paper's size (landscape when
+// wider than tall), each label at its slot (the start slot shifts the first sheet only),
+// cut lines around printed slots, one label per page on single-label paper. Every label is
+// drawn by the label painter. Blocking and self-contained, so it can run on a worker thread
+// (QtConcurrent::run); needs a QGuiApplication to exist. An empty print list, an unknown
+// design or a cancellation give an error and no bytes.
+Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request);
+
+} // namespace tagsmith

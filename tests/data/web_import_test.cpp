@@ -1,0 +1,235 @@
+#include "data/batch_import.h"
+#include "data/http_fetch.h"
+#include "data/web_import.h"
+
+#include "data_test_support.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace tagsmith;
+using namespace tagsmith::test;
+
+namespace {
+
+// The HTTP server of http_test_server.py, on 127.0.0.1 and a free port, for the whole suite.
+class WebImport : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new QProcess;
+        QString python = QStringLiteral("/usr/bin/python3");
+        if (!QFile::exists(python))
+            python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        server->start(python, {fixturePath(QStringLiteral("../data/http_test_server.py"))});
+        ASSERT_TRUE(server->waitForStarted(5000));
+        while (!server->canReadLine())
+            ASSERT_TRUE(server->waitForReadyRead(10000)) << server->readAllStandardError().toStdString();
+        const QByteArray line = server->readLine().trimmed();
+        ASSERT_TRUE(line.startsWith("PORT ")) << line.toStdString();
+        base = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(line.mid(5));
+    }
+
+    static void TearDownTestSuite()
+    {
+        server->closeWriteChannel();
+        if (!server->waitForFinished(3000))
+            server->kill();
+        delete server;
+        server = nullptr;
+    }
+
+    static QString url(const char* path) { return base + QString::fromLatin1(path); }
+
+    static ImportSettings settings()
+    {
+        ImportSettings s;
+        s.googleSheetsBase = base;
+        s.fetch.timeoutMs = 5000;
+        return s;
+    }
+
+    static inline QProcess* server = nullptr;
+    static inline QString base;
+};
+
+const char* const kCors =
+    "CORS Error: Unable to fetch from this URL directly. Try downloading the file and uploading "
+    "it manually.";
+
+} // namespace
+
+TEST_F(WebImport, ReadsEachFormatByAddressContentTypeOrLeadingAngle)
+{
+    struct Case {
+        const char* path;
+        std::size_t rows;
+        const char* firstRow; // the first row without its id
+    };
+    const Case cases[] = {
+        {"/products.csv", 2,
+         R"({"Product Name":"Apple","UPC":"0001","Retail Price":"1.50","name":"Apple","sku":"0001","price":"1.50"})"},
+        // Only the first record's keys are headers; nested values become JSON text; null is absent;
+        // an integer too long for a double keeps its digits.
+        {"/list.json", 2,
+         R"({"name":"Apple","price":"1.5","tags":"[\"a\",\"b\"]","big":"12345678901234567"})"},
+        {"/feed", 2, R"({"title":"Lamp","media:content_url":"https://shop.example/lamp.jpg",
+                         "image":"https://shop.example/lamp.jpg","name":"Lamp"})"},
+        {"/leading-angle", 2, R"({"a":"1"})"},
+        {"/data.json?x=1", 1, R"({"a":"1"})"},
+        {"/redirect.csv", 2,
+         R"({"Product Name":"Apple","UPC":"0001","Retail Price":"1.50","name":"Apple","sku":"0001","price":"1.50"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto rows = importFromUrlBlocking(url(c.path), settings());
+        ASSERT_TRUE(rows.ok()) << rows.error().message.toStdString();
+        ASSERT_EQ(rows->size(), c.rows);
+        Json first = rows->front().json;
+        first.erase("id");
+        EXPECT_EQ(first, Json::parse(c.firstRow));
+    }
+    const auto json = importFromUrlBlocking(url("/list.json"), settings());
+    ASSERT_TRUE(json.ok());
+    EXPECT_FALSE((*json)[1].json.contains("only_later"));
+}
+
+TEST_F(WebImport, FailuresSayWhetherTheDocumentCameAtAll)
+{
+    struct Case {
+        QString address;
+        std::string message;
+    };
+    const Case cases[] = {
+        {url("/object.json"), "Import failed: the document is a record, not a list of records"},
+        {url("/bad.json"), "Import failed: the document is not valid JSON (error at character 2)"},
+        {url("/empty.json"), "File appears to be empty"},
+        {url("/plain.json?x=1"), "Import failed: Unknown file format. Please check URL extension."},
+        {url("/unknown"), "Import failed: Unknown file format. Please check URL extension."},
+        {url("/no-type"), "Import failed: Unknown file format. Please check URL extension."},
+        {url("/missing.csv"), kCors},
+        {url("/loop"), kCors},
+        {QStringLiteral("http://127.0.0.1:1/closed.csv"), kCors},
+        {QStringLiteral("file:///etc/hostname"), kCors},
+        {QStringLiteral("not an address"), kCors},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        const auto rows = importFromUrlBlocking(c.address, settings());
+        ASSERT_FALSE(rows.ok());
+        EXPECT_EQ(rows.error().message.toStdString(), c.message);
+    }
+}
+
+TEST_F(WebImport, DownloadsAreBoundedInSizeAndTime)
+{
+    ImportSettings capped = settings();
+    capped.fetch.maxBytes = qint64(1) << 20;
+    for (const char* path : {"/huge.csv", "/huge-stream.csv"}) {
+        const auto rows = importFromUrlBlocking(url(path), capped);
+        ASSERT_FALSE(rows.ok()) << path;
+        EXPECT_EQ(
+            rows.error().message,
+            QStringLiteral("Import failed: the document is larger than 1 MB, more than can be imported"));
+    }
+
+    ImportSettings impatient = settings();
+    impatient.fetch.timeoutMs = 300;
+    QElapsedTimer clock;
+    clock.start();
+    const auto late = importFromUrlBlocking(url("/slow.csv"), impatient);
+    EXPECT_LT(clock.elapsed(), 2500);
+    ASSERT_FALSE(late.ok());
+    EXPECT_EQ(late.error().message.toStdString(), kCors);
+}
+
+TEST_F(WebImport, GoogleSheetsReadTheCsvExportOfTheSheet)
+{
+    const auto rows =
+        importFromGoogleSheetBlocking(url("/spreadsheets/d/Sheet_ok-1/edit#gid=42"), settings());
+    ASSERT_TRUE(rows.ok()) << rows.error().message.toStdString();
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ((*rows)[1].value("name"), "Pear");
+    const FetchResult last = fetchDocumentBlocking(QUrl(url("/last-request")), {});
+    EXPECT_EQ(last.document.body, "/spreadsheets/d/Sheet_ok-1/export?format=csv");
+
+    struct Case {
+        QString address;
+        std::string message;
+    };
+    const std::string shareHint =
+        "Failed to fetch data. Please ensure your sheet is 'Anyone with the link' accessible.";
+    const Case cases[] = {
+        {QString(), "Please enter a Google Sheet URL"},
+        {QStringLiteral("   "), "Please enter a Google Sheet URL"},
+        {url("/document/d/abc"), "Invalid Google Sheet URL. Please ensure it looks like " +
+                                     base.toStdString() + "/spreadsheets/d/..."},
+        {url("/spreadsheets/d/private/edit"), shareHint}, // a sign-in page instead of CSV
+        {url("/spreadsheets/d/gone/edit"), shareHint},
+        {url("/spreadsheets/d/empty/edit"), "Sheet appears to be empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        const auto failed = importFromGoogleSheetBlocking(c.address, settings());
+        ASSERT_FALSE(failed.ok());
+        EXPECT_EQ(failed.error().message.toStdString(), c.message);
+    }
+}
+
+TEST_F(WebImport, GoogleSheetsAddressesAreRecognised)
+{
+    EXPECT_TRUE(
+        isGoogleSheetsAddress(QStringLiteral("https://docs.google.com/spreadsheets/d/1AbC-_x/edit#gid=0")));
+    EXPECT_FALSE(isGoogleSheetsAddress(QStringLiteral("https://docs.google.com/document/d/1AbC/edit")));
+    EXPECT_FALSE(isGoogleSheetsAddress(QStringLiteral("https://example.com/spreadsheets/d/1/export.csv")));
+    EXPECT_TRUE(isGoogleSheetsAddress(url("/spreadsheets/d/x/edit"), settings()));
+    EXPECT_EQ(
+        googleSheetId(QStringLiteral("https://docs.google.com/spreadsheets/d/1AbC-_x/edit?usp=sharing")),
+        QStringLiteral("1AbC-_x"));
+    EXPECT_FALSE(googleSheetId(QStringLiteral("https://docs.google.com/spreadsheets/d/")));
+    EXPECT_EQ(googleSheetExportUrl(QStringLiteral("1AbC")).toString(),
+              QStringLiteral("https://docs.google.com/spreadsheets/d/1AbC/export?format=csv"));
+}
+
+TEST_F(WebImport, BatchImportDownloadsAddresses)
+{
+    const auto csv = importRowsForBatch(url("/products.csv"), settings());
+    ASSERT_TRUE(csv.ok()) << csv.error().message.toStdString();
+    EXPECT_EQ(csv->size(), 2u);
+    const auto sheet = importRowsForBatch(url("/spreadsheets/d/Sheet_ok-1/edit"), settings());
+    ASSERT_TRUE(sheet.ok()) << sheet.error().message.toStdString();
+    EXPECT_EQ((*sheet)[0].value("name"), "Apple");
+}
+
+TEST_F(WebImport, AnswersArriveLaterAndNotAfterTheirContextIsGone)
+{
+    QNetworkAccessManager network;
+    QEventLoop loop;
+    int calls = 0;
+    importFromUrl(network, url("/products.csv"), settings(), &loop, [&](Result<ProductList> rows) {
+        ++calls;
+        EXPECT_TRUE(rows.ok());
+        loop.quit();
+    });
+    EXPECT_EQ(calls, 0);
+    loop.exec();
+    EXPECT_EQ(calls, 1);
+
+    bool called = false;
+    auto context = std::make_unique<QObject>();
+    importFromUrl(network, url("/slow.csv?ms=200"), settings(), context.get(),
+                  [&](Result<ProductList>) { called = true; });
+    context.reset();
+    QEventLoop wait;
+    QTimer::singleShot(700, &wait, &QEventLoop::quit);
+    wait.exec();
+    EXPECT_FALSE(called);
+}

@@ -1,0 +1,141 @@
+#include "data/file_import.h"
+#include "data/xlsx_reader.h"
+
+#include "data_test_support.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tagsmith;
+using namespace tagsmith::test;
+
+namespace {
+
+struct WorkbookCase {
+    const char* file;
+    std::vector<std::string> headers;
+    std::vector<Cells> records;
+};
+
+} // namespace
+
+TEST(WorkbookReader, ReadsStoredValuesOfTheFirstSheet)
+{
+    const WorkbookCase cases[] = {
+        // Currency-formatted 1299 arrives bare, 1 January 2024 as its day serial; the column
+        // without a header and the empty rows are dropped; the repeated "Color" keeps both values.
+        {"products.xlsx",
+         {"Product Name", "SKU", "Price", "Released", "Color", "Color_1", "In Stock", "Qty"},
+         {{"Desk", "D-100", "1299", "45292", "Oak", "Brown", "true", "3"},
+          {"Lamp", "4006381333931", "9.99", "45351.5", "White", none, "false", "0"}}},
+        {"products.xls",
+         {"Product Name", "SKU", "Price", "Released", "Color", "Color_1"},
+         {{"Desk", "D-100", "1299", "45292", "Oak", "Brown"}, {"Lamp", none, "9.99", none, "White", none}}},
+        {"offset_range.xlsx", {"name", "price"}, {{"Apple", "0.1"}, {"Pear", none}}},
+        // Inline and rich-text strings, a formula's text result, an error cell, an ISO date cell.
+        {"inline_strings.xlsx",
+         {"name", "price", "made"},
+         {{" Kettle ", "25.5", "45292"}, {"Mug", none, "true"}}},
+        {"padded.xlsx",
+         {"Product Name", "SKU", "Price", "Released", "Color", "Color_1", "In Stock", "Qty"},
+         {{"Desk", "D-100", "1299", "45292", "Oak", "Brown", "true", "3"},
+          {"Lamp", "4006381333931", "9.99", "45351.5", "White", none, "false", "0"}}},
+        // Only the first sheet is read, and it is empty.
+        {"empty_first_sheet.xlsx", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto record = readImportFile(dataFixture(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(record.ok()) << record.error().message.toStdString();
+        EXPECT_EQ(record->headers, c.headers);
+        EXPECT_EQ(cellTexts(*record), c.records);
+    }
+}
+
+TEST(WorkbookReader, RowsFromAWorkbookUseTheSynonymRules)
+{
+    const auto rows = importFromFile(dataFixture("products.xlsx"));
+    ASSERT_TRUE(rows.ok());
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ((*rows)[0].value("name"), "Desk");
+    EXPECT_EQ((*rows)[0].value("price"), "1299");
+    EXPECT_EQ((*rows)[1].value("sku"), "4006381333931");
+
+    const auto empty = importFromFile(dataFixture("empty_first_sheet.xlsx"));
+    ASSERT_FALSE(empty.ok());
+    EXPECT_EQ(empty.error().message, QStringLiteral("File appears to be empty"));
+}
+
+TEST(WorkbookReader, UnreadableWorkbooksGiveTheExcelMessage)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"text.xlsx", "name,price\nApple,1\n"},
+        {"text.xls", "name,price\nApple,1\n"},
+        {"broken.xlsx", fixtureBytes(QStringLiteral("products.xlsx")).left(2000)},
+        {"broken.xls", fixtureBytes(QStringLiteral("products.xls")).left(600)},
+        {"empty.xlsx", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(dir.filePath(QString::fromLatin1(c.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        const auto record = readImportFile(file.fileName());
+        ASSERT_FALSE(record.ok());
+        EXPECT_EQ(record.error().message, QStringLiteral("Failed to parse Excel file"));
+        EXPECT_EQ(record.error().key, QStringLiteral("editor.product_list.toast_excel_error"));
+    }
+}
+
+TEST(WorkbookReader, LimitsStopHostileWorkbooksWithAReason)
+{
+    struct Case {
+        const char* file;
+        ImportLimits limits;
+        const char* message;
+    };
+    ImportLimits smallUnpack;
+    smallUnpack.maxUnpackedBytes = qint64(1) << 20;
+    ImportLimits fewCells;
+    fewCells.maxCells = 10;
+    ImportLimits smallFile;
+    smallFile.maxFileBytes = 1000;
+    const Case cases[] = {
+        {"padded.xlsx", smallUnpack,
+         "Failed to parse Excel file: the workbook unpacks to more than 1 MB, more than can be imported"},
+        {"products.xlsx", fewCells,
+         "Failed to parse Excel file: the sheet has more than 10 cells (rows times columns), which is more "
+         "than can "
+         "be imported at once"},
+        {"products.xls", fewCells,
+         "Failed to parse Excel file: the sheet has more than 10 cells (rows times columns), which is more "
+         "than can "
+         "be imported at once"},
+        {"products.xlsx", smallFile,
+         "An error occurred during file upload: the file is larger than 1000 bytes, more than can be "
+         "imported"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto record = readImportFile(dataFixture(QString::fromLatin1(c.file)), c.limits);
+        ASSERT_FALSE(record.ok());
+        EXPECT_EQ(record.error().message.toStdString(), c.message);
+    }
+}
+
+TEST(WorkbookReader, ContentDecidesBetweenTheTwoWorkbookFormats)
+{
+    QTemporaryDir dir;
+    const QString misnamed = dir.filePath(QStringLiteral("REALLY_XLSX.XLS"));
+    ASSERT_TRUE(QFile::copy(dataFixture("offset_range.xlsx"), misnamed));
+    const auto record = readImportFile(misnamed);
+    ASSERT_TRUE(record.ok()) << record.error().message.toStdString();
+    EXPECT_EQ(record->headers, (std::vector<std::string>{"name", "price"}));
+}

@@ -1,0 +1,215 @@
+#include "pdf_probe.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tagsmith {
+namespace {
+
+struct CommandRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CommandRun runExport(const QStringList& args, const QByteArray& input = {})
+{
+    QProcess process;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(environment);
+    process.start(test::tagsmithBinary(), QStringList{"export"} + args);
+    if (!process.waitForStarted(10000))
+        return {};
+    process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// The command's own message: the line it starts with "tagsmith export:".
+QString commandMessage(const QString& err)
+{
+    for (const auto& line : err.split('\n'))
+        if (line.startsWith(QLatin1String("tagsmith export:")))
+            return line;
+    return {};
+}
+
+class CommandExport : public ::testing::Test {
+  protected:
+    QTemporaryDir folder;
+    QString out() const { return folder.filePath("out.pdf"); }
+};
+
+TEST_F(CommandExport, WritesTheRowsOnAnAverySheet)
+{
+    const auto run = runExport({"--data", test::fixturePath("export/rows.csv"), "--sheet",
+                                "avery-5160-compatible", "--start-slot", "29", "-o", out()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), QStringLiteral("Wrote %1: 2 pages, 4 labels").arg(out()));
+    EXPECT_EQ(test::qpdfProblems(out()), QString());
+    const auto info = test::readPdfInfo(out());
+    EXPECT_EQ(info.pages, 2);
+    ASSERT_FALSE(info.boxes.empty());
+    EXPECT_NEAR(test::pointsToMm(info.boxes[0].mediaBox.width()), 215.9, 0.005);
+    EXPECT_TRUE(info.printScalingNone);
+    QStringList names;
+    for (const auto& word : test::readPdfWords(out()))
+        names << word.text;
+    for (const auto* name : {"Apples", "Sourdough", "Eggs", "Milk"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+    // Nothing left beside the output (the temporary file was renamed into place).
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"out.pdf"});
+}
+
+TEST_F(CommandExport, SheetChoices)
+{
+    struct Case {
+        const char* what;
+        QStringList args;
+        QByteArray input;
+        int pages;
+        QSizeF pageMm;
+        QString summary;
+    };
+    const auto rows = test::fixturePath("export/rows.csv");
+    const auto design = test::fixturePath("export/small-design.json");
+    QFile csv(rows);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray csvText = csv.readAll();
+    const Case cases[] = {
+        {"roll labels: one page per label",
+         {"--data", rows, "--template", design, "--sheet", "60x40"},
+         {},
+         4,
+         {60, 40},
+         "4 pages, 4 labels"},
+        {"the design's own size, one per page",
+         {"--data", rows, "--template", design, "--single", "--copies", "2"},
+         {},
+         8,
+         {60, 40},
+         "8 pages, 8 labels"},
+        {"no data: one full sheet of the design's own texts",
+         {"--template", design},
+         {},
+         1,
+         {215.9, 279.4},
+         "1 page, 18 labels"},
+        {"rows from standard input",
+         {"--data", "-", "--template", design, "--paper", "A4", "--grid", "2x2"},
+         csvText,
+         1,
+         {210, 297},
+         "1 page, 4 labels"},
+        {"custom paper, landscape, margins and gaps",
+         {"--data", rows, "--template", design, "--paper", "200x100", "--grid", "2x3", "--margins", "5,5,5,5",
+          "--gaps", "2,2", "--cut-lines", "full"},
+         {},
+         1,
+         {200, 100},
+         "1 page, 4 labels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(out());
+        const auto run = runExport(c.args + QStringList{"-o", out()}, c.input);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.trimmed().endsWith(c.summary)) << run.out.toStdString();
+        EXPECT_EQ(test::qpdfProblems(out()), QString());
+        const auto info = test::readPdfInfo(out());
+        EXPECT_EQ(info.pages, c.pages);
+        for (const auto& page : info.boxes) {
+            EXPECT_NEAR(test::pointsToMm(page.mediaBox.width()), c.pageMm.width(), 0.005);
+            EXPECT_NEAR(test::pointsToMm(page.mediaBox.height()), c.pageMm.height(), 0.005);
+        }
+    }
+}
+
+TEST_F(CommandExport, BadInputAndBadUsageSayWhatAndWriteNothing)
+{
+    const auto rows = test::fixturePath("export/rows.csv");
+    struct Case {
+        QStringList args;
+        int exitCode;
+        QString mentions;
+    };
+    const Case cases[] = {
+        // Bad input: exit 1, naming the file or the option.
+        {{"--data", folder.filePath("missing.csv")}, 1, "missing.csv"},
+        {{"--data", folder.path()}, 1, folder.path()},
+        {{"--data", test::fixturePath("export/broken.xlsx")}, 1, "broken.xlsx"},
+        {{"--template", "no-such-design"}, 1, "no-such-design"},
+        {{"--template", test::fixturePath("export/broken-design.json")}, 1, "broken-design.json"},
+        {{"--template", folder.filePath("absent.json")}, 1, "absent.json"},
+        {{"--sheet", "avery-0000-compatible"}, 1, "avery-0000-compatible"},
+        {{"--copies", "0"}, 1, "--copies"},
+        {{"--copies", "many"}, 1, "--copies"},
+        {{"--start-slot", "-3"}, 1, "--start-slot"},
+        {{"--grid", "3x"}, 1, "--grid"},
+        {{"--paper", "0x100"}, 1, "--paper"},
+        {{"--paper", "Tabloid"}, 1, "--paper"},
+        {{"--paper", "A4", "--margins", "1,2,3"}, 1, "--margins"},
+        {{"--paper", "A4", "--gaps", "1,x"}, 1, "--gaps"},
+        {{"--cut-lines", "dotted"}, 1, "--cut-lines"},
+        // Bad usage: exit 2.
+        {{"--bogus"}, 2, "--bogus"},
+        {{"stray"}, 2, "stray"},
+        {{"--copies"}, 2, "--copies"},
+        {{"--sheet", "avery-5160-compatible", "--paper", "A4"}, 2, "--sheet"},
+        {{"--single", "--grid", "2x2"}, 2, "--single"},
+        {{"--margins", "1,1,1,1"}, 2, "--margins"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const auto run = runExport(c.args + QStringList{"-o", out()});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        const auto message = commandMessage(run.err);
+        EXPECT_TRUE(message.contains(c.mentions)) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_FALSE(QFile::exists(out()));
+        QFile::remove(out());
+    }
+
+    // Without an output file: usage.
+    const auto noOutput = runExport({"--data", rows});
+    EXPECT_EQ(noOutput.exitCode, 2);
+    EXPECT_TRUE(commandMessage(noOutput.err).contains("-o"));
+
+    // A failing run leaves an existing file as it was.
+    {
+        QFile existing(out());
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("previous export");
+    }
+    EXPECT_EQ(runExport({"--data", folder.filePath("missing.csv"), "-o", out()}).exitCode, 1);
+    QFile existing(out());
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("previous export"));
+
+    // An output folder that does not exist.
+    const auto nowhere = runExport({"--data", rows, "-o", folder.filePath("no/such/folder/out.pdf")});
+    EXPECT_EQ(nowhere.exitCode, 1);
+    EXPECT_TRUE(commandMessage(nowhere.err).contains("out.pdf"));
+}
+
+TEST_F(CommandExport, HelpListsTheOptions)
+{
+    const auto run = runExport({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const auto* option : {"--data", "--template", "--sheet", "--paper", "--grid", "--margins", "--gaps",
+                               "--single", "--copies", "--start-slot", "--cut-lines", "-o"})
+        EXPECT_TRUE(run.out.contains(QLatin1String(option))) << option;
+}
+
+} // namespace
+} // namespace tagsmith

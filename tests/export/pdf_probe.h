@@ -1,0 +1,70 @@
+#pragma once
+
+// Reads written PDFs back with poppler-utils and qpdf, the way a user's tools see them.
+
+#include <QByteArray>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace tagsmith::test {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString output; // standard output and error together
+};
+
+ToolRun runTool(const QString& program, const QStringList& arguments, const QByteArray& input = {});
+
+struct PdfPageBoxes {
+    QRectF mediaBox; // points
+    QRectF trimBox;
+};
+
+struct PdfInfo {
+    int pages = 0;
+    QString raw;
+    std::vector<PdfPageBoxes> boxes; // one per page
+    bool printScalingNone = false;
+};
+
+PdfInfo readPdfInfo(const QString& path);
+
+// `qpdf --check`: empty when the file is sound, else qpdf's report.
+QString qpdfProblems(const QString& path);
+
+// One word of `pdftotext -bbox`, in millimetres from the page's top-left corner.
+struct PdfWord {
+    int page = 0; // 0-based
+    QString text;
+    QRectF boxMm;
+};
+std::vector<PdfWord> readPdfWords(const QString& path);
+
+struct PdfImage {
+    int page = 0; // 1-based as pdfimages prints it
+    int object = 0;
+    int width = 0;
+    int height = 0;
+};
+std::vector<PdfImage> readPdfImages(const QString& path);
+
+// One page (1-based) rasterised by pdftoppm in grey at `dpi`; a null image on failure.
+QImage rasterPage(const QString& path, int page, int dpi);
+
+// Darkest grey value (0 black ... 255 white) inside a rectangle given in millimetres.
+int darkestInMm(const QImage& page, int dpi, const QRectF& areaMm);
+
+// Writes bytes to a file in a fresh temporary folder kept for the test's lifetime.
+QString writeTempFile(const QByteArray& bytes, const QString& name = QStringLiteral("out.pdf"));
+
+inline double pointsToMm(double points)
+{
+    return points * 25.4 / 72.0;
+}
+
+} // namespace tagsmith::test
