@@ -363,18 +363,18 @@ def promo_yellow_white():
 
 def shipping_4x6():
     d = Design(102, 152, SANS)
-    d.text("from", 5, 5, 92, 12, 9, field="sender",
+    d.text("from", 5, 6, 92, 14, 11, field="sender",
            static="FROM: Brand Co. | 500 Industrial Way | Austin, TX 78701", color=SOFT)
-    d.hline("rule-from", 5, 20, 92, width=1.5)
-    d.text("ship-to-caption", 5, 24, 92, 5, 11, static="SHIP TO:", bold=True)
-    d.text("recipient", 5, 30, 92, 10, 22, field="name", static="Jane Doe", bold=True)
-    d.text("address", 5, 41, 92, 24, 16, field="address",
+    d.hline("rule-from", 5, 24, 92, width=1.5)
+    d.text("ship-to-caption", 5, 28, 92, 7, 13, static="SHIP TO:", bold=True)
+    d.text("recipient", 5, 36, 92, 12, 26, field="name", static="Jane Doe", bold=True)
+    d.text("address", 5, 49, 92, 26, 18, field="address",
            static="123 Main Street, Springfield, IL 62704")
-    d.hline("rule-to", 5, 70, 92, width=1.5)
-    d.shape("tracking-frame", 5, 76, 92, 70, border=1.5, borderRadius=2)
-    d.text("tracking-caption", 9, 80, 84, 6, 11, static="TRACKING NUMBER", bold=True,
+    d.hline("rule-to", 5, 80, 92, width=1.5)
+    d.shape("tracking-frame", 5, 86, 92, 60, border=1.5, borderRadius=2)
+    d.text("tracking-caption", 9, 90, 84, 7, 13, static="TRACKING NUMBER", bold=True,
            align="center")
-    d.barcode("tracking-barcode", 9, 90, 84, 50, field="trackingNumber",
+    d.barcode("tracking-barcode", 9, 99, 84, 43, field="trackingNumber",
               static="1Z999AA10123456784")
     return record("shipping-4x6", "Shipping Label (4x6)",
                   "4 x 6 in parcel label with sender, recipient and tracking barcode.",
@@ -847,15 +847,15 @@ def movie_ticket_vintage():
 
 def thermal_shipping_4x6():
     d = Design(101.6, 152.4, SANS)
-    d.text("from", 5, 5, 91.6, 11, 9, field="sender",
+    d.text("from", 5, 6, 91.6, 14, 11, field="sender",
            static="FROM: Brand Co. | 500 Industrial Way | Austin, TX 78701")
-    d.text("ship-to-caption", 5, 20, 91.6, 5, 10, static="SHIP TO:", bold=True)
-    d.text("recipient", 5, 26, 91.6, 26, 16, field="recipient",
+    d.text("ship-to-caption", 5, 26, 91.6, 7, 14, static="SHIP TO:", bold=True)
+    d.text("recipient", 5, 34, 91.6, 34, 24, field="recipient",
            static="Jane Doe, 123 Main Street, Springfield, IL 62704", bold=True)
-    d.hline("rule", 5, 57, 91.6, width=1.5)
-    d.text("tracking-caption", 5, 62, 91.6, 6, 11, static="TRACKING NUMBER", bold=True,
+    d.hline("rule", 5, 74, 91.6, width=2)
+    d.text("tracking-caption", 5, 82, 91.6, 7, 14, static="TRACKING NUMBER", bold=True,
            align="center")
-    d.barcode("tracking-barcode", 8, 72, 85.6, 60, field="trackingNumber",
+    d.barcode("tracking-barcode", 6, 92, 89.6, 50, field="trackingNumber",
               static="1Z999AA10123456784")
     return record("thermal-shipping-4x6", "Thermal Shipping 4\"x6\"",
                   "4 x 6 in thermal shipping label with sender, recipient and tracking barcode.",

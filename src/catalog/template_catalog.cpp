@@ -96,6 +96,15 @@ bool hasCompleteSuggestedSheet(const Template& design)
     return present("paper") && present("layout") && present("spacing");
 }
 
+std::optional<Template> defaultAveryTemplate(PaperStandard standard)
+{
+    const std::string id = defaultAveryTemplateId(standard);
+    for (const Template& t : averySheetPresets())
+        if (t.id() == id)
+            return t;
+    return std::nullopt;
+}
+
 std::vector<Template> averySheetPresets()
 {
     return averySheetPresetsIn(systemTemplates());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/document_model.h"
+#include "layout/sheet_presets.h"
 
 #include <optional>
 #include <string>
@@ -28,6 +29,10 @@ std::optional<Template> findTemplate(const std::string& id, const std::vector<Te
 // The built-in designs of category "avery" whose suggested sheet is complete (paper, grid
 // and spacing): the sheet presets of the print settings, in catalogue order.
 std::vector<Template> averySheetPresets();
+
+// The Avery sheet offered first for a paper standard (DEFAULT_AVERY_TEMPLATE): the 5160 sheet
+// for Letter, the 7160 sheet for A4. Nothing only when the catalogue lacks it.
+std::optional<Template> defaultAveryTemplate(PaperStandard standard);
 
 // The catalogue as read from a JSON document ({"templates": [...]}, or a bare list); entries
 // that are not records with an id are skipped.

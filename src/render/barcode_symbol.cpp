@@ -67,6 +67,44 @@ std::pair<std::string, std::string> splitAddOn(const std::string& text)
     return {text.substr(0, plus), text.substr(plus)};
 }
 
+// A book or serial number as printed under its symbol: the number, then groups separated by
+// spaces ("978-1-56581-231-4 90000", "0311-175X 00 17"); an add-on may also follow a "+".
+std::vector<std::string> spaceSeparatedGroups(const std::string& text)
+{
+    std::vector<std::string> groups;
+    std::string current;
+    for (const char c : text) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            if (!current.empty())
+                groups.push_back(std::move(current));
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.empty())
+        groups.push_back(std::move(current));
+    return groups;
+}
+
+bool isAddOn(std::string_view group)
+{
+    return allDigits(group) && (group.size() == 2 || group.size() == 5);
+}
+
+// The number and its add-on ("+90000") of an ISBN or ISMN written either way.
+std::pair<std::string, std::string> bookNumberAndAddOn(const std::string& text)
+{
+    if (text.find('+') != std::string::npos) {
+        auto [main, addOn] = splitAddOn(text);
+        return {withoutChars(main, "- "), addOn};
+    }
+    const auto groups = spaceSeparatedGroups(text);
+    if (groups.size() == 2 && isAddOn(groups[1]))
+        return {withoutChars(groups[0], "-"), "+" + groups[1]};
+    return {withoutChars(text, "- "), {}};
+}
+
 // The GS1 modulo-10 check digit of a digit string.
 char gs1CheckDigit(std::string_view digits)
 {
@@ -174,19 +212,28 @@ Result<ZintSetup> zintSetupFor(const std::string& bcid, const std::string& text)
         s.symbology = BARCODE_C25INTER;
     } else if (bcid == "isbn") {
         s.symbology = BARCODE_ISBNX;
-        s.data = withoutChars(text, "- ");
+        const auto [number, addOn] = bookNumberAndAddOn(text);
+        s.data = number + addOn;
     } else if (bcid == "ismn") {
         s.symbology = BARCODE_EANX;
-        std::string t = withoutChars(text, "- ");
+        auto [t, addOn] = bookNumberAndAddOn(text);
         if (!t.empty() && (t[0] == 'M' || t[0] == 'm'))
             t = "9790" + t.substr(1);
         if (t.size() != 13 || !allDigits(t))
             return encoderError("ISMN needs 13 digits starting 979-0");
-        s.data = t;
+        s.data = t + addOn;
     } else if (bcid == "issn") {
         // ISSN as EAN-13: 977, the first seven ISSN digits, the issue (00 unless given), the check.
+        // Written out, the issue and the add-on follow the ISSN after spaces ("0311-175X 00 17").
         s.symbology = BARCODE_EANX;
         auto [main, addOn] = splitAddOn(text);
+        if (addOn.empty()) {
+            const auto groups = spaceSeparatedGroups(text);
+            if (groups.size() == 3 && isAddOn(groups[2])) {
+                main = groups[0] + groups[1];
+                addOn = "+" + groups[2];
+            }
+        }
         std::string t = withoutChars(main, "- ");
         if (t.rfind("ISSN", 0) == 0)
             t.erase(0, 4);

@@ -360,6 +360,16 @@ TEST(TemplateCatalog, AveryDesignsCarryTheirSheets)
     }
 }
 
+TEST(TemplateCatalog, EachPaperStandardOffersItsDefaultAverySheet)
+{
+    const auto letter = defaultAveryTemplate(PaperStandard::Letter);
+    const auto a4 = defaultAveryTemplate(PaperStandard::A4);
+    ASSERT_TRUE(letter && a4);
+    EXPECT_EQ(letter->id(), "avery-5160-compatible");
+    EXPECT_EQ(a4->id(), "avery-7160-compatible");
+    EXPECT_EQ(a4->suggestedLayout()->paper->size(), "A4");
+}
+
 TEST(TemplateCatalog, LookupFallsBackToTheFirstDesignOfTheMergedList)
 {
     const Template mine(Json{{"id", "custom-1"}, {"name", "Mine"}, {"category", "custom"}});

@@ -57,3 +57,26 @@ TEST(CommandTemplates, RejectsUnknownOptions)
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_TRUE(bad.err.contains("unknown option"));
 }
+
+TEST(CommandSheets, ListsTheAveryPresetsAndTheRollSizes)
+{
+    const CommandRun json = runTagsmith({"sheets", "--json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    const Json sheets = Json::parse(json.out.toStdString());
+    ASSERT_EQ(sheets["avery"].size(), 33u);
+    EXPECT_EQ(sheets["avery"][0]["id"], "avery-5160-compatible");
+    EXPECT_EQ(sheets["avery"][0]["rows"], 10);
+    EXPECT_EQ(sheets["avery"][0]["marginRight"], 3.968);
+    EXPECT_EQ(sheets["avery"][32]["id"], "avery-94500-compatible");
+    EXPECT_EQ(sheets["avery"][32]["round"], true);
+    ASSERT_EQ(sheets["thermal"].size(), 18u);
+    EXPECT_EQ(sheets["thermal"][0]["id"], "4x6");
+    EXPECT_EQ(sheets["thermal"][0]["width"], 101.6);
+
+    const CommandRun table = runTagsmith({"sheets"});
+    ASSERT_EQ(table.exitCode, 0);
+    EXPECT_TRUE(table.out.contains("avery-7161-compatible"));
+    EXPECT_TRUE(table.out.contains("2.363 / -0.035"));
+    EXPECT_TRUE(table.out.contains("2.625x1-avery-5160"));
+    EXPECT_EQ(runTagsmith({"sheets", "--bogus"}).exitCode, 2);
+}
