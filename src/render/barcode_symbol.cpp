@@ -393,6 +393,8 @@ Result<std::pair<ZintSymbol, SymbolRenderResult>> encodeWithFallback(const Symbo
     return std::pair{std::move(second.value()), SymbolRenderResult{*plain, true}};
 }
 
+constexpr double kModulesPerDigit = 7;
+
 bool spreadsDigits(const std::string& bcid)
 {
     static const std::vector<std::string> ids = {"ean13", "ean8", "upca", "upce", "isbn", "ismn", "issn"};
@@ -517,16 +519,20 @@ void paintSymbol(QPainter& painter, const VectorSymbol& symbol, const QRectF& bo
         const auto align = t.halign == 1   ? HorizontalAlign::Left
                            : t.halign == 2 ? HorizontalAlign::Right
                                            : HorizontalAlign::Center;
-        if (symbol.spreadText && t.width > 0 && t.text.size() > 1) {
-            const double natural = QFontMetricsF(font).horizontalAdvance(t.text);
-            const double extra = (t.width * k * kTextUnitsPerMm - natural) / t.text.size();
-            if (extra > 0)
-                font.setLetterSpacing(QFont::AbsoluteSpacing, extra);
-        }
         painter.save();
         painter.translate(baseline);
         painter.rotate(t.rotation);
-        drawTextRun(painter, t.text, font, symbol.textColor, QPointF(0, 0), align);
+        if (symbol.spreadText && align == HorizontalAlign::Center && t.text.size() > 1) {
+            // EAN/UPC digits stand each under its own seven modules. zint reports 8.5 modules a
+            // digit, so spreading over its width would run neighbouring groups into each other.
+            const double span = std::min<double>(t.width, kModulesPerDigit * t.text.size()) * k;
+            const double pitch = span / t.text.size();
+            for (qsizetype i = 0; i < t.text.size(); ++i)
+                drawTextRun(painter, t.text.mid(i, 1), font, symbol.textColor,
+                            QPointF(-span / 2 + (i + 0.5) * pitch, 0), HorizontalAlign::Center);
+        } else {
+            drawTextRun(painter, t.text, font, symbol.textColor, QPointF(0, 0), align);
+        }
         painter.restore();
     }
 }
