@@ -82,17 +82,8 @@ std::string thermalTable()
 int runSheets(const QStringList& args)
 {
     bool json = false;
-    for (const QString& arg : args) {
-        if (arg == "--json") {
-            json = true;
-        } else if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else {
-            std::fprintf(stderr, "tagsmith sheets: unknown option '%s'\n\n%s", qPrintable(arg), kUsage);
-            return 2;
-        }
-    }
+    if (const auto done = parseListingOptions(args, "sheets", kUsage, json))
+        return *done;
     const std::vector<Template> presets = averySheetPresets();
     if (presets.empty()) {
         std::fputs("tagsmith sheets: the built-in catalogue is missing from this build\n", stderr);

@@ -57,17 +57,8 @@ Json listingRecord(const Template& t)
 int runTemplates(const QStringList& args)
 {
     bool json = false;
-    for (const QString& arg : args) {
-        if (arg == "--json") {
-            json = true;
-        } else if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else {
-            std::fprintf(stderr, "tagsmith templates: unknown option '%s'\n\n%s", qPrintable(arg), kUsage);
-            return 2;
-        }
-    }
+    if (const auto done = parseListingOptions(args, "templates", kUsage, json))
+        return *done;
     const auto& catalogue = systemTemplates();
     if (catalogue.empty()) {
         std::fputs("tagsmith templates: the built-in catalogue is missing from this build\n", stderr);

@@ -1,34 +1,9 @@
 #include "catalog/choose_template.h"
 
 #include "catalog/template_catalog.h"
-#include "layout/grid.h"
 #include "layout/sheet_presets.h"
 
 namespace tagsmith {
-
-namespace {
-
-PrintSettings regridded(const Template& design, const PrintSettings& current)
-{
-    const GridForLabelSize grid = gridForLabelSize({.paperWidth = current.width,
-                                                    .paperHeight = current.height,
-                                                    .tagWidth = design.width(),
-                                                    .tagHeight = design.height(),
-                                                    .gapX = current.gapX,
-                                                    .gapY = current.gapY});
-    PrintSettings p = current;
-    p.rows = grid.rows;
-    p.cols = grid.cols;
-    p.marginTop = grid.marginTop;
-    p.marginLeft = grid.marginLeft;
-    p.gapX = grid.gapX;
-    p.gapY = grid.gapY;
-    p.tagWidth = design.width();
-    p.tagHeight = design.height();
-    return p;
-}
-
-} // namespace
 
 std::optional<PrintSettings> paperForChosenTemplate(const Template& design, bool isUserTemplate,
                                                     const PrintSettings& current)
@@ -36,7 +11,15 @@ std::optional<PrintSettings> paperForChosenTemplate(const Template& design, bool
     if (auto suggested = presetPaperFromTemplate(design, current))
         return suggested;
     if (!isUserTemplate)
-        return regridded(design, current);
+        return regridForLabelSize({.templateId = design.id(),
+                                   .size = current.size,
+                                   .paperWidth = current.width,
+                                   .paperHeight = current.height,
+                                   .labelWidth = design.width(),
+                                   .labelHeight = design.height(),
+                                   .gapX = current.gapX,
+                                   .gapY = current.gapY},
+                                  current, design);
     return std::nullopt;
 }
 
