@@ -74,8 +74,8 @@ QPageLayout exactPageLayout(QSizeF pageMm)
 constexpr int kMinPagesPerPart = 8;
 
 // Draws pages [firstPage, lastPage) into one writer document. `onLabel` runs after each label.
-Status drawPart(const SheetPageContent& content, std::int64_t firstPage, std::int64_t lastPage, QByteArray& out,
-                const std::function<bool()>& stopped, const std::function<void()>& onLabel)
+Status drawPart(const SheetPageContent& content, std::int64_t firstPage, std::int64_t lastPage,
+                QByteArray& out, const std::function<bool()>& stopped, const std::function<void()>& onLabel)
 {
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
@@ -175,7 +175,8 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
     // writer document, and joined by the page-box pass: Qt's writer compresses every page on
     // the drawing thread, which otherwise makes a long run take several times longer. The
     // parts run on a pool of this export's own, so a busy global pool never holds them up.
-    const int partCount = std::clamp(pageCount / kMinPagesPerPart, 1, std::max(1, QThread::idealThreadCount()));
+    const int partCount =
+        std::clamp(pageCount / kMinPagesPerPart, 1, std::max(1, QThread::idealThreadCount()));
     std::vector<QByteArray> parts(static_cast<size_t>(partCount));
     std::vector<Status> statuses(static_cast<size_t>(partCount), Status(Done{}));
     std::atomic<bool> stop = false;
@@ -188,9 +189,9 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
     for (int part = 0; part < partCount; ++part) {
         pool.start([&, part] {
             const auto index = static_cast<size_t>(part);
-            statuses[index] = drawPart(content, std::int64_t(pageCount) * part / partCount,
-                                       std::int64_t(pageCount) * (part + 1) / partCount, parts[index], stopped,
-                                       labelDone);
+            statuses[index] =
+                drawPart(content, std::int64_t(pageCount) * part / partCount,
+                         std::int64_t(pageCount) * (part + 1) / partCount, parts[index], stopped, labelDone);
             partProgress.partFinished();
         });
     }
@@ -198,7 +199,8 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
     for (int seen = 0;;) {
         const auto [labels, allFinished] = partProgress.wait(partCount, seen);
         seen = labels;
-        progress.report(kPreloadProgressEnd + (kPlacementProgressEnd - kPreloadProgressEnd) * labels / labelCount);
+        progress.report(kPreloadProgressEnd +
+                        (kPlacementProgressEnd - kPreloadProgressEnd) * labels / labelCount);
         if (cancelled())
             stop = true;
         if (allFinished)

@@ -17,11 +17,17 @@ constexpr QSizeF kDefaultLabelMm(60, 40);
 
 constexpr double kMaxSheetImagePixels = 48e6;
 
-double positiveOr(double value, double fallback) { return value > 0 ? value : fallback; }
+double positiveOr(double value, double fallback)
+{
+    return value > 0 ? value : fallback;
+}
 
 } // namespace
 
-int SheetGeometry::slotsPerPage() const { return tagsmith::slotsPerPage(rows, cols); }
+int SheetGeometry::slotsPerPage() const
+{
+    return tagsmith::slotsPerPage(rows, cols);
+}
 
 std::int64_t SheetGeometry::pageCount(std::int64_t labelCount) const
 {
@@ -69,10 +75,10 @@ SheetGeometry sheetGeometry(const PrintSettings& paper, const Template& design)
 }
 
 SheetPageContent makeSheetPageContent(const Template& design, const ProductList& labels,
-                                      const PrintSettings& paper, CutLineStyle cutLines, PictureCache* pictures,
-                                      bool forPdf)
+                                      const PrintSettings& paper, CutLineStyle cutLines,
+                                      PictureCache* pictures, bool forPdf)
 {
-    SheetPageContent content{design, labels, sheetGeometry(paper, design), cutLines, {}};
+    SheetPageContent content{design, labels, sheetGeometry(paper, design), cutLines, {}, !forPdf};
     content.labelOptions.paper = labelPaperOf(paper);
     // The tent card's fold line is an editing aid; a sheet shows what prints.
     content.labelOptions.screenMarks = false;
@@ -102,7 +108,7 @@ bool paintSheetPage(QPainter& painter, const SheetPageContent& content, std::int
         painter.setTransform(QTransform::fromTranslate(rect.x(), rect.y()) * page);
         paintLabel(painter, content.design, content.labels[static_cast<size_t>(index)], content.labelOptions);
         painter.setTransform(page);
-        drawCutLines(painter, rect, content.cutLines, g.roundSlots);
+        drawCutLines(painter, rect, content.cutLines, g.roundSlots, content.onScreen);
         if (onLabel)
             onLabel();
     }
@@ -117,8 +123,7 @@ QImage renderSheetPageImage(const SheetPageContent& content, std::int64_t pageIn
     const QSizeF pageMm = content.geometry.pageMm;
     // A3 at 500 % on a dense screen would take over 400 MB: past the cap the page is backed
     // more coarsely, and shown enlarged.
-    const double logicalPixels =
-        pageMm.width() * pageMm.height() * std::pow(kScreenPointsPerMm * zoom, 2);
+    const double logicalPixels = pageMm.width() * pageMm.height() * std::pow(kScreenPointsPerMm * zoom, 2);
     if (logicalPixels * dpr * dpr > kMaxSheetImagePixels)
         dpr = std::sqrt(kMaxSheetImagePixels / logicalPixels);
     const double pixelsPerMm = kScreenPointsPerMm * zoom * dpr;

@@ -56,10 +56,13 @@ struct SheetPageContent {
     SheetGeometry geometry;
     CutLineStyle cutLines = CutLineStyle::Corner;
     LabelPaintOptions labelOptions;
+    // Screen images: hairline cut marks stay one device pixel wide.
+    bool onScreen = false;
 };
 
-// The content for printing `labels` of `design` on `paper`. `forPdf` prepares pictures for
-// the PDF writer; `pictures` null uses the process-wide cache.
+// The content for printing `labels` of `design` on `paper`: for the PDF writer (pictures
+// prepared for it, hairlines at their true width) or, without `forPdf`, for screen images.
+// `pictures` null uses the process-wide cache.
 SheetPageContent makeSheetPageContent(const Template& design, const ProductList& labels,
                                       const PrintSettings& paper, CutLineStyle cutLines,
                                       PictureCache* pictures = nullptr, bool forPdf = false);

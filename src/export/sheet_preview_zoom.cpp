@@ -30,7 +30,10 @@ SheetPreviewZoom previewZoomedOut(SheetPreviewZoom zoom)
     return {std::max(zoom.zoom / kPreviewZoomStep, kPreviewMinZoom), false};
 }
 
-SheetPreviewZoom previewZoomReset() { return {1, false}; }
+SheetPreviewZoom previewZoomReset()
+{
+    return {1, false};
+}
 
 QString previewZoomPercent(double zoom)
 {
@@ -40,7 +43,11 @@ QString previewZoomPercent(double zoom)
 QString sheetPreviewCaption(const QString& paperSize, int rows, int cols, const QString& sheetPreviewText,
                             const QString& layoutText)
 {
-    return QStringLiteral("%1 %2 (%3 x %4 %5)").arg(paperSize, sheetPreviewText).arg(rows).arg(cols).arg(layoutText);
+    return QStringLiteral("%1 %2 (%3 x %4 %5)")
+        .arg(paperSize, sheetPreviewText)
+        .arg(rows)
+        .arg(cols)
+        .arg(layoutText);
 }
 
 } // namespace tagsmith

@@ -82,11 +82,13 @@ TEST(SheetPagePainter, StopsBeforeTheNextSlotWhenCancelled)
 {
     const auto design = test::nameDesign(66.675, 25.4);
     const auto rows = test::namedRows(30);
-    const auto content = makeSheetPageContent(design, rows, test::sheetFor(design, kLetter, 10, 3), CutLineStyle::Corner);
+    const auto content =
+        makeSheetPageContent(design, rows, test::sheetFor(design, kLetter, 10, 3), CutLineStyle::Corner);
     int labels = 0;
     QImage image(200, 260, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
-    EXPECT_FALSE(paintSheetPage(painter, content, 0, [&] { return labels == 4; }, [&] { ++labels; }));
+    EXPECT_FALSE(paintSheetPage(
+        painter, content, 0, [&] { return labels == 4; }, [&] { ++labels; }));
     EXPECT_EQ(labels, 4);
     EXPECT_TRUE(renderSheetPageImage(content, 0, 1, 1, [] { return true; }).isNull());
     const QImage page = renderSheetPageImage(content, 0, 0.5, 2);
@@ -100,7 +102,8 @@ TEST(SavedExport, NoticeActionFollowsWhatTheSaveStepReturned)
     EXPECT_EQ(savedExportAction(std::nullopt, name), SavedExportAction::None);
     EXPECT_EQ(savedExportAction(QString(), name), SavedExportAction::None);
     EXPECT_EQ(savedExportAction(name, name), SavedExportAction::OpenFile);
-    EXPECT_EQ(savedExportAction(QStringLiteral("/home/a/") + name, name), SavedExportAction::RevealInFileManager);
+    EXPECT_EQ(savedExportAction(QStringLiteral("/home/a/") + name, name),
+              SavedExportAction::RevealInFileManager);
 }
 
 TEST(SavedExport, WritesWholeFilesOnly)

@@ -64,7 +64,7 @@ inline SheetLayout letterSheet(int rows = 10, int cols = 3)
 }
 
 class SheetFixture : public ::testing::Test {
-  protected:
+protected:
     explicit SheetFixture(int rowCount = 40, const Template& design = averyNameDesign())
         : document(makeEditorState(design, labelRows(rowCount), letterSheet())), session(document, nullptr),
           locale(std::nullopt, [](const QString&) { return Status(Done{}); }),

@@ -144,9 +144,9 @@ void ExportController::generated()
 
     // Writing and recording copy megabytes to disk: off this thread too.
     KeyValueStore* store = m_services.store;
-    const ExportRecord record = makeExportRecord(m_fileName, design.id(),
-                                                 static_cast<int>(m_services.document.printList().size()), m_pdf,
-                                                 QDateTime::currentDateTime());
+    const ExportRecord record =
+        makeExportRecord(m_fileName, design.id(), static_cast<int>(m_services.document.printList().size()),
+                         m_pdf, QDateTime::currentDateTime());
     m_saving.setFuture(QtConcurrent::run([path = m_savedTo, bytes = m_pdf.bytes, store, record] {
         SavedExport result;
         if (path)
@@ -171,11 +171,15 @@ void ExportController::saved()
     m_services.session.setExportDone();
     Q_EMIT exportSucceeded();
 
-    Toast toast{ToastKind::Success, uiText(m_services.locale, "editor.actions.file_saved", u"File saved"),
-                m_fileName, {}, {}};
+    Toast toast{ToastKind::Success,
+                uiText(m_services.locale, "editor.actions.file_saved", u"File saved"),
+                m_fileName,
+                {},
+                {}};
     const QString path = m_savedTo.value_or(QString());
     switch (savedExportAction(m_savedTo, m_fileName)) {
-    case SavedExportAction::None: break;
+    case SavedExportAction::None:
+        break;
     case SavedExportAction::RevealInFileManager:
         toast.actionText = uiText(m_services.locale, "editor.actions.show_in_finder", u"Show in Finder");
         toast.action = [path] { host::revealInFileManager(path); };
@@ -194,8 +198,11 @@ void ExportController::fail(const QString& reason)
 {
     qWarning("[Desktop Export] Export failed: %s", qPrintable(reason));
     showToast(this, Toast{ToastKind::Error,
-                          uiText(m_services.locale, "editor.actions.export_failed", u"Export failed. Please try again."),
-                          {}, {}, {}});
+                          uiText(m_services.locale, "editor.actions.export_failed",
+                                 u"Export failed. Please try again."),
+                          {},
+                          {},
+                          {}});
     finish();
 }
 

@@ -36,7 +36,7 @@ struct SavedExport {
 class ExportController : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit ExportController(EditorServices services, QWidget* parent = nullptr);
     ~ExportController() override;
 
@@ -50,14 +50,14 @@ class ExportController : public QWidget {
     void cancelExport();
     void retranslate();
 
-  Q_SIGNALS:
+Q_SIGNALS:
     // The save step returned (also after a cancelled dialog): the shell offers the feedback
     // prompt in its success mode.
     void exportSucceeded();
     // The run is over, whatever its outcome.
     void exportFinished();
 
-  private:
+private:
     void generated();
     void saved();
     void fail(const QString& reason);

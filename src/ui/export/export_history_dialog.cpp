@@ -40,8 +40,7 @@ QFont smaller(QFont font)
 }
 
 // Runs `work` on a worker thread and `done` with its result back on `context`'s thread.
-template <typename T, typename Work, typename Done>
-void runOffThread(QObject* context, Work work, Done done)
+template <typename T, typename Work, typename Done> void runOffThread(QObject* context, Work work, Done done)
 {
     auto* watcher = new QFutureWatcher<T>(context);
     QObject::connect(watcher, &QFutureWatcher<T>::finished, context, [watcher, done] {
@@ -99,8 +98,14 @@ ExportHistoryRow::ExportHistoryRow(const ExportRecord& record, EditorServices se
     retranslate();
 }
 
-QString ExportHistoryRow::nameText() const { return QString::fromStdString(m_record.name); }
-QString ExportHistoryRow::detailText() const { return m_detail->text(); }
+QString ExportHistoryRow::nameText() const
+{
+    return QString::fromStdString(m_record.name);
+}
+QString ExportHistoryRow::detailText() const
+{
+    return m_detail->text();
+}
 
 void ExportHistoryRow::retranslate()
 {
@@ -151,15 +156,17 @@ void ExportHistoryRow::resizeEvent(QResizeEvent* event)
 
 void ExportHistoryRow::elideName()
 {
-    m_name->setText(m_name->fontMetrics().elidedText(nameText(), Qt::ElideRight, std::max(40, m_name->width())));
+    m_name->setText(
+        m_name->fontMetrics().elidedText(nameText(), Qt::ElideRight, std::max(40, m_name->width())));
 }
 
 // ---------------------------------------------------------------------------------------
 
 ExportHistoryDialog::ExportHistoryDialog(EditorServices services, QWidget* parent)
-    : QDialog(parent), m_services(services), m_pages(new QStackedWidget(this)), m_loadingText(new QLabel(this)),
-      m_emptyText(new QLabel(this)), m_emptyHint(new QLabel(this)), m_limitText(new QLabel(this)),
-      m_privateText(new QLabel(this)), m_list(new QWidget), m_listLayout(new QVBoxLayout(m_list))
+    : QDialog(parent), m_services(services), m_pages(new QStackedWidget(this)),
+      m_loadingText(new QLabel(this)), m_emptyText(new QLabel(this)), m_emptyHint(new QLabel(this)),
+      m_limitText(new QLabel(this)), m_privateText(new QLabel(this)), m_list(new QWidget),
+      m_listLayout(new QVBoxLayout(m_list))
 {
     setModal(true);
     setWindowIcon(uiIcon(u"clock"));
@@ -217,20 +224,24 @@ ExportHistoryDialog::ExportHistoryDialog(EditorServices services, QWidget* paren
     footer->addWidget(m_privateText);
     outer->addLayout(footer);
 
-    connect(&m_loading, &QFutureWatcher<std::vector<ExportRecord>>::finished, this, &ExportHistoryDialog::loaded);
+    connect(&m_loading, &QFutureWatcher<std::vector<ExportRecord>>::finished, this,
+            &ExportHistoryDialog::loaded);
     connect(&m_services.locale, &LocaleController::localeChanged, this, &ExportHistoryDialog::retranslate);
     retranslate();
 }
 
-ExportHistoryDialog::~ExportHistoryDialog() { m_loading.waitForFinished(); }
+ExportHistoryDialog::~ExportHistoryDialog()
+{
+    m_loading.waitForFinished();
+}
 
 void ExportHistoryDialog::retranslate()
 {
     setWindowTitle(uiText(m_services.locale, "editor.actions.export_history", u"Export History"));
     m_loadingText->setText(uiText(m_services.locale, "editor.history.loading", u"Loading history..."));
     m_emptyText->setText(uiText(m_services.locale, "editor.history.empty", u"No export records found."));
-    m_emptyHint->setText(
-        uiText(m_services.locale, "editor.history.empty_hint", u"History is stored locally in your browser/app."));
+    m_emptyHint->setText(uiText(m_services.locale, "editor.history.empty_hint",
+                                u"History is stored locally in your browser/app."));
     m_limitText->setText(formatMessage(
         uiText(m_services.locale, "editor.history.limit", u"Stores up to {limit} recent exports."),
         m_services.locale.locale(), {{QStringLiteral("limit"), EXPORT_HISTORY_LIMIT}},
@@ -247,9 +258,15 @@ void ExportHistoryDialog::showEvent(QShowEvent* event)
     reload();
 }
 
-bool ExportHistoryDialog::loading() const { return m_pages->currentIndex() == 0; }
+bool ExportHistoryDialog::loading() const
+{
+    return m_pages->currentIndex() == 0;
+}
 
-QString ExportHistoryDialog::emptyText() const { return m_emptyText->text(); }
+QString ExportHistoryDialog::emptyText() const
+{
+    return m_emptyText->text();
+}
 
 void ExportHistoryDialog::reload()
 {
@@ -265,7 +282,10 @@ void ExportHistoryDialog::reload()
     }));
 }
 
-void ExportHistoryDialog::loaded() { showRecords(m_loading.result()); }
+void ExportHistoryDialog::loaded()
+{
+    showRecords(m_loading.result());
+}
 
 std::vector<ExportHistoryRow*> ExportHistoryDialog::rows() const
 {
@@ -320,12 +340,14 @@ void ExportHistoryDialog::saveAs(ExportHistoryRow* row)
         },
         [this, record, done](const std::optional<QByteArray>& bytes) {
             if (!bytes) {
-                done(uiText(m_services.locale, "editor.history.file_not_found", u"File not found in local storage."),
+                done(uiText(m_services.locale, "editor.history.file_not_found",
+                            u"File not found in local storage."),
                      ToastKind::Error);
                 return;
             }
-            const auto path = askPdfPath(this, uiText(m_services.locale, "editor.actions.save_as", u"Save As"),
-                                         QString::fromStdString(record.name));
+            const auto path =
+                askPdfPath(this, uiText(m_services.locale, "editor.actions.save_as", u"Save As"),
+                           QString::fromStdString(record.name));
             if (!path) {
                 done({}, ToastKind::Info);
                 return;
@@ -335,7 +357,8 @@ void ExportHistoryDialog::saveAs(ExportHistoryRow* row)
                 [this, done](const Status& written) {
                     if (!written) {
                         qWarning("Failed to recover file: %s", qPrintable(written.error().message));
-                        done(uiText(m_services.locale, "editor.history.recover_failed", u"Failed to recover file"),
+                        done(uiText(m_services.locale, "editor.history.recover_failed",
+                                    u"Failed to recover file"),
                              ToastKind::Error);
                         return;
                     }
@@ -351,9 +374,12 @@ void ExportHistoryDialog::remove(ExportHistoryRow* row)
         return;
     ExportHistoryStore history(*m_services.store);
     if (!history.remove(row->record().id)) {
-        showToast(toastHost(), Toast{ToastKind::Error,
-                              uiText(m_services.locale, "editor.history.delete_failed", u"Failed to delete record"),
-                              {}, {}, {}});
+        showToast(toastHost(),
+                  Toast{ToastKind::Error,
+                        uiText(m_services.locale, "editor.history.delete_failed", u"Failed to delete record"),
+                        {},
+                        {},
+                        {}});
         return;
     }
     // The row is inside its own button's click: it goes once the click is over.
@@ -362,8 +388,11 @@ void ExportHistoryDialog::remove(ExportHistoryRow* row)
     row->deleteLater();
     if (rows().empty())
         m_pages->setCurrentIndex(1);
-    showToast(toastHost(), Toast{ToastKind::Success, uiText(m_services.locale, "editor.history.deleted", u"Record deleted"),
-                          {}, {}, {}});
+    showToast(toastHost(), Toast{ToastKind::Success,
+                                 uiText(m_services.locale, "editor.history.deleted", u"Record deleted"),
+                                 {},
+                                 {},
+                                 {}});
     Q_EMIT listChanged();
 }
 

@@ -25,7 +25,7 @@ class ExportHistoryRow;
 class ExportHistoryDialog : public QDialog {
     Q_OBJECT
 
-  public:
+public:
     explicit ExportHistoryDialog(EditorServices services, QWidget* parent = nullptr);
     ~ExportHistoryDialog() override;
 
@@ -38,14 +38,14 @@ class ExportHistoryDialog : public QDialog {
 
     void retranslate();
 
-  Q_SIGNALS:
+Q_SIGNALS:
     // The list on screen is up to date (after a load, a delete or a save).
     void listChanged();
 
-  protected:
+protected:
     void showEvent(QShowEvent* event) override;
 
-  private:
+private:
     void loaded();
     void showRecords(const std::vector<ExportRecord>& records);
     void saveAs(ExportHistoryRow* row);
@@ -69,7 +69,7 @@ class ExportHistoryDialog : public QDialog {
 class ExportHistoryRow : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     ExportHistoryRow(const ExportRecord& record, EditorServices services, QWidget* parent = nullptr);
 
     const ExportRecord& record() const { return m_record; }
@@ -81,17 +81,17 @@ class ExportHistoryRow : public QWidget {
     bool busy() const { return m_busy; }
     void retranslate();
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void saveAsRequested();
     void deleteRequested();
 
-  protected:
+protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-  private:
+private:
     void showDeleteIcon(bool show);
     void elideName();
 

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace tagsmith::ui {
 
 PageNavigator::PageNavigator(EditorServices services, QWidget* parent)
@@ -45,16 +47,21 @@ PageNavigator::PageNavigator(EditorServices services, QWidget* parent)
     retranslate();
 }
 
-QString PageNavigator::pageText() const { return m_page->text(); }
+QString PageNavigator::pageText() const
+{
+    return m_page->text();
+}
 
 void PageNavigator::refresh()
 {
     const auto total = m_services.document.pageCount();
     const int page = m_services.session.previewPage();
-    const QString pattern = uiText(m_services.locale, "editor.actions.page_info", u"Page {current} / {total}");
-    m_page->setText(formatMessage(pattern, m_services.locale.locale(),
-                                  {{QStringLiteral("current"), page + 1}, {QStringLiteral("total"), qint64(total)}},
-                                  u"Page {current} / {total}"));
+    const QString pattern =
+        uiText(m_services.locale, "editor.actions.page_info", u"Page {current} / {total}");
+    m_page->setText(
+        formatMessage(pattern, m_services.locale.locale(),
+                      {{QStringLiteral("current"), page + 1}, {QStringLiteral("total"), qint64(total)}},
+                      u"Page {current} / {total}"));
     m_previous->setEnabled(page > 0);
     m_next->setEnabled(page + 1 < total);
     setVisible(total > 1);

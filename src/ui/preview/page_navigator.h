@@ -14,7 +14,7 @@ namespace tagsmith::ui {
 class PageNavigator : public QFrame {
     Q_OBJECT
 
-  public:
+public:
     explicit PageNavigator(EditorServices services, QWidget* parent = nullptr);
 
     QToolButton* previousButton() const { return m_previous; }
@@ -24,7 +24,7 @@ class PageNavigator : public QFrame {
     void refresh();
     void retranslate();
 
-  private:
+private:
     EditorServices m_services;
     QToolButton* m_previous;
     QLabel* m_page;

@@ -6,6 +6,8 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 namespace tagsmith::ui {
 
 PreviewRenderQueue::PreviewRenderQueue(QObject* parent)
@@ -47,25 +49,25 @@ void PreviewRenderQueue::startNext()
     m_running = m_generation->load();
     m_runningPage = job.pageIndex;
     m_runningZoom = job.zoom;
-    m_watcher.setFuture(QtConcurrent::run(
-        &m_pool, [job = std::move(job), pictures = m_pictures, generation = m_generation, mine = m_running] {
-            const auto outdated = [&] { return generation->load() != mine; };
-            registerLabelFonts();
-            const auto content = makeSheetPageContent(job.design, *job.labels, job.paper, job.cutLines,
-                                                      pictures.get(), false);
-            // Only the pictures of this page's labels, and all of them before the first slot.
-            const int perPage = content.geometry.slotsPerPage();
-            const std::int64_t first =
-                std::max<std::int64_t>(0, job.pageIndex * perPage - (content.geometry.startSlot - 1));
-            const std::int64_t end = std::min<std::int64_t>(std::int64_t(job.labels->size()), first + perPage);
-            if (first < end) {
-                const ProductList pageLabels(job.labels->begin() + first, job.labels->begin() + end);
-                pictures->preload(pictureAddresses(job.design, pageLabels));
-            }
-            if (outdated())
-                return QImage();
-            return renderSheetPageImage(content, job.pageIndex, job.zoom, job.devicePixelRatio, outdated);
-        }));
+    m_watcher.setFuture(QtConcurrent::run(&m_pool, [job = std::move(job), pictures = m_pictures,
+                                                    generation = m_generation, mine = m_running] {
+        const auto outdated = [&] { return generation->load() != mine; };
+        registerLabelFonts();
+        const auto content =
+            makeSheetPageContent(job.design, *job.labels, job.paper, job.cutLines, pictures.get(), false);
+        // Only the pictures of this page's labels, and all of them before the first slot.
+        const int perPage = content.geometry.slotsPerPage();
+        const std::int64_t first =
+            std::max<std::int64_t>(0, job.pageIndex * perPage - (content.geometry.startSlot - 1));
+        const std::int64_t end = std::min<std::int64_t>(std::int64_t(job.labels->size()), first + perPage);
+        if (first < end) {
+            const ProductList pageLabels(job.labels->begin() + first, job.labels->begin() + end);
+            pictures->preload(pictureAddresses(job.design, pageLabels));
+        }
+        if (outdated())
+            return QImage();
+        return renderSheetPageImage(content, job.pageIndex, job.zoom, job.devicePixelRatio, outdated);
+    }));
 }
 
 void PreviewRenderQueue::finished()

@@ -37,7 +37,7 @@ struct PreviewPageRequest {
 class PreviewRenderQueue : public QObject {
     Q_OBJECT
 
-  public:
+public:
     explicit PreviewRenderQueue(QObject* parent = nullptr);
     ~PreviewRenderQueue() override;
 
@@ -46,10 +46,10 @@ class PreviewRenderQueue : public QObject {
     void cancel();
     bool busy() const { return m_watcher.isRunning() || m_pending.has_value(); }
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void pageReady(const QImage& page, std::int64_t pageIndex, double zoom);
 
-  private:
+private:
     void startNext();
     void finished();
 

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
@@ -38,7 +39,7 @@ QSizeF pagePoints(const EditorDocument& document)
 // The paper on screen: the last finished page with a soft shadow, stretched to the current
 // zoom until the page drawn for it arrives.
 class PreviewPageSurface : public QWidget {
-  public:
+public:
     explicit PreviewPageSurface(QWidget* parent) : QWidget(parent) {}
 
     void setPageSize(QSize size)
@@ -53,7 +54,7 @@ class PreviewPageSurface : public QWidget {
         update();
     }
 
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -71,7 +72,7 @@ class PreviewPageSurface : public QWidget {
         }
     }
 
-  private:
+private:
     QSize m_page;
     QImage m_image;
 };
@@ -115,7 +116,8 @@ SheetPreview::SheetPreview(EditorServices services, QWidget* parent)
     m_zoomIn->setIcon(uiIcon(u"zoom-in"));
     m_fit->setIcon(uiIcon(u"maximize"));
     m_actualSize->setText(QStringLiteral("1:1"));
-    m_zoomPercent->setMinimumWidth(m_zoomPercent->fontMetrics().horizontalAdvance(QStringLiteral("500%")) + 8);
+    m_zoomPercent->setMinimumWidth(m_zoomPercent->fontMetrics().horizontalAdvance(QStringLiteral("500%")) +
+                                   8);
     m_zoomPercent->setAlignment(Qt::AlignCenter);
     for (auto* button : {m_zoomOut, m_zoomIn, m_fit, m_actualSize})
         button->setAutoRaise(true);
@@ -194,9 +196,15 @@ void SheetPreview::retranslate()
     placeOverlays();
 }
 
-QString SheetPreview::caption() const { return m_caption->text(); }
+QString SheetPreview::caption() const
+{
+    return m_caption->text();
+}
 
-QString SheetPreview::zoomText() const { return m_zoomPercent->text(); }
+QString SheetPreview::zoomText() const
+{
+    return m_zoomPercent->text();
+}
 
 void SheetPreview::updateCaption()
 {
@@ -237,10 +245,22 @@ void SheetPreview::applyZoom(SheetPreviewZoom zoom)
     scheduleRedraw(0);
 }
 
-void SheetPreview::zoomIn() { applyZoom(previewZoomedIn(m_zoom)); }
-void SheetPreview::zoomOut() { applyZoom(previewZoomedOut(m_zoom)); }
-void SheetPreview::fitToScreen() { applyZoom({m_zoom.zoom, true}); }
-void SheetPreview::resetZoom() { applyZoom(previewZoomReset()); }
+void SheetPreview::zoomIn()
+{
+    applyZoom(previewZoomedIn(m_zoom));
+}
+void SheetPreview::zoomOut()
+{
+    applyZoom(previewZoomedOut(m_zoom));
+}
+void SheetPreview::fitToScreen()
+{
+    applyZoom({m_zoom.zoom, true});
+}
+void SheetPreview::resetZoom()
+{
+    applyZoom(previewZoomReset());
+}
 
 void SheetPreview::scheduleRedraw(int delayMs)
 {
@@ -249,7 +269,10 @@ void SheetPreview::scheduleRedraw(int delayMs)
     m_timer->start(delayMs);
 }
 
-void SheetPreview::redrawNow() { scheduleRedraw(0); }
+void SheetPreview::redrawNow()
+{
+    scheduleRedraw(0);
+}
 
 void SheetPreview::redraw()
 {
@@ -301,7 +324,6 @@ void SheetPreview::showEvent(QShowEvent* event)
         connect(handle, &QWindow::screenChanged, this, &SheetPreview::redrawNow, Qt::UniqueConnection);
     scheduleRedraw(0);
 }
-
 
 void SheetPreview::placeOverlays()
 {

@@ -27,7 +27,7 @@ class PreviewRenderQueue;
 class SheetPreview : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit SheetPreview(EditorServices services, QWidget* parent = nullptr);
     ~SheetPreview() override;
 
@@ -54,15 +54,15 @@ class SheetPreview : public QWidget {
 
     void retranslate();
 
-  Q_SIGNALS:
+Q_SIGNALS:
     // A freshly drawn page reached the screen.
     void pageShown();
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-  private:
+private:
     void scheduleRedraw(int delayMs);
     void redraw();
     void redrawNow();

@@ -3,6 +3,7 @@
 #include "ui/export/export_controller.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -12,13 +13,13 @@ namespace tagsmith::ui::testing {
 namespace {
 
 class ExportControllerTest : public SheetFixture {
-  protected:
+protected:
     ExportControllerTest() : controller(services(), &window)
     {
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        connect(&session, &EditorSession::exportStateChanged, &window,
-                [this] { highestProgress = std::max(highestProgress, session.exportProgress()); });
+        QObject::connect(&session, &EditorSession::exportStateChanged, &window,
+                         [this] { highestProgress = std::max(highestProgress, session.exportProgress()); });
     }
 
     // Answers the save dialog with `answer` and counts the questions.
@@ -109,12 +110,11 @@ TEST_F(ExportControllerTest, CancelledSaveDialogStillCompletesAndRecords)
     EXPECT_TRUE(blob->startsWith("%PDF-"));
 }
 
-TEST_F(ExportControllerTest, DesignWithoutASizeFailsWithTheErrorToast)
+TEST_F(ExportControllerTest, FileThatCannotBeWrittenFailsWithTheErrorToast)
 {
-    document.updateTemplate(Json{{"width", 0}, {"height", 0}});
-    answerSaveDialog(folder.filePath(QStringLiteral("never.pdf")));
+    answerSaveDialog(folder.filePath(QStringLiteral("no such folder/labels.pdf")));
     ASSERT_TRUE(runExport());
-    EXPECT_EQ(saveQuestions, 0);
+    EXPECT_EQ(saveQuestions, 1);
     EXPECT_FALSE(session.exportDone());
     EXPECT_FALSE(session.exporting());
     EXPECT_EQ(toastTitles(), QStringList{QStringLiteral("Export failed. Please try again.")});

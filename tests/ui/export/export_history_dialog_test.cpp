@@ -12,14 +12,14 @@ namespace tagsmith::ui::testing {
 namespace {
 
 class ExportHistoryDialogTest : public SheetFixture {
-  protected:
+protected:
     ExportHistoryDialogTest() { window.show(); }
 
     // Records export `n` (1-based; a later one is newer) with a small file of its own.
     void recordExport(int n, const std::string& toolType = kPriceTagToolType)
     {
-        ExportRecord record = newPriceTagExportRecord("export-" + std::to_string(n) + ".pdf", "avery-5160", 30, 2,
-                                                      1572864, 1'760'000'000'000 + n * 60'000);
+        ExportRecord record = newPriceTagExportRecord("export-" + std::to_string(n) + ".pdf", "avery-5160",
+                                                      30, 2, 1572864, 1'760'000'000'000 + n * 60'000);
         record.metadata["toolType"] = toolType;
         ExportHistoryStore history(store);
         ASSERT_TRUE(history.save(record, QByteArray("%PDF-") + QByteArray::number(n)).ok());

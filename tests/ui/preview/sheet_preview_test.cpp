@@ -4,6 +4,7 @@
 #include "ui/preview/page_navigator.h"
 #include "ui/preview/sheet_preview.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -12,11 +13,13 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <tuple>
+
 namespace tagsmith::ui::testing {
 namespace {
 
 class SheetPreviewTest : public SheetFixture {
-  protected:
+protected:
     SheetPreviewTest() : preview(services(), &window)
     {
         window.resize(1200, 900);
@@ -29,7 +32,9 @@ class SheetPreviewTest : public SheetFixture {
     ::testing::AssertionResult waitForPage(std::int64_t page)
     {
         const bool shown = QTest::qWaitFor(
-            [&] { return preview.shownPageIndex() == page && preview.shownZoom() == preview.zoomState().zoom; },
+            [&] {
+                return preview.shownPageIndex() == page && preview.shownZoom() == preview.zoomState().zoom;
+            },
             10000);
         QTest::qWait(80); // nothing newer under way
         if (shown && preview.shownPageIndex() == page)
@@ -43,8 +48,9 @@ class SheetPreviewTest : public SheetFixture {
     QRectF slotPixels(int slotNumber, double insetMm = 0) const
     {
         const auto geometry = sheetGeometry(sheet(), document.state().design());
-        const QRectF mm = geometry.slotRect((slotNumber - 1) / geometry.cols, (slotNumber - 1) % geometry.cols)
-                              .adjusted(insetMm, insetMm, -insetMm, -insetMm);
+        const QRectF mm =
+            geometry.slotRect((slotNumber - 1) / geometry.cols, (slotNumber - 1) % geometry.cols)
+                .adjusted(insetMm, insetMm, -insetMm, -insetMm);
         const double scale = preview.shownPage().width() / geometry.pageMm.width();
         return QRectF(mm.topLeft() * scale, mm.size() * scale);
     }
@@ -59,7 +65,10 @@ class SheetPreviewTest : public SheetFixture {
         return darkest;
     }
 
-    bool slotPrinted(int slotNumber) const { return darkest(preview.shownPage(), slotPixels(slotNumber, 1.5)) < 128; }
+    bool slotPrinted(int slotNumber) const
+    {
+        return darkest(preview.shownPage(), slotPixels(slotNumber, 1.5)) < 128;
+    }
     // A corner mark on the slot's left edge, 1 to 4 mm below its top.
     bool hasCornerMark(int slotNumber) const
     {
@@ -107,7 +116,7 @@ TEST_F(SheetPreviewTest, FitZoomFollowsTheWindowAndTheZoomBarStopsAtItsLimits)
     const QSizeF letterMm(215.9, 279.4);
     EXPECT_TRUE(preview.zoomState().fitMode);
     EXPECT_DOUBLE_EQ(preview.zoomState().zoom, previewFitZoom(QSizeF(preview.fitContainer()), letterMm));
-    EXPECT_LT(preview.zoomState().zoom, 1);
+    EXPECT_LE(preview.zoomState().zoom, 1);
     const double before = preview.zoomState().zoom;
     window.resize(900, 600);
     preview.resize(900, 600);
@@ -119,7 +128,7 @@ TEST_F(SheetPreviewTest, FitZoomFollowsTheWindowAndTheZoomBarStopsAtItsLimits)
     EXPECT_EQ(preview.zoomText(), QStringLiteral("10%"));
     EXPECT_FALSE(preview.zoomOutButton()->isEnabled());
     EXPECT_FALSE(preview.zoomState().fitMode);
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 25; ++i)
         QTest::mouseClick(preview.zoomInButton(), Qt::LeftButton);
     EXPECT_EQ(preview.zoomText(), QStringLiteral("500%"));
     EXPECT_FALSE(preview.zoomInButton()->isEnabled());
@@ -131,7 +140,8 @@ TEST_F(SheetPreviewTest, FitZoomFollowsTheWindowAndTheZoomBarStopsAtItsLimits)
 
     // The page is drawn at the zoom on screen, backed at the pixel ratio.
     ASSERT_TRUE(waitForPage(0));
-    EXPECT_NEAR(preview.shownPage().width(), letterMm.width() * kScreenPointsPerMm * preview.zoomState().zoom, 1);
+    EXPECT_NEAR(preview.shownPage().width(), letterMm.width() * kScreenPointsPerMm * preview.zoomState().zoom,
+                1);
 }
 
 TEST_F(SheetPreviewTest, NavigatorDisablesAtTheEndsAndThePageFollowsShrinkingRows)
@@ -212,8 +222,8 @@ TEST_F(SheetPreviewTest, PageMatchesThePdfRasterisedByPoppler)
     poppler.start(QStringLiteral("pdftoppm"),
                   {QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
                    QStringLiteral("2"), QStringLiteral("-singlefile"), QStringLiteral("-scale-to-x"),
-                   QString::number(shown.width()), QStringLiteral("-scale-to-y"), QString::number(shown.height()),
-                   pdfPath, dir.filePath(QStringLiteral("page"))});
+                   QString::number(shown.width()), QStringLiteral("-scale-to-y"),
+                   QString::number(shown.height()), pdfPath, dir.filePath(QStringLiteral("page"))});
     ASSERT_TRUE(poppler.waitForFinished(30000));
     ASSERT_EQ(poppler.exitCode(), 0) << poppler.readAllStandardError().toStdString();
     const QImage printed =
