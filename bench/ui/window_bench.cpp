@@ -120,7 +120,7 @@ int run()
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
-    QTest::qWaitFor([&] { return preview->shownPageIndex() == 0; }, 10000);
+    (void)QTest::qWaitFor([&] { return preview->shownPageIndex() == 0; }, 10000);
     std::printf("labels %zu, pages %lld, fit zoom %.3f\n", document.printList().size(),
                 static_cast<long long>(document.pageCount()), preview->zoomState().zoom);
 
@@ -132,7 +132,7 @@ int run()
         QElapsedTimer clock;
         clock.start();
         session.setPreviewPage(page);
-        QTest::qWaitFor([&] { return preview->shownPageIndex() == page; }, 10000);
+        (void)QTest::qWaitFor([&] { return preview->shownPageIndex() == page; }, 10000);
         navigation.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
     const qint64 navigationStall = stall.stop();
@@ -169,7 +169,7 @@ int run()
     clock.start();
     stall.start();
     exporter->exportAction()->trigger();
-    QTest::qWaitFor([&] { return finished; }, 600000);
+    (void)QTest::qWaitFor([&] { return finished; }, 600000);
     const qint64 exportStall = stall.stop();
     std::printf("export of %zu labels from the action: %.2f s, longest interface stall %lld ms, done %s\n",
                 document.printList().size(), double(clock.elapsed()) / 1000,

@@ -73,8 +73,14 @@ void PreviewRenderQueue::startNext()
 void PreviewRenderQueue::finished()
 {
     const QImage page = m_watcher.result();
-    if (!page.isNull() && m_running == m_generation->load())
-        Q_EMIT pageReady(page, m_runningPage, m_runningZoom);
+    if (m_running == m_generation->load()) {
+        // Not outdated, so the image itself could not be made; the next change tries again.
+        if (page.isNull())
+            qWarning("Failed to render sheet preview: no memory for a page image at %.0f %%",
+                     m_runningZoom * 100);
+        else
+            Q_EMIT pageReady(page, m_runningPage, m_runningZoom);
+    }
     startNext();
 }
 

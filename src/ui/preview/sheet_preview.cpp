@@ -218,7 +218,9 @@ void SheetPreview::updateCaption()
 QSize SheetPreview::fitContainer() const
 {
     const QSize viewport = m_scroll->viewport()->size();
-    return QSize(viewport.width(), viewport.height() - m_caption->sizeHint().height() - kOverlayBand);
+    // The shadow's margins and the caption stay in view too, so fit never needs a scroll bar.
+    return QSize(viewport.width() - 2 * kShadowMargin,
+                 viewport.height() - m_caption->sizeHint().height() - kOverlayBand - 2 * kShadowMargin - 8);
 }
 
 void SheetPreview::updateFitZoom()
