@@ -152,10 +152,12 @@ SheetPreview::SheetPreview(EditorServices services, QWidget* parent)
 
     EditorDocument& document = m_services.document;
     const auto inputChanged = [this] {
+        m_labels.reset();
         placeOverlays();
         scheduleRedraw(kMergeDelayMs);
     };
     const auto sheetChanged = [this] {
+        m_labels.reset();
         updateCaption();
         if (m_zoom.fitMode)
             updateFitZoom();
@@ -281,12 +283,14 @@ void SheetPreview::redraw()
     if (!isVisible() || m_scroll->viewport()->width() <= 0)
         return;
     const EditorDocument& document = m_services.document;
-    auto labels = std::make_shared<const ProductList>(document.printList());
-    if (labels->empty())
+    // The print list is built once per change of rows, copies or sheet, not once per page.
+    if (!m_labels)
+        m_labels = std::make_shared<const ProductList>(document.printList());
+    if (m_labels->empty())
         return;
     PreviewPageRequest request;
     request.design = document.state().design();
-    request.labels = std::move(labels);
+    request.labels = m_labels;
     request.paper = document.printSettings(MarginMode::Computed);
     request.pageIndex = m_services.session.previewPage();
     request.zoom = m_zoom.zoom;

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QScrollArea;
 class QTimer;
@@ -87,6 +89,7 @@ private:
     PageNavigator* m_navigator;
     QTimer* m_timer;
     PreviewRenderQueue* m_queue;
+    std::shared_ptr<const ProductList> m_labels;
     QImage m_shown;
     std::int64_t m_shownPageIndex = -1;
     double m_shownZoom = 0;
