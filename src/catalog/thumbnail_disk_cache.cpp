@@ -10,10 +10,10 @@ namespace tagsmith {
 QString thumbnailKey(const Template& design, int widthPx, qreal devicePixelRatio)
 {
     const std::string text = design.fingerprint();
-    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromRawData(text.data(), qsizetype(text.size())),
-                                                     QCryptographicHash::Sha1);
-    return QString::fromLatin1(hash.toHex()) + QLatin1Char('-') + QString::number(widthPx) + QLatin1Char('x') +
-           QString::number(devicePixelRatio);
+    const QByteArray hash = QCryptographicHash::hash(
+        QByteArray::fromRawData(text.data(), qsizetype(text.size())), QCryptographicHash::Sha1);
+    return QString::fromLatin1(hash.toHex()) + QLatin1Char('-') + QString::number(widthPx) +
+           QLatin1Char('x') + QString::number(devicePixelRatio);
 }
 
 ThumbnailDiskCache::ThumbnailDiskCache(QString folder) : m_folder(std::move(folder)) {}

@@ -17,14 +17,14 @@ QString thumbnailKey(const Template& design, int widthPx, qreal devicePixelRatio
 // drawing it again. Files are written whole (a temporary file renamed into place), so readers
 // on other threads never see half a picture; a file that does not decode counts as missing.
 class ThumbnailDiskCache {
-  public:
+public:
     explicit ThumbnailDiskCache(QString folder);
 
     const QString& folder() const { return m_folder; }
     std::optional<QImage> load(const QString& key, qreal devicePixelRatio = 1) const;
     bool store(const QString& key, const QImage& image) const;
 
-  private:
+private:
     QString pathFor(const QString& key) const;
     QString m_folder;
 };

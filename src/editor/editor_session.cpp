@@ -13,11 +13,16 @@ namespace tagsmith {
 std::string sidebarTabName(SidebarTab tab)
 {
     switch (tab) {
-    case SidebarTab::Data: return "data";
-    case SidebarTab::Templates: return "templates";
-    case SidebarTab::Design: return "design";
-    case SidebarTab::Settings: return "settings";
-    case SidebarTab::Guide: return "guide";
+    case SidebarTab::Data:
+        return "data";
+    case SidebarTab::Templates:
+        return "templates";
+    case SidebarTab::Design:
+        return "design";
+    case SidebarTab::Settings:
+        return "settings";
+    case SidebarTab::Guide:
+        return "guide";
     }
     return "data";
 }
@@ -75,9 +80,15 @@ bool EditorSession::isUserTemplate(const std::string& id) const
                        [&](const Template& t) { return t.id() == id; });
 }
 
-bool EditorSession::isDirty() const { return m_document.state().design().json().dump() != m_savedSnapshot; }
+bool EditorSession::isDirty() const
+{
+    return m_document.state().design().json().dump() != m_savedSnapshot;
+}
 
-void EditorSession::markSaved() { markSaved(m_document.state().design()); }
+void EditorSession::markSaved()
+{
+    markSaved(m_document.state().design());
+}
 
 void EditorSession::markSaved(const Template& design)
 {
@@ -212,12 +223,12 @@ void EditorSession::showPrintLayout()
     m_document.setViewMode(ViewMode::Sheet);
 }
 
-void EditorSession::addElementFromPanel(const std::string& type, const std::string& pictureAddress, qint64 nowMs,
-                                        const std::string& shapeKind, double pictureAspect)
+void EditorSession::addElementFromPanel(const std::string& type, const std::string& pictureAddress,
+                                        qint64 nowMs, const std::string& shapeKind, double pictureAspect)
 {
     const Template& design = m_document.state().design();
-    const TemplateElement element =
-        newPanelElement(type, design.width(), design.height(), pictureAddress, nowMs, shapeKind, pictureAspect);
+    const TemplateElement element = newPanelElement(type, design.width(), design.height(), pictureAddress,
+                                                    nowMs, shapeKind, pictureAspect);
     Json elements = Json::array();
     for (const TemplateElement& e : design.elements())
         elements.push_back(e.json);
@@ -266,7 +277,10 @@ void EditorSession::setPreviewPage(int page)
     Q_EMIT previewPageChanged(page);
 }
 
-void EditorSession::clampPreviewPage() { setPreviewPage(m_previewPage); }
+void EditorSession::clampPreviewPage()
+{
+    setPreviewPage(m_previewPage);
+}
 
 void EditorSession::setVisitedFromState()
 {
@@ -298,11 +312,15 @@ bool EditorSession::stepCompleted(WorkflowStep step) const
 {
     const auto& ui = m_document.state().ui();
     switch (step) {
-    case WorkflowStep::Data: return !m_document.state().products().empty();
+    case WorkflowStep::Data:
+        return !m_document.state().products().empty();
     case WorkflowStep::Design:
-        return m_visitedDesign || isDirty() || ui.selectedElementId.has_value() || ui.viewMode == ViewMode::Sheet;
-    case WorkflowStep::PrintLayout: return m_visitedPreview;
-    case WorkflowStep::Export: return m_exportDone;
+        return m_visitedDesign || isDirty() || ui.selectedElementId.has_value() ||
+               ui.viewMode == ViewMode::Sheet;
+    case WorkflowStep::PrintLayout:
+        return m_visitedPreview;
+    case WorkflowStep::Export:
+        return m_exportDone;
     }
     return false;
 }

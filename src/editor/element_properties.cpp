@@ -11,9 +11,9 @@ namespace tagsmith {
 
 const std::vector<std::string>& colorPalette()
 {
-    static const std::vector<std::string> palette = {
-        "#000000", "#333333", "#ffffff", "#b8860b", "#7b4b94", "#34495e", "#6d4c51", "#b03a2e",
-        "#22512e", "#c06c84", "#d67d3e", "#6e4228", "#b35a38", "#6b8e23", "#4a5d23"};
+    static const std::vector<std::string> palette = {"#000000", "#333333", "#ffffff", "#b8860b", "#7b4b94",
+                                                     "#34495e", "#6d4c51", "#b03a2e", "#22512e", "#c06c84",
+                                                     "#d67d3e", "#6e4228", "#b35a38", "#6b8e23", "#4a5d23"};
     return palette;
 }
 
@@ -31,8 +31,8 @@ const std::vector<FontChoice>& fontChoices()
         for (const char* serif : {"Lora", "Libre Baskerville", "Cormorant Garamond", "Cinzel", "Forum"})
             add(serif, "serif");
         for (const char* cursive :
-             {"Amatic SC", "Atma", "Pacifico", "Great Vibes", "Kalam", "Patrick Hand", "Indie Flower", "Satisfy",
-              "Sacramento", "Clicker Script", "Shadows Into Light Two"})
+             {"Amatic SC", "Atma", "Pacifico", "Great Vibes", "Kalam", "Patrick Hand", "Indie Flower",
+              "Satisfy", "Sacramento", "Clicker Script", "Shadows Into Light Two"})
             add(cursive, "cursive");
         return list;
     }();
@@ -141,10 +141,14 @@ Json displayAsChanges(const TemplateElement& element, const std::string& type)
 bool textStyleActive(const ElementStyle& style, TextStyleToggle toggle)
 {
     switch (toggle) {
-    case TextStyleToggle::Bold: return style.fontWeight() == "bold";
-    case TextStyleToggle::Italic: return style.fontStyle() == "italic";
-    case TextStyleToggle::Underline: return style.textDecoration() == "underline";
-    case TextStyleToggle::LineThrough: return style.textDecoration() == "line-through";
+    case TextStyleToggle::Bold:
+        return style.fontWeight() == "bold";
+    case TextStyleToggle::Italic:
+        return style.fontStyle() == "italic";
+    case TextStyleToggle::Underline:
+        return style.textDecoration() == "underline";
+    case TextStyleToggle::LineThrough:
+        return style.textDecoration() == "line-through";
     }
     return false;
 }
@@ -153,15 +157,22 @@ Json textStyleToggled(const ElementStyle& style, TextStyleToggle toggle)
 {
     const bool on = !textStyleActive(style, toggle);
     switch (toggle) {
-    case TextStyleToggle::Bold: return Json{{"fontWeight", on ? "bold" : "normal"}};
-    case TextStyleToggle::Italic: return Json{{"fontStyle", on ? "italic" : "normal"}};
-    case TextStyleToggle::Underline: return Json{{"textDecoration", on ? "underline" : "none"}};
-    case TextStyleToggle::LineThrough: return Json{{"textDecoration", on ? "line-through" : "none"}};
+    case TextStyleToggle::Bold:
+        return Json{{"fontWeight", on ? "bold" : "normal"}};
+    case TextStyleToggle::Italic:
+        return Json{{"fontStyle", on ? "italic" : "normal"}};
+    case TextStyleToggle::Underline:
+        return Json{{"textDecoration", on ? "underline" : "none"}};
+    case TextStyleToggle::LineThrough:
+        return Json{{"textDecoration", on ? "line-through" : "none"}};
     }
     return Json::object();
 }
 
-int percentShown(double fraction) { return int(std::lround(fraction * 100)); }
+int percentShown(double fraction)
+{
+    return int(std::lround(fraction * 100));
+}
 
 std::optional<double> percentEntered(const QString& text, double minPercent, double maxPercent)
 {

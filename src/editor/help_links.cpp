@@ -18,9 +18,15 @@ QString supportMailAddress(const QString& subject)
     return url.toString(QUrl::FullyEncoded);
 }
 
-QString websiteAddress() { return makerLinks().site; }
+QString websiteAddress()
+{
+    return makerLinks().site;
+}
 
-QString websiteDomain() { return QUrl(makerLinks().site).host(); }
+QString websiteDomain()
+{
+    return QUrl(makerLinks().site).host();
+}
 
 QString tutorialsAddress()
 {

@@ -45,10 +45,10 @@ QString iconForKind(const std::string& kind)
 QString iconForShape(const std::string& kind)
 {
     static const std::map<std::string, QString> icons = {
-        {"rect", QStringLiteral("square")},       {"ellipse", QStringLiteral("circle")},
-        {"line", QStringLiteral("minus")},        {"triangle", QStringLiteral("triangle")},
-        {"diamond", QStringLiteral("diamond")},   {"starburst", QStringLiteral("star")},
-        {"arrow", QStringLiteral("arrow-right")}, {"ribbon", QStringLiteral("ribbon")},
+        {"rect", QStringLiteral("square")},        {"ellipse", QStringLiteral("circle")},
+        {"line", QStringLiteral("minus")},         {"triangle", QStringLiteral("triangle")},
+        {"diamond", QStringLiteral("diamond")},    {"starburst", QStringLiteral("star")},
+        {"arrow", QStringLiteral("arrow-right")},  {"ribbon", QStringLiteral("ribbon")},
         {"tag-hole", QStringLiteral("circle-dot")}};
     const auto it = icons.find(kind);
     return it == icons.end() ? QStringLiteral("shapes") : it->second;
@@ -70,11 +70,13 @@ std::optional<PictureData> readPictureFile(const QString& path)
     if (!reader.canRead() || !size.isValid() || size.isEmpty())
         return std::nullopt;
     const QString mime = QMimeDatabase().mimeTypeForData(bytes).name();
-    return PictureData{QStringLiteral("data:") + mime + QStringLiteral(";base64,") + QString::fromLatin1(bytes.toBase64()),
+    return PictureData{QStringLiteral("data:") + mime + QStringLiteral(";base64,") +
+                           QString::fromLatin1(bytes.toBase64()),
                        double(size.width()) / size.height()};
 }
 
-AddElementsPanel::AddElementsPanel(EditorServices services, QWidget* parent) : QWidget(parent), m_services(services)
+AddElementsPanel::AddElementsPanel(EditorServices services, QWidget* parent)
+    : QWidget(parent), m_services(services)
 {
     setObjectName(QStringLiteral("addElementsPanel"));
     auto* layout = new QVBoxLayout(this);
@@ -92,9 +94,10 @@ AddElementsPanel::AddElementsPanel(EditorServices services, QWidget* parent) : Q
     top->addWidget(heading, 1);
     top->addWidget(m_badge);
     layout->addLayout(top);
-    auto* description = new QLabel(text("editor.sidebar.fields.add_to_canvas_description",
-                                        u"Add fixed elements or click an imported column to place live data on the label."),
-                                   this);
+    auto* description =
+        new QLabel(text("editor.sidebar.fields.add_to_canvas_description",
+                        u"Add fixed elements or click an imported column to place live data on the label."),
+                   this);
     description->setWordWrap(true);
     description->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(description);
@@ -117,20 +120,24 @@ AddElementsPanel::AddElementsPanel(EditorServices services, QWidget* parent) : Q
     const auto addType = [this](const std::string& type) {
         m_services.session.addElementFromPanel(type, {}, QDateTime::currentMSecsSinceEpoch());
     };
-    connect(addButton("addText", QStringLiteral("type"), text("editor.sidebar.elements.add_text", u"Text"), 0),
-            &QToolButton::clicked, this, [addType] { addType("text"); });
-    connect(addButton("addImage", QStringLiteral("image"), text("editor.sidebar.elements.add_image", u"Image"), 1),
+    connect(
+        addButton("addText", QStringLiteral("type"), text("editor.sidebar.elements.add_text", u"Text"), 0),
+        &QToolButton::clicked, this, [addType] { addType("text"); });
+    connect(addButton("addImage", QStringLiteral("image"),
+                      text("editor.sidebar.elements.add_image", u"Image"), 1),
             &QToolButton::clicked, this, [this] { addImage(); });
-    connect(addButton("addBarcode", QStringLiteral("barcode"), text("editor.sidebar.elements.add_barcode", u"Barcode"),
-                      2),
+    connect(addButton("addBarcode", QStringLiteral("barcode"),
+                      text("editor.sidebar.elements.add_barcode", u"Barcode"), 2),
             &QToolButton::clicked, this, [addType] { addType("barcode"); });
     connect(addButton("addQr", QStringLiteral("qr-code"), text("editor.sidebar.elements.add_qr", u"QR"), 3),
             &QToolButton::clicked, this, [addType] { addType("qrcode"); });
-    QToolButton* shape = addButton("addShape", QStringLiteral("shapes"), text("editor.sidebar.elements.add_shape", u"Shape"), 4);
+    QToolButton* shape = addButton("addShape", QStringLiteral("shapes"),
+                                   text("editor.sidebar.elements.add_shape", u"Shape"), 4);
     shape->setPopupMode(QToolButton::InstantPopup);
     auto* shapes = new QMenu(shape);
     for (const ShapeKind& kind : shapeKinds()) {
-        QAction* action = shapes->addAction(uiIcon(iconForShape(kind.kind)), QString::fromStdString(kind.label));
+        QAction* action =
+            shapes->addAction(uiIcon(iconForShape(kind.kind)), QString::fromStdString(kind.label));
         action->setObjectName(QStringLiteral("shape_") + QString::fromStdString(kind.kind));
         const std::string id = kind.kind;
         connect(action, &QAction::triggered, this, [this, id] {
@@ -140,8 +147,9 @@ AddElementsPanel::AddElementsPanel(EditorServices services, QWidget* parent) : Q
     shape->setMenu(shapes);
     layout->addLayout(buttons);
 
-    m_suggested = new QPushButton(uiIcon(u"sparkles"),
-                                  text("editor.sidebar.fields.add_suggested_layout", u"Add suggested layout"), this);
+    m_suggested =
+        new QPushButton(uiIcon(u"sparkles"),
+                        text("editor.sidebar.fields.add_suggested_layout", u"Add suggested layout"), this);
     m_suggested->setObjectName(QStringLiteral("addSuggestedLayout"));
     connect(m_suggested, &QPushButton::clicked, this, [this] {
         const EditorState& state = m_services.document.state();
@@ -181,7 +189,8 @@ void AddElementsPanel::refreshColumns()
         delete item->widget();
         delete item;
     }
-    const QString placeTip = text("editor.sidebar.fields.add_as_title", u"Click to place this column on the label");
+    const QString placeTip =
+        text("editor.sidebar.fields.add_as_title", u"Click to place this column on the label");
     int index = 0;
     for (const std::string& column : columns) {
         const std::string sample = sampleText(state.products(), state.ui().selectedProductId, column);
@@ -209,8 +218,8 @@ void AddElementsPanel::placeColumn(const std::string& column)
 {
     const EditorState& state = m_services.document.state();
     const std::string sample = sampleText(state.products(), state.ui().selectedProductId, column);
-    const ColumnPlacement placement = placeColumnElement(state.design(), column, guessColumnKind(column, sample),
-                                                         sample, QDateTime::currentMSecsSinceEpoch());
+    const ColumnPlacement placement = placeColumnElement(
+        state.design(), column, guessColumnKind(column, sample), sample, QDateTime::currentMSecsSinceEpoch());
     if (placement.added)
         applyPlacement(placement.design, placement.selectElementId);
     else
@@ -251,8 +260,8 @@ void AddElementsPanel::addImage(const std::optional<std::string>& replaceElement
         }
         return;
     }
-    m_services.session.addElementFromPanel("image", picture->address.toStdString(), QDateTime::currentMSecsSinceEpoch(),
-                                           "rect", picture->aspect);
+    m_services.session.addElementFromPanel("image", picture->address.toStdString(),
+                                           QDateTime::currentMSecsSinceEpoch(), "rect", picture->aspect);
 }
 
 } // namespace tagsmith::ui

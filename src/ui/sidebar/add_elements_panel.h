@@ -18,7 +18,7 @@ namespace tagsmith::ui {
 class AddElementsPanel : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit AddElementsPanel(EditorServices services, QWidget* parent = nullptr);
 
     // Rebuilds the chips for the current rows and design (bound columns look green).
@@ -26,7 +26,7 @@ class AddElementsPanel : public QWidget {
     // Asks for a picture; with `replaceElementId` the picture replaces that image's.
     void addImage(const std::optional<std::string>& replaceElementId = std::nullopt);
 
-  private:
+private:
     QString text(std::string_view key, QStringView english) const;
     void placeColumn(const std::string& column);
     void applyPlacement(const Template& design, const std::string& selectId);

@@ -63,14 +63,16 @@ void DataTab::retranslate()
         return uiText(m_services.locale, key, english);
     };
     m_title->setText(text("editor.sidebar.data.current_data", u"Current Data"));
-    m_badge->setText(formatMessage(text("editor.sidebar.data.items_count", u"{count} Items"), m_services.locale.locale(),
-                                   {{QStringLiteral("count"), std::size_t(m_services.document.state().products().size())}},
-                                   u"{count} Items"));
+    m_badge->setText(
+        formatMessage(text("editor.sidebar.data.items_count", u"{count} Items"), m_services.locale.locale(),
+                      {{QStringLiteral("count"), std::size_t(m_services.document.state().products().size())}},
+                      u"{count} Items"));
     m_description->setText(
         text("editor.sidebar.data.description", u"Manage your item data and import from CSV/Excel."));
     m_open->setText(text("editor.sidebar.data.open_manager", u"Open Data Manager"));
     m_tip->setText(text("editor.sidebar.data.tip", u"Tip:"));
-    m_tipText->setText(text("editor.sidebar.data.tip_desc", u"Open the Data Manager to import new files or map columns."));
+    m_tipText->setText(
+        text("editor.sidebar.data.tip_desc", u"Open the Data Manager to import new files or map columns."));
 }
 
 } // namespace tagsmith::ui

@@ -13,11 +13,11 @@ namespace tagsmith::ui {
 class DataTab : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit DataTab(EditorServices services, QWidget* parent = nullptr);
     void retranslate();
 
-  private:
+private:
     EditorServices m_services;
     QLabel* m_title;
     QLabel* m_badge;

@@ -20,14 +20,14 @@ class PropertyPanel;
 class DesignTab : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit DesignTab(EditorServices services, QWidget* parent = nullptr);
 
     void retranslate();
     PropertyPanel* propertyPanel() const { return m_panel; }
     AddElementsPanel* addPanel() const { return m_add; }
 
-  private:
+private:
     void sync();
     void rebuildPanel();
 

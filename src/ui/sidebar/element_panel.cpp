@@ -129,7 +129,8 @@ void ElementPanel::buildBinding()
     QVBoxLayout* body = addSection({}, "bindingSection");
     m_binding = new QComboBox(this);
     m_binding->setObjectName(QStringLiteral("bindingCombo"));
-    body->addWidget(fieldLabel(text("editor.sidebar.design.bound_to", u"Connected to column:"), m_binding, this));
+    body->addWidget(
+        fieldLabel(text("editor.sidebar.design.bound_to", u"Connected to column:"), m_binding, this));
     body->addWidget(m_binding);
     body->addWidget(caption(text("editor.sidebar.design.bound_to_description",
                                  u"Choose a data column to print one label per row with each row's value. "
@@ -141,23 +142,26 @@ void ElementPanel::buildBinding()
         const QString column = m_binding->itemData(index).toString();
         for (const TemplateElement& element : m_services.document.state().design().elements())
             if (element.id() == m_id)
-                edit(bindingChanges(element, column.isEmpty() ? std::nullopt
-                                                               : std::optional<std::string>(column.toStdString())));
+                edit(bindingChanges(element, column.isEmpty()
+                                                 ? std::nullopt
+                                                 : std::optional<std::string>(column.toStdString())));
     });
 }
 
 void ElementPanel::buildDisplayAs()
 {
-    QVBoxLayout* body = addSection(text("editor.sidebar.design.display_as", u"Display as"), "displayAsSection");
+    QVBoxLayout* body =
+        addSection(text("editor.sidebar.design.display_as", u"Display as"), "displayAsSection");
     auto* buttons = new QWidget(this);
     auto* layout = new QHBoxLayout(buttons);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     auto* group = new QButtonGroup(this);
-    const std::pair<const char*, const char16_t*> names[] = {{"editor.sidebar.fields.types.text", u"Text"},
-                                                             {"editor.sidebar.fields.types.barcode", u"Barcode"},
-                                                             {"editor.sidebar.fields.types.qrcode", u"QR"},
-                                                             {"editor.sidebar.fields.types.image", u"Image"}};
+    const std::pair<const char*, const char16_t*> names[] = {
+        {"editor.sidebar.fields.types.text", u"Text"},
+        {"editor.sidebar.fields.types.barcode", u"Barcode"},
+        {"editor.sidebar.fields.types.qrcode", u"QR"},
+        {"editor.sidebar.fields.types.image", u"Image"}};
     const QString icons[] = {QStringLiteral("type"), QStringLiteral("barcode"), QStringLiteral("qr-code"),
                              QStringLiteral("image")};
     for (std::size_t i = 0; i < displayTypes().size(); ++i) {
@@ -191,7 +195,8 @@ void ElementPanel::buildContent()
         m_src->setObjectName(QStringLiteral("imageSource"));
         m_src->setPlaceholderText(makerLinks().site + QStringLiteral("/logo.png"));
         m_src->setAccessibleName(text("editor.sidebar.design.image_source", u"Image Source"));
-        auto* upload = new QPushButton(uiIcon(u"upload"), text("editor.toolbar.upload_image", u"Upload image"), this);
+        auto* upload =
+            new QPushButton(uiIcon(u"upload"), text("editor.toolbar.upload_image", u"Upload image"), this);
         upload->setObjectName(QStringLiteral("uploadImage"));
         body->addWidget(row(this, {m_src, upload}, false));
         connect(m_src, &QLineEdit::textEdited, this, [this](const QString& value) {
@@ -224,8 +229,8 @@ void ElementPanel::buildContent()
 
 void ElementPanel::buildTextAppearance()
 {
-    QVBoxLayout* body =
-        addSection(text("editor.sidebar.design.text_appearance", u"Text appearance"), "textAppearanceSection");
+    QVBoxLayout* body = addSection(text("editor.sidebar.design.text_appearance", u"Text appearance"),
+                                   "textAppearanceSection");
     registerBundledFonts();
     m_font = new QComboBox(this);
     m_font->setObjectName(QStringLiteral("fontFamily"));
@@ -237,19 +242,22 @@ void ElementPanel::buildTextAppearance()
         face.setPointSizeF(m_font->font().pointSizeF() + 1);
         m_font->setItemData(m_font->count() - 1, face, Qt::FontRole);
     }
-    connect(m_font, &QComboBox::activated, this,
-            [this](int index) { editStyle(Json{{"fontFamily", m_font->itemData(index).toString().toStdString()}}); });
+    connect(m_font, &QComboBox::activated, this, [this](int index) {
+        editStyle(Json{{"fontFamily", m_font->itemData(index).toString().toStdString()}});
+    });
     body->addWidget(m_font);
 
     m_fontSize = new NumberEdit(5, 96, 1, this);
     m_fontSize->setObjectName(QStringLiteral("fontSize"));
-    connect(m_fontSize, &NumberEdit::edited, this,
-            [this](double value, bool first) { editStyle(Json{{"fontSize", numberJson(value)}}, first); });
+    connect(m_fontSize, &NumberEdit::edited, this, [this](double value, bool first) {
+        editStyle(Json{{"fontSize", numberJson(value)}}, first);
+    });
     m_color = new ColorButton(false, this);
     m_color->setObjectName(QStringLiteral("textColor"));
     m_color->setTexts(text("editor.sidebar.design.color", u"Color"), {}, QStringLiteral("Custom colour"));
-    connect(m_color, &ColorButton::chosen, this,
-            [this](const QString& value) { editStyle(Json{{"color", value.toStdString()}}); });
+    connect(m_color, &ColorButton::chosen, this, [this](const QString& value) {
+        editStyle(Json{{"color", value.toStdString()}});
+    });
 
     const std::pair<QString, QString> toggles[] = {
         {QStringLiteral("bold"), QStringLiteral("bold")},
@@ -296,21 +304,25 @@ void ElementPanel::buildBarcodeSettings()
     m_textSize->setObjectName(QStringLiteral("barcodeTextSize"));
     m_textSize->setToolTip(QStringLiteral("Text size"));
     // Barcode text size changes are not undo steps.
-    connect(m_textSize, &NumberEdit::edited, this,
-            [this](double value, bool) { editStyle(Json{{"fontSize", numberJson(value)}}, false); });
+    connect(m_textSize, &NumberEdit::edited, this, [this](double value, bool) {
+        editStyle(Json{{"fontSize", numberJson(value)}}, false);
+    });
     m_color = new ColorButton(false, this);
     m_color->setObjectName(QStringLiteral("barColor"));
     m_color->setTexts(QStringLiteral("Bar color"), {}, QStringLiteral("Custom colour"));
-    connect(m_color, &ColorButton::chosen, this,
-            [this](const QString& value) { editStyle(Json{{"color", value.toStdString()}}); });
+    connect(m_color, &ColorButton::chosen, this, [this](const QString& value) {
+        editStyle(Json{{"color", value.toStdString()}});
+    });
     m_background = new ColorButton(false, this);
     m_background->setObjectName(QStringLiteral("codeBackground"));
     m_background->setTexts(QStringLiteral("Background"), {}, QStringLiteral("Custom colour"));
-    connect(m_background, &ColorButton::chosen, this,
-            [this](const QString& value) { editStyle(Json{{"backgroundColor", value.toStdString()}}); });
+    connect(m_background, &ColorButton::chosen, this, [this](const QString& value) {
+        editStyle(Json{{"backgroundColor", value.toStdString()}});
+    });
     body->addWidget(row(this, {fieldLabel(QStringLiteral("Text size"), m_textSize, this), m_textSize, m_color,
                                m_background}));
-    m_showText = new QCheckBox(text("editor.sidebar.design.show_barcode_text", u"Show text below barcode"), this);
+    m_showText =
+        new QCheckBox(text("editor.sidebar.design.show_barcode_text", u"Show text below barcode"), this);
     m_showText->setObjectName(QStringLiteral("showBarcodeText"));
     connect(m_showText, &QCheckBox::toggled, this, [this](bool on) { editStyle(Json{{"showText", on}}); });
     body->addWidget(m_showText);
@@ -339,20 +351,23 @@ void ElementPanel::buildQrSettings()
     m_color = new ColorButton(false, this);
     m_color->setObjectName(QStringLiteral("codeColor"));
     m_color->setTexts(text("editor.sidebar.design.color", u"Color"), {}, QStringLiteral("Custom colour"));
-    connect(m_color, &ColorButton::chosen, this,
-            [this](const QString& value) { editStyle(Json{{"color", value.toStdString()}}); });
+    connect(m_color, &ColorButton::chosen, this, [this](const QString& value) {
+        editStyle(Json{{"color", value.toStdString()}});
+    });
     m_background = new ColorButton(false, this);
     m_background->setObjectName(QStringLiteral("codeBackground"));
     m_background->setTexts(QStringLiteral("Background"), {}, QStringLiteral("Custom colour"));
-    connect(m_background, &ColorButton::chosen, this,
-            [this](const QString& value) { editStyle(Json{{"backgroundColor", value.toStdString()}}); });
+    connect(m_background, &ColorButton::chosen, this, [this](const QString& value) {
+        editStyle(Json{{"backgroundColor", value.toStdString()}});
+    });
     body->addWidget(m_format);
     body->addWidget(row(this, {m_errorCorrection, m_color, m_background}));
 }
 
 void ElementPanel::buildImageSettings()
 {
-    QVBoxLayout* body = addSection(text("editor.sidebar.design.image_settings", u"Image settings"), "imageSection");
+    QVBoxLayout* body =
+        addSection(text("editor.sidebar.design.image_settings", u"Image settings"), "imageSection");
     m_fit = new QComboBox(this);
     m_fit->setObjectName(QStringLiteral("objectFit"));
     m_fit->setAccessibleName(QStringLiteral("Fit"));
@@ -364,13 +379,15 @@ void ElementPanel::buildImageSettings()
     m_radius = new NumberEdit(0, 48, 1, this);
     m_radius->setObjectName(QStringLiteral("imageRadius"));
     m_radius->setToolTip(QStringLiteral("Radius"));
-    connect(m_radius, &NumberEdit::edited, this,
-            [this](double value, bool first) { editStyle(Json{{"borderRadius", numberJson(value)}}, first); });
+    connect(m_radius, &NumberEdit::edited, this, [this](double value, bool first) {
+        editStyle(Json{{"borderRadius", numberJson(value)}}, first);
+    });
     m_opacity = new NumberEdit(10, 100, 5, this);
     m_opacity->setObjectName(QStringLiteral("imageOpacity"));
     m_opacity->setToolTip(QStringLiteral("Opacity"));
-    connect(m_opacity, &NumberEdit::edited, this,
-            [this](double value, bool first) { editStyle(Json{{"opacity", numberJson(value / 100)}}, first); });
+    connect(m_opacity, &NumberEdit::edited, this, [this](double value, bool first) {
+        editStyle(Json{{"opacity", numberJson(value / 100)}}, first);
+    });
     // A cleared field or 0 counts as fully opaque.
     connect(m_opacity, &QLineEdit::textEdited, this, [this](const QString& entry) {
         bool ok = false;
@@ -384,7 +401,8 @@ void ElementPanel::buildImageSettings()
 
 void ElementPanel::buildShapeSettings()
 {
-    QVBoxLayout* body = addSection(text("editor.sidebar.design.shape_settings", u"Shape settings"), "shapeSection");
+    QVBoxLayout* body =
+        addSection(text("editor.sidebar.design.shape_settings", u"Shape settings"), "shapeSection");
     m_shapeKind = new QComboBox(this);
     m_shapeKind->setObjectName(QStringLiteral("shapeKind"));
     m_shapeKind->setAccessibleName(text("editor.toolbar.add_shape", u"Add shape"));
@@ -407,30 +425,35 @@ void ElementPanel::buildShapeSettings()
                     edit(lineDirectionChanges(element, orientation));
         });
     }
-    m_lineDirection = row(this, {new QLabel(QStringLiteral("Line direction"), this), m_horizontal, m_vertical});
+    m_lineDirection =
+        row(this, {new QLabel(QStringLiteral("Line direction"), this), m_horizontal, m_vertical});
     body->addWidget(m_lineDirection);
 
     m_fill = new ColorButton(true, this);
     m_fill->setObjectName(QStringLiteral("shapeFill"));
     m_fill->setTexts(QStringLiteral("Fill"), text("editor.sidebar.design.transparent", u"Transparent"),
                      QStringLiteral("Custom colour"));
-    connect(m_fill, &ColorButton::chosen, this,
-            [this](const QString& value) { editStyle(Json{{"backgroundColor", value.toStdString()}}); });
+    connect(m_fill, &ColorButton::chosen, this, [this](const QString& value) {
+        editStyle(Json{{"backgroundColor", value.toStdString()}});
+    });
     m_border = new ColorButton(false, this);
     m_border->setObjectName(QStringLiteral("shapeBorder"));
     m_border->setTexts(QStringLiteral("Border"), {}, QStringLiteral("Custom colour"));
-    connect(m_border, &ColorButton::chosen, this,
-            [this](const QString& value) { editStyle(Json{{"borderColor", value.toStdString()}}); });
+    connect(m_border, &ColorButton::chosen, this, [this](const QString& value) {
+        editStyle(Json{{"borderColor", value.toStdString()}});
+    });
     m_borderWidth = new NumberEdit(0, 12, 1, this);
     m_borderWidth->setObjectName(QStringLiteral("shapeBorderWidth"));
     m_borderWidth->setToolTip(QStringLiteral("Border width"));
-    connect(m_borderWidth, &NumberEdit::edited, this,
-            [this](double value, bool first) { editStyle(Json{{"borderWidth", numberJson(value)}}, first); });
+    connect(m_borderWidth, &NumberEdit::edited, this, [this](double value, bool first) {
+        editStyle(Json{{"borderWidth", numberJson(value)}}, first);
+    });
     m_borderRadius = new NumberEdit(0, 48, 1, this);
     m_borderRadius->setObjectName(QStringLiteral("shapeBorderRadius"));
     m_borderRadius->setToolTip(QStringLiteral("Border radius"));
-    connect(m_borderRadius, &NumberEdit::edited, this,
-            [this](double value, bool first) { editStyle(Json{{"borderRadius", numberJson(value)}}, first); });
+    connect(m_borderRadius, &NumberEdit::edited, this, [this](double value, bool first) {
+        editStyle(Json{{"borderRadius", numberJson(value)}}, first);
+    });
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Fill"), this), 0, 0);
     grid->addWidget(m_fill, 0, 1);
@@ -480,7 +503,9 @@ void ElementPanel::buildAlignment()
         auto* v = toggleButton(QLatin1String(vertical[i].second), QLatin1String(vertical[i].first), this);
         v->setObjectName(QStringLiteral("verticalAlign_") + QLatin1String(vertical[i].first));
         const std::string vValue = vertical[i].first;
-        connect(v, &QToolButton::clicked, this, [this, vValue] { editStyle(Json{{"verticalAlign", vValue}}); });
+        connect(v, &QToolButton::clicked, this, [this, vValue] {
+            editStyle(Json{{"verticalAlign", vValue}});
+        });
         vGroup->addButton(v);
         grid->addWidget(v, 1, i + 1);
         m_vAlign << v;
@@ -500,8 +525,9 @@ void ElementPanel::buildPositionSize()
         auto* field = new NumberEdit(i < 2 ? 0 : 1, 100, 1, this);
         field->setObjectName(QStringLiteral("geometry_") + QLatin1String(keys[i]));
         const std::string key = keys[i];
-        connect(field, &NumberEdit::edited, this,
-                [this, key](double percent, bool first) { edit(Json{{key, numberJson(percent / 100)}}, first); });
+        connect(field, &NumberEdit::edited, this, [this, key](double percent, bool first) {
+            edit(Json{{key, numberJson(percent / 100)}}, first);
+        });
         auto* label = fieldLabel(QLatin1String(letters[i]), field, this);
         grid->addWidget(label, i / 2, (i % 2) * 2);
         grid->addWidget(field, i / 2, (i % 2) * 2 + 1);
@@ -534,7 +560,8 @@ void ElementPanel::refresh()
         m_binding->clear();
         m_binding->addItem(text("editor.sidebar.design.fixed_content", u"Fixed content"), QString());
         const ProductList& rows = m_services.document.state().products();
-        for (const std::string& column : bindableColumns(rows, design, qlocaleFor(m_services.locale.locale())))
+        for (const std::string& column :
+             bindableColumns(rows, design, qlocaleFor(m_services.locale.locale())))
             m_binding->addItem(QString::fromStdString(column), QString::fromStdString(column));
         setCurrentData(m_binding, field ? QString::fromStdString(*field) : QString());
     }
@@ -543,7 +570,8 @@ void ElementPanel::refresh()
     const bool bound = field && !field->empty();
     if (m_src) {
         if (!m_src->hasFocus())
-            m_src->setText(bound ? QString() : QString::fromStdString(element.src().value_or(element.staticText())));
+            m_src->setText(bound ? QString()
+                                 : QString::fromStdString(element.src().value_or(element.staticText())));
         m_src->setEnabled(!bound);
     }
     if (m_text) {
@@ -557,14 +585,16 @@ void ElementPanel::refresh()
         m_codeText->setEnabled(!bound);
     }
     if (m_font) {
-        m_font->setCurrentIndex(m_font->findText(QString::fromStdString(fontChoiceFor(style.fontFamily()).name)));
+        m_font->setCurrentIndex(
+            m_font->findText(QString::fromStdString(fontChoiceFor(style.fontFamily()).name)));
         m_fontSize->showValue(style.fontSize().value_or(12));
         for (std::size_t i = 0; i < m_styleToggles.size(); ++i)
             m_styleToggles[i]->setChecked(textStyleActive(style, TextStyleToggle(i)));
     }
     if (m_format)
-        setCurrentData(m_format, QString::fromStdString(resolveSymbology(element.type(), element.barcodeFormat())
-                                                            .value_or(m_type == "qrcode" ? "qrcode" : "code128")));
+        setCurrentData(m_format,
+                       QString::fromStdString(resolveSymbology(element.type(), element.barcodeFormat())
+                                                  .value_or(m_type == "qrcode" ? "qrcode" : "code128")));
     if (m_color)
         m_color->setValue(QString::fromStdString(style.color()));
     if (m_background)

@@ -25,20 +25,20 @@ class NumberEdit;
 class ElementPanel : public PropertyPanel {
     Q_OBJECT
 
-  public:
+public:
     ElementPanel(EditorServices services, std::string elementId, std::string type, QWidget* parent = nullptr);
 
     const std::string& elementId() const { return m_id; }
     const std::string& type() const { return m_type; }
 
-  Q_SIGNALS:
+Q_SIGNALS:
     // The image's "Upload" button: the sidebar asks for a replacement picture.
     void uploadRequested(const std::string& elementId);
 
-  protected:
+protected:
     void refresh() override;
 
-  private:
+private:
     void buildHeader();
     void buildBinding();
     void buildDisplayAs();

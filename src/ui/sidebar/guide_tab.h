@@ -14,14 +14,14 @@ namespace tagsmith::ui {
 class GuideTab : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit GuideTab(EditorServices services, QWidget* parent = nullptr);
     void retranslate();
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void tourRequested();
 
-  private:
+private:
     EditorServices m_services;
     QLabel* m_title;
     QLabel* m_intro;

@@ -41,10 +41,12 @@ LabelPanel::LabelPanel(EditorServices services, QWidget* parent) : PropertyPanel
     size->addWidget(m_height, 1, 1);
     size->setColumnStretch(2, 1);
     body->addLayout(size);
-    connect(m_width, &NumberEdit::edited, this,
-            [this](double value, bool first) { applyDesignChanges(Json{{"width", numberJson(value)}}, first); });
-    connect(m_height, &NumberEdit::edited, this,
-            [this](double value, bool first) { applyDesignChanges(Json{{"height", numberJson(value)}}, first); });
+    connect(m_width, &NumberEdit::edited, this, [this](double value, bool first) {
+        applyDesignChanges(Json{{"width", numberJson(value)}}, first);
+    });
+    connect(m_height, &NumberEdit::edited, this, [this](double value, bool first) {
+        applyDesignChanges(Json{{"height", numberJson(value)}}, first);
+    });
 
     const QString transparent = text("editor.sidebar.design.transparent", u"Transparent");
     const QString custom = QStringLiteral("Custom colour");

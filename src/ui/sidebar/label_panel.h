@@ -12,13 +12,13 @@ class NumberEdit;
 class LabelPanel : public PropertyPanel {
     Q_OBJECT
 
-  public:
+public:
     explicit LabelPanel(EditorServices services, QWidget* parent = nullptr);
 
-  protected:
+protected:
     void refresh() override;
 
-  private:
+private:
     void editBackground(const std::string& key, const Json& value, bool record = true);
 
     NumberEdit* m_width;

@@ -43,10 +43,14 @@ QWidget* column(QWidget* parent, std::initializer_list<QWidget*> widgets)
 
 void setErrorLook(QWidget* field, bool error)
 {
-    field->setStyleSheet(error ? QStringLiteral("border: 1px solid #dc2626; border-radius: 3px;") : QString());
+    field->setStyleSheet(error ? QStringLiteral("border: 1px solid #dc2626; border-radius: 3px;")
+                               : QString());
 }
 
-double round2(double value) { return std::round(value * 100) / 100; }
+double round2(double value)
+{
+    return std::round(value * 100) / 100;
+}
 
 } // namespace
 
@@ -183,8 +187,10 @@ PrintSettingsTab::PrintSettingsTab(EditorServices services, QWidget* parent) : P
     grid->addWidget(m_gapX, 3, 0);
     grid->addWidget(m_gapY, 3, 1);
     layout->addLayout(grid);
-    const std::pair<NumberEdit*, GridField> gridFields[] = {
-        {m_rows, GridField::Rows}, {m_cols, GridField::Cols}, {m_gapX, GridField::GapX}, {m_gapY, GridField::GapY}};
+    const std::pair<NumberEdit*, GridField> gridFields[] = {{m_rows, GridField::Rows},
+                                                            {m_cols, GridField::Cols},
+                                                            {m_gapX, GridField::GapX},
+                                                            {m_gapY, GridField::GapY}};
     for (const auto& [field, which] : gridFields) {
         const GridField gridField = which;
         connect(field, &NumberEdit::edited, this, [this, gridField](double value, bool) {
@@ -352,7 +358,8 @@ void PrintSettingsTab::refresh()
 
     setLabel(m_modeLabel, t("editor.settings.layout_mode", u"Layout Mode"));
     m_mode->clear();
-    m_mode->addItem(t("editor.settings.mode_standard", u"Standard Sheet (Custom Grid)"), int(LayoutMode::Standard));
+    m_mode->addItem(t("editor.settings.mode_standard", u"Standard Sheet (Custom Grid)"),
+                    int(LayoutMode::Standard));
     m_mode->addItem(t("editor.settings.mode_avery", u"Avery Templates"), int(LayoutMode::Avery));
     m_mode->addItem(t("editor.settings.mode_thermal", u"Single Label / Thermal"), int(LayoutMode::Thermal));
     m_mode->setCurrentIndex(m_mode->findData(int(m_state.mode)));
@@ -363,7 +370,8 @@ void PrintSettingsTab::refresh()
     setLabel(m_standardLabel, t("editor.settings.paper_standard", u"Paper Standard"));
     m_standard->clear();
     m_standard->addItem(t("editor.settings.paper_sizes.A4", u"A4 (210 x 297 mm)"), int(PaperStandard::A4));
-    m_standard->addItem(t("editor.settings.paper_sizes.Letter", u"Letter (8.5 x 11 in)"), int(PaperStandard::Letter));
+    m_standard->addItem(t("editor.settings.paper_sizes.Letter", u"Letter (8.5 x 11 in)"),
+                        int(PaperStandard::Letter));
     m_standard->setCurrentIndex(m_standard->findData(int(shownPaperStandard(paper))));
 
     setLabel(m_averyLabel, t("editor.settings.avery_preset", u"Avery Preset"));
@@ -374,8 +382,9 @@ void PrintSettingsTab::refresh()
         m_avery->addItem(QString::fromStdString(preset.name()), QString::fromStdString(preset.id()));
     const auto selected = selectedAveryPreset(paper, in.templateId, presets);
     m_avery->setCurrentIndex(selected ? m_avery->findData(QString::fromStdString(selected->id())) : 0);
-    m_averyHelp->setText(t("editor.settings.avery_help",
-                           u"Selecting a preset will automatically configure paper size, grid, and margins."));
+    m_averyHelp->setText(
+        t("editor.settings.avery_help",
+          u"Selecting a preset will automatically configure paper size, grid, and margins."));
 
     setLabel(m_thermalLabel, t("editor.settings.label_size", u"Label Size"));
     m_thermal->clear();
@@ -389,23 +398,26 @@ void PrintSettingsTab::refresh()
     int thermalIndex = 0;
     if (value != "custom")
         if (const auto match = thermalLabelSizeMatching(paper.width, paper.height))
-            thermalIndex = m_thermal->findData(QString::fromLatin1(match->id.data(), qsizetype(match->id.size())));
+            thermalIndex =
+                m_thermal->findData(QString::fromLatin1(match->id.data(), qsizetype(match->id.size())));
     m_thermal->setCurrentIndex(std::max(0, thermalIndex));
-    m_thermalHelp->setText(t("editor.settings.thermal_size_help",
-                             u"Choose the label size loaded in your roll printer, or edit width and height below "
-                             u"for a custom size."));
+    m_thermalHelp->setText(
+        t("editor.settings.thermal_size_help",
+          u"Choose the label size loaded in your roll printer, or edit width and height below "
+          u"for a custom size."));
 
     // Copies.
     const CopiesSummary copies = copiesSummary(in);
     m_copiesTitle->setText(t("editor.settings.print_quantity", u"Print Copies"));
-    m_copiesDescription->setText(
-        in.productCount > 0
-            ? t("editor.settings.print_quantity_products_desc",
-                u"Global multiplier for the current label list. Quantity-column expansion remains in Data Source.")
-            : t("editor.settings.print_quantity_single_desc",
-                u"Total copies of this design to place across the selected paper."));
-    setLabel(m_copiesLabel, copies.perLabel ? t("editor.settings.copies_per_item", u"Copies per current label")
-                                            : t("editor.settings.total_labels", u"Total labels"));
+    m_copiesDescription->setText(in.productCount > 0
+                                     ? t("editor.settings.print_quantity_products_desc",
+                                         u"Global multiplier for the current label list. Quantity-column "
+                                         u"expansion remains in Data Source.")
+                                     : t("editor.settings.print_quantity_single_desc",
+                                         u"Total copies of this design to place across the selected paper."));
+    setLabel(m_copiesLabel, copies.perLabel
+                                ? t("editor.settings.copies_per_item", u"Copies per current label")
+                                : t("editor.settings.total_labels", u"Total labels"));
     if (!m_copies->hasFocus())
         m_copies->setText(QString::number(copies.copies));
     m_summary->setText(QString::fromStdString(copiesSummaryText(copies, in.productCount)) + QLatin1Char(' ') +
@@ -413,9 +425,10 @@ void PrintSettingsTab::refresh()
     m_pages->setText(QString::number(copies.pages) + QLatin1Char(' ') +
                      (copies.pages == 1 ? t("editor.settings.page_singular", u"page")
                                         : t("editor.settings.page_plural", u"pages")));
-    m_limit->setText(formatMessage(t("editor.settings.print_quantity_limit", u"Maximum {max} printed labels in one export."),
-                                   m_services.locale.locale(), {{QStringLiteral("max"), MAX_PRINTED_LABELS}},
-                                   u"Maximum {max} printed labels in one export."));
+    m_limit->setText(formatMessage(
+        t("editor.settings.print_quantity_limit", u"Maximum {max} printed labels in one export."),
+        m_services.locale.locale(), {{QStringLiteral("max"), MAX_PRINTED_LABELS}},
+        u"Maximum {max} printed labels in one export."));
     for (QPushButton* button : m_quick)
         button->deleteLater();
     m_quick.clear();
@@ -440,12 +453,14 @@ void PrintSettingsTab::refresh()
     setLabel(m_startLabel, t("editor.settings.start_printing_at_label", u"Start printing at label"));
     if (!m_startSlot->hasFocus())
         m_startSlot->setText(QString::number(shownStartSlot(in)));
-    m_startHelp->setText(t("editor.settings.start_printing_help",
-                           u"Use this when the first labels on the sheet have already been used. Enter 6 to skip the "
-                           u"first 5 label positions."));
-    m_startWarning->setText(t("editor.settings.partial_sheet_warning",
-                              u"Partially used sheets can peel, curl, or drift in some printers. Test on plain paper "
-                              u"first."));
+    m_startHelp->setText(
+        t("editor.settings.start_printing_help",
+          u"Use this when the first labels on the sheet have already been used. Enter 6 to skip the "
+          u"first 5 label positions."));
+    m_startWarning->setText(
+        t("editor.settings.partial_sheet_warning",
+          u"Partially used sheets can peel, curl, or drift in some printers. Test on plain paper "
+          u"first."));
 
     // Grid.
     m_sheetTitle->setText(t("editor.settings.sheet_config", u"Sheet Layout"));
@@ -472,12 +487,13 @@ void PrintSettingsTab::refresh()
     m_lock->setIcon(uiIcon(m_state.locked ? u"lock" : u"lock-open"));
     m_lock->setAccessibleName(m_lock->text());
     m_sizeDescription->setText(
-        m_state.locked ? t("editor.settings.dimensions_locked_desc",
-                           u"Tag dimensions are locked. Changes to rows/columns/gaps will preserve the current size. "
-                           u"Click unlock to modify dimensions.")
-                       : t("editor.settings.dimensions_unlocked_desc",
-                           u"Adjust tag dimensions. The layout will recalculate automatically to fit as many tags as "
-                           u"possible."));
+        m_state.locked
+            ? t("editor.settings.dimensions_locked_desc",
+                u"Tag dimensions are locked. Changes to rows/columns/gaps will preserve the current size. "
+                u"Click unlock to modify dimensions.")
+            : t("editor.settings.dimensions_unlocked_desc",
+                u"Adjust tag dimensions. The layout will recalculate automatically to fit as many tags as "
+                u"possible."));
     setLabel(m_widthLabel, t("editor.settings.width", u"Width"));
     setLabel(m_heightLabel, t("editor.settings.height", u"Height"));
     const SizeMm label = currentLabelSize(paper, in.labelSizeSources());

@@ -22,18 +22,18 @@ class NumberEdit;
 class PrintSettingsTab : public PropertyPanel {
     Q_OBJECT
 
-  public:
+public:
     explicit PrintSettingsTab(EditorServices services, QWidget* parent = nullptr);
 
     const PrintPanelState& panelState() const { return m_state; }
     // Starts again from the current paper, as when the tab is opened.
     void reopen();
 
-  protected:
+protected:
     void refresh() override;
     void showEvent(QShowEvent* event) override;
 
-  private:
+private:
     PrintPanelInput input() const;
     void apply(const PanelChange& change);
     void applyUpdate(const std::optional<PrintOptionsUpdate>& update);

@@ -22,15 +22,15 @@ namespace tagsmith::ui {
 class PropertyPanel : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit PropertyPanel(EditorServices services, QWidget* parent = nullptr);
 
     // Shows the current values; edits made meanwhile by the widgets are not reported.
     void showModel();
 
-  protected:
+protected:
     class RefreshGuard {
-      public:
+    public:
         explicit RefreshGuard(PropertyPanel& panel) : m_panel(panel), m_was(panel.m_refreshing)
         {
             m_panel.m_refreshing = true;
@@ -39,7 +39,7 @@ class PropertyPanel : public QWidget {
         RefreshGuard(const RefreshGuard&) = delete;
         RefreshGuard& operator=(const RefreshGuard&) = delete;
 
-      private:
+    private:
         PropertyPanel& m_panel;
         bool m_was;
     };
@@ -60,7 +60,7 @@ class PropertyPanel : public QWidget {
 
     EditorServices m_services;
 
-  private:
+private:
     QVBoxLayout* m_layout;
     bool m_refreshing = false;
 };

@@ -37,7 +37,10 @@ ColorDialogHook& colorDialogHook()
     return hook;
 }
 
-void resetColorDialogHook() { colorDialogHook() = nativeColorDialog; }
+void resetColorDialogHook()
+{
+    colorDialogHook() = nativeColorDialog;
+}
 
 QIcon swatchIcon(const QString& value, const QSize& size, bool ringed)
 {
@@ -191,7 +194,8 @@ void ColorSwatches::setValue(const QString& value)
     m_value = value;
     for (QToolButton* swatch : m_swatches) {
         const QString v = swatch->property("swatchValue").toString();
-        swatch->setIcon(swatchIcon(v, QSize(kSwatchSize, kSwatchSize), v.compare(value, Qt::CaseInsensitive) == 0));
+        swatch->setIcon(
+            swatchIcon(v, QSize(kSwatchSize, kSwatchSize), v.compare(value, Qt::CaseInsensitive) == 0));
     }
     const bool custom = std::none_of(m_swatches.begin(), m_swatches.end(), [&](QToolButton* s) {
         return s->property("swatchValue").toString().compare(value, Qt::CaseInsensitive) == 0;
@@ -244,6 +248,9 @@ void ColorButton::setValue(const QString& value)
     paintSwatchIcon();
 }
 
-void ColorButton::paintSwatchIcon() { setIcon(swatchIcon(m_value, QSize(22, 22), false)); }
+void ColorButton::paintSwatchIcon()
+{
+    setIcon(swatchIcon(m_value, QSize(22, 22), false));
+}
 
 } // namespace tagsmith::ui

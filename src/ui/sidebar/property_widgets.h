@@ -25,22 +25,22 @@ void resetColorDialogHook();
 class NumberEdit : public QLineEdit {
     Q_OBJECT
 
-  public:
+public:
     NumberEdit(double min, double max, double step = 1, QWidget* parent = nullptr);
 
     // Shows a value unless the user is typing in the field.
     void showValue(double value);
     void setRange(double min, double max);
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void edited(double value, bool firstOfStretch);
 
-  protected:
+protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-  private:
+private:
     void report(double value);
     void finish();
 
@@ -56,7 +56,7 @@ class NumberEdit : public QLineEdit {
 class ColorSwatches : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     ColorSwatches(bool allowTransparent, QWidget* parent = nullptr);
 
     void setValue(const QString& value);
@@ -64,10 +64,10 @@ class ColorSwatches : public QWidget {
     // Accessible names and tooltips: "Transparent" and "Custom colour" in the interface language.
     void setTexts(const QString& transparentText, const QString& customText);
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void chosen(const QString& value);
 
-  private:
+private:
     void choose(const QString& value);
 
     bool m_allowTransparent;
@@ -80,7 +80,7 @@ class ColorSwatches : public QWidget {
 class ColorButton : public QToolButton {
     Q_OBJECT
 
-  public:
+public:
     ColorButton(bool allowTransparent, QWidget* parent = nullptr);
 
     void setValue(const QString& value);
@@ -88,10 +88,10 @@ class ColorButton : public QToolButton {
     void setTexts(const QString& title, const QString& transparentText, const QString& customText);
     ColorSwatches* swatches() const { return m_swatches; }
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void chosen(const QString& value);
 
-  private:
+private:
     void paintSwatchIcon();
 
     QString m_value;

@@ -28,8 +28,8 @@ namespace tagsmith::ui {
 
 namespace {
 
-constexpr SidebarTab kTabs[] = {SidebarTab::Data, SidebarTab::Templates, SidebarTab::Design, SidebarTab::Settings,
-                                SidebarTab::Guide};
+constexpr SidebarTab kTabs[] = {SidebarTab::Data, SidebarTab::Templates, SidebarTab::Design,
+                                SidebarTab::Settings, SidebarTab::Guide};
 
 QToolButton* railButton(const QString& icon, const char* name, QWidget* parent)
 {
@@ -78,8 +78,9 @@ Sidebar::Sidebar(EditorServices services, QWidget* parent) : QWidget(parent), m_
     auto* rail = new QVBoxLayout(m_rail);
     rail->setContentsMargins(4, 8, 4, 8);
     rail->setSpacing(4);
-    const QString icons[] = {QStringLiteral("database"), QStringLiteral("layout-template"), QStringLiteral("palette"),
-                             QStringLiteral("printer"), QStringLiteral("book-open")};
+    const QString icons[] = {QStringLiteral("database"), QStringLiteral("layout-template"),
+                             QStringLiteral("palette"), QStringLiteral("printer"),
+                             QStringLiteral("book-open")};
     const char* names[] = {"tab_data", "tab_templates", "tab_design", "tab_settings", "tab_guide"};
     for (std::size_t i = 0; i < m_tabButtons.size(); ++i) {
         QToolButton* button = railButton(icons[i], names[i], m_rail);
@@ -154,7 +155,10 @@ void Sidebar::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void Sidebar::setRailVisible(bool visible) { m_rail->setVisible(visible); }
+void Sidebar::setRailVisible(bool visible)
+{
+    m_rail->setVisible(visible);
+}
 
 void Sidebar::showTab(SidebarTab tab)
 {
@@ -167,10 +171,10 @@ void Sidebar::showTab(SidebarTab tab)
 
 void Sidebar::retranslate()
 {
-    const QString labels[] = {text("editor.sidebar.tabs.data", u"Data Source"), text("editor.tabs.templates", u"Templates"),
-                              text("editor.tabs.design", u"Design"),
-                              text("editor.sidebar.tabs.settings", u"Print Settings"),
-                              text("editor.sidebar.tabs.guide", u"Guide")};
+    const QString labels[] = {
+        text("editor.sidebar.tabs.data", u"Data Source"), text("editor.tabs.templates", u"Templates"),
+        text("editor.tabs.design", u"Design"), text("editor.sidebar.tabs.settings", u"Print Settings"),
+        text("editor.sidebar.tabs.guide", u"Guide")};
     for (std::size_t i = 0; i < m_tabButtons.size(); ++i) {
         m_tabButtons[i]->setToolTip(labels[i]);
         m_tabButtons[i]->setAccessibleName(labels[i]);
@@ -198,7 +202,8 @@ void Sidebar::retranslate()
 void Sidebar::buildLanguageMenu()
 {
     m_languageMenu->clear();
-    QMenu* languages = m_languageMenu->addMenu(uiIcon(u"languages"), text("editor.sidebar.language", u"Language"));
+    QMenu* languages =
+        m_languageMenu->addMenu(uiIcon(u"languages"), text("editor.sidebar.language", u"Language"));
     languages->setObjectName(QStringLiteral("languageSubmenu"));
     auto* group = new QActionGroup(languages);
     for (const auto& [code, name] : languageNames()) {
@@ -221,7 +226,8 @@ void Sidebar::buildHelpMenu()
     const QString product = QStringLiteral("Tagsmith");
 #endif
     m_helpMenu->addSection(product);
-    QAction* version = m_helpMenu->addAction(QStringLiteral("Version ") + QString::fromLatin1(programVersion()));
+    QAction* version =
+        m_helpMenu->addAction(QStringLiteral("Version ") + QString::fromLatin1(programVersion()));
     version->setEnabled(false);
     m_helpMenu->addSeparator();
     QAction* support = m_helpMenu->addAction(uiIcon(u"mail"), QStringLiteral("Contact Support"));

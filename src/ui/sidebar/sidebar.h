@@ -29,7 +29,7 @@ class TemplatesTab;
 class Sidebar : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit Sidebar(EditorServices services, QWidget* parent = nullptr);
 
     QToolButton* tabButton(SidebarTab tab) const { return m_tabButtons[std::size_t(tab)]; }
@@ -46,15 +46,15 @@ class Sidebar : public QWidget {
     // Hides the rail (the window's narrow arrangement); the shell then chooses the tab.
     void setRailVisible(bool visible);
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void historyRequested();
     void feedbackRequested();
     void tourRequested();
 
-  protected:
+protected:
     void showEvent(QShowEvent* event) override;
 
-  private:
+private:
     void retranslate();
     void showTab(SidebarTab tab);
     void buildLanguageMenu();

@@ -64,7 +64,10 @@ void TemplateCard::setCurrent(bool current)
     update();
 }
 
-QSize TemplateCard::sizeHint() const { return QSize(132, heightForWidth(132)); }
+QSize TemplateCard::sizeHint() const
+{
+    return QSize(132, heightForWidth(132));
+}
 
 int TemplateCard::heightForWidth(int width) const
 {
@@ -88,7 +91,8 @@ void TemplateCard::paintEvent(QPaintEvent*)
         border = pal.color(QPalette::Highlight).lighter(130);
     }
     QPainterPath outline;
-    outline.addRoundedRect(frame.adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2), 6, 6);
+    outline.addRoundedRect(
+        frame.adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2), 6, 6);
     painter.fillPath(outline, pal.color(QPalette::Base));
 
     const int innerWidth = width() - 2 * kPadding;
@@ -109,11 +113,13 @@ void TemplateCard::paintEvent(QPaintEvent*)
     painter.setPen(pal.color(QPalette::Text));
     const QFontMetrics metrics(nameFont);
     const QRect textRect(kPadding, int(box.bottom()) + kTextGap, innerWidth, metrics.height());
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(text(), Qt::ElideRight, innerWidth));
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(text(), Qt::ElideRight, innerWidth));
     if (!m_caption.isEmpty()) {
         painter.setFont(font());
         painter.setPen(pal.color(QPalette::PlaceholderText));
-        painter.drawText(textRect.translated(0, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter, m_caption);
+        painter.drawText(textRect.translated(0, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         m_caption);
     }
     painter.setPen(QPen(border, borderWidth));
     painter.drawPath(outline);

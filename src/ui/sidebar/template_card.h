@@ -15,7 +15,7 @@ namespace tagsmith::ui {
 class TemplateCard : public QAbstractButton {
     Q_OBJECT
 
-  public:
+public:
     TemplateCard(Template design, bool userTemplate, QWidget* parent = nullptr);
 
     const Template& design() const { return m_design; }
@@ -31,10 +31,10 @@ class TemplateCard : public QAbstractButton {
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void deleteRequested(const std::string& id);
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -43,7 +43,7 @@ class TemplateCard : public QAbstractButton {
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-  private:
+private:
     void updateDeleteVisibility();
 
     Template m_design;

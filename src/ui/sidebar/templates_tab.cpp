@@ -44,7 +44,8 @@ QGridLayout* cardGrid()
 } // namespace
 
 TemplatesTab::TemplatesTab(EditorServices services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_loader(&ThumbnailLoader::instance()), m_layout(new QVBoxLayout(this))
+    : QWidget(parent), m_services(services), m_loader(&ThumbnailLoader::instance()),
+      m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("templatesTab"));
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -119,8 +120,8 @@ void TemplatesTab::retranslate()
         if (group.hidden())
             continue;
         if (shown < m_groupHeadings.size())
-            m_groupHeadings[shown]->setText(text("editor.templates.filters." + group.key,
-                                                 QString::fromStdString(group.englishText)));
+            m_groupHeadings[shown]->setText(
+                text("editor.templates.filters." + group.key, QString::fromStdString(group.englishText)));
         ++shown;
     }
     const QString custom = QStringLiteral("Custom");
@@ -173,7 +174,8 @@ void TemplatesTab::buildUserCards()
     int index = 0;
     for (const Template& design : designs) {
         TemplateCard* card = makeCard(design, true);
-        card->setTexts(QStringLiteral("Custom"), text("editor.sidebar.templates.delete_template", u"Delete Template"));
+        card->setTexts(QStringLiteral("Custom"),
+                       text("editor.sidebar.templates.delete_template", u"Delete Template"));
         m_userGrid->addWidget(card, index / 2, index % 2);
         ++index;
     }
@@ -266,11 +268,17 @@ void TemplatesTab::save()
 {
     const Status saved = m_services.session.saveCurrentDesign(QDateTime::currentMSecsSinceEpoch());
     if (saved)
-        showToast(this, Toast{ToastKind::Success, text("editor.actions.toast_success", u"Template saved to 'My Templates'"),
-                              {}, {}, {}});
+        showToast(this, Toast{ToastKind::Success,
+                              text("editor.actions.toast_success", u"Template saved to 'My Templates'"),
+                              {},
+                              {},
+                              {}});
     else
-        showToast(this, Toast{ToastKind::Error, text("editor.actions.toast_error", u"Something went wrong. Please try again."),
-                              saved.error().message, {}, {}});
+        showToast(this, Toast{ToastKind::Error,
+                              text("editor.actions.toast_error", u"Something went wrong. Please try again."),
+                              saved.error().message,
+                              {},
+                              {}});
 }
 
 void TemplatesTab::remove(const std::string& id)
@@ -284,8 +292,11 @@ void TemplatesTab::remove(const std::string& id)
     if (deleted)
         showToast(this, Toast{ToastKind::Success, QStringLiteral("Template deleted"), {}, {}, {}});
     else
-        showToast(this, Toast{ToastKind::Error, text("editor.actions.toast_error", u"Something went wrong. Please try again."),
-                              deleted.error().message, {}, {}});
+        showToast(this, Toast{ToastKind::Error,
+                              text("editor.actions.toast_error", u"Something went wrong. Please try again."),
+                              deleted.error().message,
+                              {},
+                              {}});
 }
 
 } // namespace tagsmith::ui

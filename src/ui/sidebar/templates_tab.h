@@ -24,7 +24,7 @@ class ThumbnailLoader;
 class TemplatesTab : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit TemplatesTab(EditorServices services, QWidget* parent = nullptr);
 
     void retranslate();
@@ -40,10 +40,10 @@ class TemplatesTab : public QWidget {
     // The thumbnails' width in logical pixels.
     static constexpr int kThumbnailWidth = 200;
 
-  protected:
+protected:
     void showEvent(QShowEvent* event) override;
 
-  private:
+private:
     void buildUserCards();
     void buildSystemCards();
     TemplateCard* makeCard(const Template& design, bool user);

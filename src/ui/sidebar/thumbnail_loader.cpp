@@ -18,8 +18,9 @@ constexpr int kMemoryBudgetKiB = 32 * 1024;
 
 ThumbnailLoader& ThumbnailLoader::instance()
 {
-    static ThumbnailLoader* loader = new ThumbnailLoader(
-        QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("thumbnails")));
+    static ThumbnailLoader* loader =
+        new ThumbnailLoader(QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                                .filePath(QStringLiteral("thumbnails")));
     return *loader;
 }
 
@@ -36,7 +37,10 @@ ThumbnailLoader::~ThumbnailLoader()
     m_pool.waitForDone();
 }
 
-void ThumbnailLoader::setDiskFolder(const QString& folder) { m_disk = ThumbnailDiskCache(folder); }
+void ThumbnailLoader::setDiskFolder(const QString& folder)
+{
+    m_disk = ThumbnailDiskCache(folder);
+}
 
 QImage ThumbnailLoader::thumbnail(const Template& design, int widthPx, qreal devicePixelRatio)
 {
@@ -57,7 +61,8 @@ QImage ThumbnailLoader::thumbnail(const Template& design, int widthPx, qreal dev
             image = renderTemplateThumbnail(design, widthPx, devicePixelRatio);
             disk.store(key, image);
         }
-        QMetaObject::invokeMethod(this, [this, key, image] { finished(key, image); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, key, image] { finished(key, image); }, Qt::QueuedConnection);
     });
     return {};
 }

@@ -17,7 +17,7 @@ namespace tagsmith::ui {
 class ThumbnailLoader : public QObject {
     Q_OBJECT
 
-  public:
+public:
     // The one loader of the program; its disk cache lives in the user's cache folder.
     static ThumbnailLoader& instance();
     explicit ThumbnailLoader(QString diskFolder, QObject* parent = nullptr);
@@ -32,10 +32,10 @@ class ThumbnailLoader : public QObject {
     // Blocks until queued work is done (tests and benchmarks).
     void waitForIdle() { m_pool.waitForDone(); }
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void thumbnailReady(const QString& key, const QImage& image);
 
-  private:
+private:
     void finished(const QString& key, const QImage& image);
 
     ThumbnailDiskCache m_disk;
