@@ -13,16 +13,11 @@ namespace tagsmith {
 std::string sidebarTabName(SidebarTab tab)
 {
     switch (tab) {
-    case SidebarTab::Data:
-        return "data";
-    case SidebarTab::Templates:
-        return "templates";
-    case SidebarTab::Design:
-        return "design";
-    case SidebarTab::Settings:
-        return "settings";
-    case SidebarTab::Guide:
-        return "guide";
+    case SidebarTab::Data: return "data";
+    case SidebarTab::Templates: return "templates";
+    case SidebarTab::Design: return "design";
+    case SidebarTab::Settings: return "settings";
+    case SidebarTab::Guide: return "guide";
     }
     return "data";
 }
@@ -80,15 +75,9 @@ bool EditorSession::isUserTemplate(const std::string& id) const
                        [&](const Template& t) { return t.id() == id; });
 }
 
-bool EditorSession::isDirty() const
-{
-    return m_document.state().design().json().dump() != m_savedSnapshot;
-}
+bool EditorSession::isDirty() const { return m_document.state().design().json().dump() != m_savedSnapshot; }
 
-void EditorSession::markSaved()
-{
-    markSaved(m_document.state().design());
-}
+void EditorSession::markSaved() { markSaved(m_document.state().design()); }
 
 void EditorSession::markSaved(const Template& design)
 {
@@ -277,10 +266,7 @@ void EditorSession::setPreviewPage(int page)
     Q_EMIT previewPageChanged(page);
 }
 
-void EditorSession::clampPreviewPage()
-{
-    setPreviewPage(m_previewPage);
-}
+void EditorSession::clampPreviewPage() { setPreviewPage(m_previewPage); }
 
 void EditorSession::setVisitedFromState()
 {
@@ -312,15 +298,11 @@ bool EditorSession::stepCompleted(WorkflowStep step) const
 {
     const auto& ui = m_document.state().ui();
     switch (step) {
-    case WorkflowStep::Data:
-        return !m_document.state().products().empty();
+    case WorkflowStep::Data: return !m_document.state().products().empty();
     case WorkflowStep::Design:
-        return m_visitedDesign || isDirty() || ui.selectedElementId.has_value() ||
-               ui.viewMode == ViewMode::Sheet;
-    case WorkflowStep::PrintLayout:
-        return m_visitedPreview;
-    case WorkflowStep::Export:
-        return m_exportDone;
+        return m_visitedDesign || isDirty() || ui.selectedElementId.has_value() || ui.viewMode == ViewMode::Sheet;
+    case WorkflowStep::PrintLayout: return m_visitedPreview;
+    case WorkflowStep::Export: return m_exportDone;
     }
     return false;
 }

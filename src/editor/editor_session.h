@@ -31,7 +31,7 @@ std::string sidebarTabName(SidebarTab tab);
 class EditorSession : public QObject {
     Q_OBJECT
 
-public:
+  public:
     // `persistence` may be null (tests of single widgets); saving then keeps designs in memory.
     EditorSession(EditorDocument& document, Persistence* persistence, QObject* parent = nullptr);
 
@@ -97,7 +97,7 @@ public:
     bool stepCompleted(WorkflowStep step) const;
     StepState stepState(WorkflowStep step) const;
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void userTemplatesChanged();
     void dirtyChanged(bool dirty);
     void sidebarTabChanged(tagsmith::SidebarTab tab);
@@ -107,7 +107,7 @@ Q_SIGNALS:
     void exportStateChanged();
     void previewPageChanged(int page);
 
-private:
+  private:
     void setVisitedFromState();
     void refreshDirty();
     void clampPreviewPage();
