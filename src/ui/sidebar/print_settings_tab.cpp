@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -357,29 +358,28 @@ void PrintSettingsTab::refresh()
     };
 
     setLabel(m_modeLabel, t("editor.settings.layout_mode", u"Layout Mode"));
-    m_mode->clear();
-    m_mode->addItem(t("editor.settings.mode_standard", u"Standard Sheet (Custom Grid)"),
-                    int(LayoutMode::Standard));
-    m_mode->addItem(t("editor.settings.mode_avery", u"Avery Templates"), int(LayoutMode::Avery));
-    m_mode->addItem(t("editor.settings.mode_thermal", u"Single Label / Thermal"), int(LayoutMode::Thermal));
+    setComboItems(m_mode,
+                  {{t("editor.settings.mode_standard", u"Standard Sheet (Custom Grid)"), int(LayoutMode::Standard)},
+                   {t("editor.settings.mode_avery", u"Avery Templates"), int(LayoutMode::Avery)},
+                   {t("editor.settings.mode_thermal", u"Single Label / Thermal"), int(LayoutMode::Thermal)}});
     m_mode->setCurrentIndex(m_mode->findData(int(m_state.mode)));
     m_standardSection->setVisible(m_state.mode == LayoutMode::Standard);
     m_averySection->setVisible(m_state.mode == LayoutMode::Avery);
     m_thermalSection->setVisible(m_state.mode == LayoutMode::Thermal);
 
     setLabel(m_standardLabel, t("editor.settings.paper_standard", u"Paper Standard"));
-    m_standard->clear();
-    m_standard->addItem(t("editor.settings.paper_sizes.A4", u"A4 (210 x 297 mm)"), int(PaperStandard::A4));
-    m_standard->addItem(t("editor.settings.paper_sizes.Letter", u"Letter (8.5 x 11 in)"),
-                        int(PaperStandard::Letter));
+    setComboItems(m_standard,
+                  {{t("editor.settings.paper_sizes.A4", u"A4 (210 x 297 mm)"), int(PaperStandard::A4)},
+                   {t("editor.settings.paper_sizes.Letter", u"Letter (8.5 x 11 in)"), int(PaperStandard::Letter)}});
     m_standard->setCurrentIndex(m_standard->findData(int(shownPaperStandard(paper))));
 
     setLabel(m_averyLabel, t("editor.settings.avery_preset", u"Avery Preset"));
-    m_avery->clear();
-    m_avery->addItem(t("editor.settings.select_avery", u"Select Avery preset..."), QString());
+    QList<std::pair<QString, QVariant>> averyItems = {
+        {t("editor.settings.select_avery", u"Select Avery preset..."), QString()}};
     const std::vector<Template> presets = averySheetPresets();
     for (const Template& preset : presets)
-        m_avery->addItem(QString::fromStdString(preset.name()), QString::fromStdString(preset.id()));
+        averyItems.append({QString::fromStdString(preset.name()), QString::fromStdString(preset.id())});
+    setComboItems(m_avery, averyItems);
     const auto selected = selectedAveryPreset(paper, in.templateId, presets);
     m_avery->setCurrentIndex(selected ? m_avery->findData(QString::fromStdString(selected->id())) : 0);
     m_averyHelp->setText(
@@ -387,13 +387,14 @@ void PrintSettingsTab::refresh()
           u"Selecting a preset will automatically configure paper size, grid, and margins."));
 
     setLabel(m_thermalLabel, t("editor.settings.label_size", u"Label Size"));
-    m_thermal->clear();
-    m_thermal->addItem(QString::fromStdString(customSizeOptionLabel(
-                           paper, t("editor.settings.custom_size", u"Custom size").toStdString())),
-                       QStringLiteral("custom"));
+    QList<std::pair<QString, QVariant>> thermalItems = {
+        {QString::fromStdString(
+             customSizeOptionLabel(paper, t("editor.settings.custom_size", u"Custom size").toStdString())),
+         QStringLiteral("custom")}};
     for (const ThermalLabelSize& size : thermalLabelSizes())
-        m_thermal->addItem(QString::fromUtf8(size.name.data(), qsizetype(size.name.size())),
-                           QString::fromLatin1(size.id.data(), qsizetype(size.id.size())));
+        thermalItems.append({QString::fromUtf8(size.name.data(), qsizetype(size.name.size())),
+                             QString::fromLatin1(size.id.data(), qsizetype(size.id.size()))});
+    setComboItems(m_thermal, thermalItems);
     const std::string value = thermalSelectValue(m_state, paper);
     int thermalIndex = 0;
     if (value != "custom")

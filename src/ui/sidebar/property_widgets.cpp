@@ -3,6 +3,7 @@
 #include "editor/element_properties.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -65,6 +66,21 @@ QIcon swatchIcon(const QString& value, const QSize& size, bool ringed)
         painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1, 1, -1, -1), 4, 4);
     }
     return QIcon(pixmap);
+}
+
+void setComboItems(QComboBox* combo, const QList<std::pair<QString, QVariant>>& items)
+{
+    bool same = combo->count() == items.size();
+    for (int i = 0; same && i < items.size(); ++i)
+        same = combo->itemText(i) == items[i].first && combo->itemData(i) == items[i].second;
+    if (same)
+        return;
+    const QVariant current = combo->currentData();
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    for (const auto& [text, value] : items)
+        combo->addItem(text, value);
+    combo->setCurrentIndex(std::max(0, combo->findData(current)));
 }
 
 NumberEdit::NumberEdit(double min, double max, double step, QWidget* parent)

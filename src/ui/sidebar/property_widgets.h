@@ -3,12 +3,14 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
 class QButtonGroup;
+class QComboBox;
 
 namespace tagsmith::ui {
 
@@ -97,6 +99,10 @@ private:
     QString m_value;
     ColorSwatches* m_swatches;
 };
+
+// Sets a select's entries (text, value) unless it holds exactly these already, so a refresh
+// inside the select's own signal leaves it alone. Keeps the current value when it is still there.
+void setComboItems(QComboBox* combo, const QList<std::pair<QString, QVariant>>& items);
 
 // The picture of a colour for swatches: a filled rounded square, crossed out for transparent.
 QIcon swatchIcon(const QString& value, const QSize& size, bool ringed);

@@ -139,7 +139,7 @@ Sidebar::Sidebar(EditorServices services, QWidget* parent) : QWidget(parent), m_
     setMinimumWidth(340);
     connect(&m_services.session, &EditorSession::sidebarTabChanged, this, &Sidebar::showTab);
     connect(&m_services.locale, &LocaleController::localeChanged, this, &Sidebar::retranslate);
-    retranslate();
+    retranslateRail();
     showTab(m_services.session.sidebarTab());
 }
 
@@ -171,6 +171,16 @@ void Sidebar::showTab(SidebarTab tab)
 
 void Sidebar::retranslate()
 {
+    retranslateRail();
+    m_data->retranslate();
+    m_templates->retranslate();
+    m_design->retranslate();
+    m_settings->showModel();
+    m_guide->retranslate();
+}
+
+void Sidebar::retranslateRail()
+{
     const QString labels[] = {
         text("editor.sidebar.tabs.data", u"Data Source"), text("editor.tabs.templates", u"Templates"),
         text("editor.tabs.design", u"Design"), text("editor.sidebar.tabs.settings", u"Print Settings"),
@@ -191,24 +201,26 @@ void Sidebar::retranslate()
     buildLanguageMenu();
     buildHelpMenu();
     m_heading->setText(m_tabButtons[std::size_t(m_services.session.sidebarTab())]->toolTip());
-
-    m_data->retranslate();
-    m_templates->retranslate();
-    m_design->retranslate();
-    m_settings->showModel();
-    m_guide->retranslate();
 }
 
 void Sidebar::buildLanguageMenu()
 {
-    m_languageMenu->clear();
-    QMenu* languages =
-        m_languageMenu->addMenu(uiIcon(u"languages"), text("editor.sidebar.language", u"Language"));
+    // Updated in place: the language is changed from one of these actions, which must outlive
+    // its own signal.
+    const QString title = text("editor.sidebar.language", u"Language");
+    if (auto* languages = m_languageMenu->findChild<QMenu*>(QStringLiteral("languageSubmenu"))) {
+        languages->setTitle(title);
+        for (QAction* action : languages->actions())
+            action->setChecked(action->data().toString() == m_services.locale.locale());
+        return;
+    }
+    QMenu* languages = m_languageMenu->addMenu(uiIcon(u"languages"), title);
     languages->setObjectName(QStringLiteral("languageSubmenu"));
     auto* group = new QActionGroup(languages);
     for (const auto& [code, name] : languageNames()) {
         QAction* action = languages->addAction(name);
         action->setObjectName(QStringLiteral("locale_") + code);
+        action->setData(code);
         action->setCheckable(true);
         action->setChecked(code == m_services.locale.locale());
         group->addAction(action);
@@ -234,7 +246,7 @@ void Sidebar::buildHelpMenu()
     support->setObjectName(QStringLiteral("contactSupport"));
     connect(support, &QAction::triggered, this,
             [] { openAddress(supportMailAddress(QString::fromLatin1(kSupportMailSubject))); });
-    QAction* mail = m_helpMenu->addAction(uiIcon(u"mail"), QStringLiteral("Send Feedback"));
+    QAction* mail = m_helpMenu->addAction(uiIcon(u"mail"), text("editor.help.feedback_send", u"Send Feedback"));
     mail->setObjectName(QStringLiteral("mailFeedback"));
     connect(mail, &QAction::triggered, this,
             [] { openAddress(supportMailAddress(QString::fromLatin1(kFeedbackMailSubject))); });

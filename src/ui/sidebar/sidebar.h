@@ -56,6 +56,7 @@ protected:
 
 private:
     void retranslate();
+    void retranslateRail();
     void showTab(SidebarTab tab);
     void buildLanguageMenu();
     void buildHelpMenu();

@@ -2,13 +2,18 @@
 
 #include "editor/element_properties.h"
 #include "ui/sidebar/add_elements_panel.h"
+#include "ui/sidebar/property_panel.h"
 #include "ui/sidebar/property_widgets.h"
 
 #include <QComboBox>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
+#include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
+
+#include <functional>
 #include <QToolButton>
 
 namespace tagsmith::ui::testing {

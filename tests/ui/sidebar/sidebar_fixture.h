@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui_fixture.h"
+#include "ui/ui_fixture.h"
 
 #include "ui/sidebar/design_tab.h"
 #include "ui/sidebar/sidebar.h"

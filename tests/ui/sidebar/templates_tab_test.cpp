@@ -7,6 +7,7 @@
 #include "ui/sidebar/template_card.h"
 #include "ui/sidebar/templates_tab.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -49,7 +50,11 @@ TEST_F(TemplatesTabTest, EveryCardGetsItsThumbnailWithoutTheUiThreadDrawing)
     for (const TemplateGroup& group : groupSystemTemplates(systemTemplates()))
         shown += qsizetype(group.templates.size());
     EXPECT_EQ(tab->cards().size(), shown); // a design may stand in two groups
-    QTRY_COMPARE_WITH_TIMEOUT(tab->cardsWaiting(), 0, 60000);
+    QElapsedTimer waited;
+    waited.start();
+    while (tab->cardsWaiting() > 0 && waited.elapsed() < 60000)
+        QTest::qWait(20);
+    EXPECT_EQ(tab->cardsWaiting(), 0);
 }
 
 TEST_F(TemplatesTabTest, DeletingAsksAndANoChangesNothing)
