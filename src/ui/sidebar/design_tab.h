@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/common/editor_services.h"
+#include "ui/sidebar/property_panel.h"
 
 #include <QPointer>
 #include <QWidget>

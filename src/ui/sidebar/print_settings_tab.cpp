@@ -358,19 +358,21 @@ void PrintSettingsTab::refresh()
     };
 
     setLabel(m_modeLabel, t("editor.settings.layout_mode", u"Layout Mode"));
-    setComboItems(m_mode,
-                  {{t("editor.settings.mode_standard", u"Standard Sheet (Custom Grid)"), int(LayoutMode::Standard)},
-                   {t("editor.settings.mode_avery", u"Avery Templates"), int(LayoutMode::Avery)},
-                   {t("editor.settings.mode_thermal", u"Single Label / Thermal"), int(LayoutMode::Thermal)}});
+    setComboItems(
+        m_mode,
+        {{t("editor.settings.mode_standard", u"Standard Sheet (Custom Grid)"), int(LayoutMode::Standard)},
+         {t("editor.settings.mode_avery", u"Avery Templates"), int(LayoutMode::Avery)},
+         {t("editor.settings.mode_thermal", u"Single Label / Thermal"), int(LayoutMode::Thermal)}});
     m_mode->setCurrentIndex(m_mode->findData(int(m_state.mode)));
     m_standardSection->setVisible(m_state.mode == LayoutMode::Standard);
     m_averySection->setVisible(m_state.mode == LayoutMode::Avery);
     m_thermalSection->setVisible(m_state.mode == LayoutMode::Thermal);
 
     setLabel(m_standardLabel, t("editor.settings.paper_standard", u"Paper Standard"));
-    setComboItems(m_standard,
-                  {{t("editor.settings.paper_sizes.A4", u"A4 (210 x 297 mm)"), int(PaperStandard::A4)},
-                   {t("editor.settings.paper_sizes.Letter", u"Letter (8.5 x 11 in)"), int(PaperStandard::Letter)}});
+    setComboItems(
+        m_standard,
+        {{t("editor.settings.paper_sizes.A4", u"A4 (210 x 297 mm)"), int(PaperStandard::A4)},
+         {t("editor.settings.paper_sizes.Letter", u"Letter (8.5 x 11 in)"), int(PaperStandard::Letter)}});
     m_standard->setCurrentIndex(m_standard->findData(int(shownPaperStandard(paper))));
 
     setLabel(m_averyLabel, t("editor.settings.avery_preset", u"Avery Preset"));

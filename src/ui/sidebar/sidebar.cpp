@@ -246,7 +246,8 @@ void Sidebar::buildHelpMenu()
     support->setObjectName(QStringLiteral("contactSupport"));
     connect(support, &QAction::triggered, this,
             [] { openAddress(supportMailAddress(QString::fromLatin1(kSupportMailSubject))); });
-    QAction* mail = m_helpMenu->addAction(uiIcon(u"mail"), text("editor.help.feedback_send", u"Send Feedback"));
+    QAction* mail =
+        m_helpMenu->addAction(uiIcon(u"mail"), text("editor.help.feedback_send", u"Send Feedback"));
     mail->setObjectName(QStringLiteral("mailFeedback"));
     connect(mail, &QAction::triggered, this,
             [] { openAddress(supportMailAddress(QString::fromLatin1(kFeedbackMailSubject))); });

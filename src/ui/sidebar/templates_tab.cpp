@@ -22,6 +22,15 @@ namespace tagsmith::ui {
 
 namespace {
 
+Toast notice(ToastKind kind, const QString& title, const QString& description = {})
+{
+    Toast toast;
+    toast.kind = kind;
+    toast.title = title;
+    toast.description = description;
+    return toast;
+}
+
 QLabel* heading(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -268,17 +277,12 @@ void TemplatesTab::save()
 {
     const Status saved = m_services.session.saveCurrentDesign(QDateTime::currentMSecsSinceEpoch());
     if (saved)
-        showToast(this, Toast{ToastKind::Success,
-                              text("editor.actions.toast_success", u"Template saved to 'My Templates'"),
-                              {},
-                              {},
-                              {}});
+        showToast(this, notice(ToastKind::Success,
+                               text("editor.actions.toast_success", u"Template saved to 'My Templates'")));
     else
-        showToast(this, Toast{ToastKind::Error,
-                              text("editor.actions.toast_error", u"Something went wrong. Please try again."),
-                              saved.error().message,
-                              {},
-                              {}});
+        showToast(this, notice(ToastKind::Error,
+                               text("editor.actions.toast_error", u"Something went wrong. Please try again."),
+                               saved.error().message));
 }
 
 void TemplatesTab::remove(const std::string& id)
@@ -290,13 +294,11 @@ void TemplatesTab::remove(const std::string& id)
         return;
     const Status deleted = m_services.session.deleteDesign(id);
     if (deleted)
-        showToast(this, Toast{ToastKind::Success, QStringLiteral("Template deleted"), {}, {}, {}});
+        showToast(this, notice(ToastKind::Success, QStringLiteral("Template deleted")));
     else
-        showToast(this, Toast{ToastKind::Error,
-                              text("editor.actions.toast_error", u"Something went wrong. Please try again."),
-                              deleted.error().message,
-                              {},
-                              {}});
+        showToast(this, notice(ToastKind::Error,
+                               text("editor.actions.toast_error", u"Something went wrong. Please try again."),
+                               deleted.error().message));
 }
 
 } // namespace tagsmith::ui

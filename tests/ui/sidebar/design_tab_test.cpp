@@ -1,20 +1,21 @@
 #include "sidebar_fixture.h"
 
+#include "data/column_rules.h"
 #include "editor/element_properties.h"
 #include "ui/sidebar/add_elements_panel.h"
 #include "ui/sidebar/property_panel.h"
 #include "ui/sidebar/property_widgets.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QMenu>
-#include <QPushButton>
-#include <QFile>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 
-#include <functional>
 #include <QToolButton>
+#include <functional>
 
 namespace tagsmith::ui::testing {
 namespace {

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 

@@ -87,7 +87,7 @@ std::set<QString> englishTextsTranslatedInGerman()
             if (value.is_object())
                 self(self, value, other);
             else if (value.is_string() && other && other->is_string() && *other != value)
-                texts.insert(QString::fromStdString(value.get<std::string>()));
+                texts.insert(QString::fromStdString(value.template get<std::string>()));
         }
     };
     walk(walk, english.catalog, &german.catalog);
@@ -114,7 +114,8 @@ QStringList shownTexts(QWidget* root)
             add(line->placeholderText());
         if (auto* text = qobject_cast<QPlainTextEdit*>(widget))
             add(text->placeholderText());
-        if (auto* combo = qobject_cast<QComboBox*>(widget))
+        // Symbology names come from the barcode catalogue, in every language alike.
+        if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->objectName() != "barcodeFormat")
             for (int i = 0; i < combo->count(); ++i)
                 add(combo->itemText(i));
     }

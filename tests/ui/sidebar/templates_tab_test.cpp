@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -17,12 +18,24 @@ namespace {
 
 using TemplatesTabTest = SidebarFixture;
 
+// Mouse events reach only what the window shows: scroll the card into view first.
+void scrollTo(QWidget* widget)
+{
+    for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(parent)) {
+            area->ensureWidgetVisible(widget);
+            break;
+        }
+    QApplication::processEvents();
+}
+
 TEST_F(TemplatesTabTest, ChoosingACardSwitchesTheDesignAndItsSheet)
 {
     openTab(SidebarTab::Templates);
     TemplatesTab* tab = sidebar->templatesTab();
     TemplateCard* card = tab->cardFor("avery-5163-compatible", false);
     ASSERT_NE(card, nullptr);
+    scrollTo(card);
     QTest::mouseClick(card, Qt::LeftButton);
     EXPECT_EQ(document.state().design().id(), "avery-5163-compatible");
     const PrintSettings paper = document.printSettings();
@@ -91,8 +104,8 @@ TEST_F(TemplatesTabTest, DeletingAsksAndANoChangesNothing)
 }
 
 // One start of the program on a store file.
-struct Run {
-    explicit Run(const QString& path)
+struct StartedProgram {
+    explicit StartedProgram(const QString& path)
         : store(path), settings(path), persistence(store, settings),
           document(makeEditorState(startTemplate())), session(document, &persistence),
           locale(std::nullopt, [](const QString&) { return Status(Done{}); })
@@ -104,7 +117,7 @@ struct Run {
         sidebar->show();
         QTest::mouseClick(sidebar->tabButton(SidebarTab::Templates), Qt::LeftButton);
     }
-    ~Run()
+    ~StartedProgram()
     {
         sidebar.reset();
         ThumbnailLoader::instance().waitForIdle();
@@ -125,7 +138,7 @@ TEST(TemplatesTabStore, ASavedDesignIsListedUnderMyTemplatesAfterARestart)
     const QString path = dir.filePath("keyval-store.sqlite");
     std::string savedId;
     {
-        Run run(path);
+        StartedProgram run(path);
         auto* save = run.sidebar->findChild<QPushButton*>("saveDesign");
         ASSERT_NE(save, nullptr);
         QTest::mouseClick(save, Qt::LeftButton);
@@ -139,11 +152,12 @@ TEST(TemplatesTabStore, ASavedDesignIsListedUnderMyTemplatesAfterARestart)
         EXPECT_TRUE(card->isCurrent());
         run.persistence.flush();
     }
-    Run again(path);
+    StartedProgram again(path);
     // Every start opens the first built-in design; the saved one is listed.
     EXPECT_EQ(again.document.state().design().id(), kStartTemplateId);
     TemplateCard* card = again.sidebar->templatesTab()->cardFor(savedId, true);
     ASSERT_NE(card, nullptr);
+    scrollTo(card);
     QTest::mouseClick(card, Qt::LeftButton);
     EXPECT_EQ(again.document.state().design().id(), savedId);
 }
