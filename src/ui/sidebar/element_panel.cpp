@@ -128,6 +128,7 @@ void ElementPanel::buildBinding()
 {
     QVBoxLayout* body = addSection({}, "bindingSection");
     m_binding = new QComboBox(this);
+    compactCombo(m_binding);
     m_binding->setObjectName(QStringLiteral("bindingCombo"));
     body->addWidget(
         fieldLabel(text("editor.sidebar.design.bound_to", u"Connected to column:"), m_binding, this));
@@ -233,6 +234,7 @@ void ElementPanel::buildTextAppearance()
                                    "textAppearanceSection");
     registerBundledFonts();
     m_font = new QComboBox(this);
+    compactCombo(m_font);
     m_font->setObjectName(QStringLiteral("fontFamily"));
     m_font->setAccessibleName(text("editor.sidebar.design.font_family", u"Font Family"));
     m_font->setToolTip(m_font->accessibleName());
@@ -291,6 +293,7 @@ void ElementPanel::buildBarcodeSettings()
     QVBoxLayout* body =
         addSection(text("editor.sidebar.design.barcode_settings", u"Barcode settings"), "barcodeSection");
     m_format = new QComboBox(this);
+    compactCombo(m_format);
     m_format->setObjectName(QStringLiteral("barcodeFormat"));
     m_format->setAccessibleName(text("editor.sidebar.design.barcode_settings", u"Barcode settings"));
     for (const BarcodeFormat& format : barcodeFormatsFor("barcode"))
@@ -332,6 +335,7 @@ void ElementPanel::buildQrSettings()
 {
     QVBoxLayout* body = addSection(text("editor.sidebar.design.qr_settings", u"QR settings"), "qrSection");
     m_format = new QComboBox(this);
+    compactCombo(m_format);
     m_format->setObjectName(QStringLiteral("barcodeFormat"));
     m_format->setAccessibleName(text("editor.sidebar.design.qr_settings", u"QR settings"));
     for (const BarcodeFormat& format : barcodeFormatsFor("qrcode"))
@@ -340,6 +344,7 @@ void ElementPanel::buildQrSettings()
         edit(Json{{"barcodeFormat", m_format->itemData(index).toString().toStdString()}});
     });
     m_errorCorrection = new QComboBox(this);
+    compactCombo(m_errorCorrection);
     m_errorCorrection->setObjectName(QStringLiteral("qrErrorCorrection"));
     m_errorCorrection->setAccessibleName(QStringLiteral("Error correction"));
     m_errorCorrection->setToolTip(m_errorCorrection->accessibleName());
@@ -369,6 +374,7 @@ void ElementPanel::buildImageSettings()
     QVBoxLayout* body =
         addSection(text("editor.sidebar.design.image_settings", u"Image settings"), "imageSection");
     m_fit = new QComboBox(this);
+    compactCombo(m_fit);
     m_fit->setObjectName(QStringLiteral("objectFit"));
     m_fit->setAccessibleName(QStringLiteral("Fit"));
     m_fit->addItem(QStringLiteral("Contain"), QStringLiteral("contain"));
@@ -404,6 +410,7 @@ void ElementPanel::buildShapeSettings()
     QVBoxLayout* body =
         addSection(text("editor.sidebar.design.shape_settings", u"Shape settings"), "shapeSection");
     m_shapeKind = new QComboBox(this);
+    compactCombo(m_shapeKind);
     m_shapeKind->setObjectName(QStringLiteral("shapeKind"));
     m_shapeKind->setAccessibleName(text("editor.toolbar.add_shape", u"Add shape"));
     for (const ShapeKind& kind : shapeKinds())
@@ -467,6 +474,8 @@ void ElementPanel::buildShapeSettings()
     body->addLayout(grid);
 
     m_dash = new QComboBox(this);
+
+    compactCombo(m_dash);
     m_dash->setObjectName(QStringLiteral("strokeDash"));
     m_dash->setAccessibleName(QStringLiteral("Line style"));
     m_dash->addItem(QStringLiteral("Solid line"), QStringLiteral("solid"));

@@ -5,6 +5,7 @@
 #include "i18n/message_catalog.h"
 #include "ui/common/icons.h"
 
+#include <QCommandLinkButton>
 #include <QDebug>
 #include <QFrame>
 #include <QLabel>
@@ -40,9 +41,9 @@ GuideTab::GuideTab(EditorServices services, QWidget* parent) : QWidget(parent), 
     m_steps->setWordWrap(true);
     m_steps->setTextFormat(Qt::RichText);
     layout->addWidget(m_steps);
-    m_tutorials = new QPushButton(uiIcon(u"graduation-cap"), {}, this);
+    m_tutorials = new QCommandLinkButton(this);
+    m_tutorials->setIcon(uiIcon(u"graduation-cap"));
     m_tutorials->setObjectName(QStringLiteral("tutorials"));
-    m_tutorials->setStyleSheet(QStringLiteral("text-align: left; padding: 8px;"));
     layout->addWidget(m_tutorials);
     layout->addStretch(1);
     connect(m_tour, &QPushButton::clicked, this, &GuideTab::tourRequested);
@@ -66,7 +67,8 @@ void GuideTab::retranslate()
                      .arg(number++)
                      .arg(step.title.toHtmlEscaped(), step.text.toHtmlEscaped());
     m_steps->setText(steps);
-    m_tutorials->setText(texts.tutorialsTitle + QLatin1Char('\n') + texts.tutorialsDescription);
+    m_tutorials->setText(texts.tutorialsTitle);
+    m_tutorials->setDescription(texts.tutorialsDescription);
     m_tutorials->setAccessibleName(texts.tutorialsTitle);
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QCommandLinkButton;
 class QPushButton;
 
 namespace tagsmith::ui {
@@ -27,7 +28,7 @@ private:
     QLabel* m_intro;
     QPushButton* m_tour;
     QLabel* m_steps;
-    QPushButton* m_tutorials;
+    QCommandLinkButton* m_tutorials;
 };
 
 } // namespace tagsmith::ui

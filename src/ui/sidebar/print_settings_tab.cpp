@@ -61,6 +61,8 @@ PrintSettingsTab::PrintSettingsTab(EditorServices services, QWidget* parent) : P
     QVBoxLayout* layout = panelLayout();
 
     m_mode = new QComboBox(this);
+
+    compactCombo(m_mode);
     m_mode->setObjectName(QStringLiteral("layoutMode"));
     m_modeLabel = label(m_mode);
     layout->addWidget(column(this, {m_modeLabel, m_mode}));
@@ -70,6 +72,8 @@ PrintSettingsTab::PrintSettingsTab(EditorServices services, QWidget* parent) : P
     });
 
     m_standard = new QComboBox(this);
+
+    compactCombo(m_standard);
     m_standard->setObjectName(QStringLiteral("paperStandard"));
     m_standardLabel = label(m_standard);
     m_standardSection = column(this, {m_standardLabel, m_standard});
@@ -80,6 +84,8 @@ PrintSettingsTab::PrintSettingsTab(EditorServices services, QWidget* parent) : P
     });
 
     m_avery = new QComboBox(this);
+
+    compactCombo(m_avery);
     m_avery->setObjectName(QStringLiteral("averyPreset"));
     m_averyLabel = label(m_avery);
     m_averyHelp = help();
@@ -95,6 +101,8 @@ PrintSettingsTab::PrintSettingsTab(EditorServices services, QWidget* parent) : P
     });
 
     m_thermal = new QComboBox(this);
+
+    compactCombo(m_thermal);
     m_thermal->setObjectName(QStringLiteral("thermalSize"));
     m_thermalLabel = label(m_thermal);
     m_thermalHelp = help();
@@ -179,14 +187,15 @@ PrintSettingsTab::PrintSettingsTab(EditorServices services, QWidget* parent) : P
     m_gapXLabel = label(m_gapX);
     m_gapYLabel = label(m_gapY);
     auto* grid = new QGridLayout;
-    grid->addWidget(m_rowsLabel, 0, 0);
-    grid->addWidget(m_colsLabel, 0, 1);
-    grid->addWidget(m_rows, 1, 0);
-    grid->addWidget(m_cols, 1, 1);
-    grid->addWidget(m_gapXLabel, 2, 0);
-    grid->addWidget(m_gapYLabel, 2, 1);
-    grid->addWidget(m_gapX, 3, 0);
-    grid->addWidget(m_gapY, 3, 1);
+    grid->addWidget(m_rowsLabel, 0, 0, Qt::AlignLeft);
+    grid->addWidget(m_colsLabel, 0, 1, Qt::AlignLeft);
+    grid->addWidget(m_rows, 1, 0, Qt::AlignLeft);
+    grid->addWidget(m_cols, 1, 1, Qt::AlignLeft);
+    grid->addWidget(m_gapXLabel, 2, 0, Qt::AlignLeft);
+    grid->addWidget(m_gapYLabel, 2, 1, Qt::AlignLeft);
+    grid->addWidget(m_gapX, 3, 0, Qt::AlignLeft);
+    grid->addWidget(m_gapY, 3, 1, Qt::AlignLeft);
+    grid->setColumnStretch(2, 1);
     layout->addLayout(grid);
     const std::pair<NumberEdit*, GridField> gridFields[] = {{m_rows, GridField::Rows},
                                                             {m_cols, GridField::Cols},
@@ -233,10 +242,11 @@ PrintSettingsTab::PrintSettingsTab(EditorServices services, QWidget* parent) : P
     m_widthLabel = label(m_width);
     m_heightLabel = label(m_height);
     auto* sizeGrid = new QGridLayout;
-    sizeGrid->addWidget(m_widthLabel, 0, 0);
-    sizeGrid->addWidget(m_heightLabel, 0, 1);
-    sizeGrid->addWidget(m_width, 1, 0);
-    sizeGrid->addWidget(m_height, 1, 1);
+    sizeGrid->addWidget(m_widthLabel, 0, 0, Qt::AlignLeft);
+    sizeGrid->addWidget(m_heightLabel, 0, 1, Qt::AlignLeft);
+    sizeGrid->addWidget(m_width, 1, 0, Qt::AlignLeft);
+    sizeGrid->addWidget(m_height, 1, 1, Qt::AlignLeft);
+    sizeGrid->setColumnStretch(2, 1);
     layout->addLayout(sizeGrid);
     connect(m_width, &NumberEdit::edited, this, [this](double value, bool) {
         if (!refreshing())
@@ -263,12 +273,13 @@ PrintSettingsTab::PrintSettingsTab(EditorServices services, QWidget* parent) : P
     m_leftError = help();
     m_leftError->setStyleSheet(QStringLiteral("color: #dc2626;"));
     auto* margins = new QGridLayout;
-    margins->addWidget(m_topLabel, 0, 0);
-    margins->addWidget(m_leftLabel, 0, 1);
-    margins->addWidget(m_top, 1, 0);
-    margins->addWidget(m_left, 1, 1);
-    margins->addWidget(m_topError, 2, 0);
-    margins->addWidget(m_leftError, 2, 1);
+    margins->addWidget(m_topLabel, 0, 0, Qt::AlignLeft);
+    margins->addWidget(m_leftLabel, 0, 1, Qt::AlignLeft);
+    margins->addWidget(m_top, 1, 0, Qt::AlignLeft);
+    margins->addWidget(m_left, 1, 1, Qt::AlignLeft);
+    margins->addWidget(m_topError, 2, 0, 1, 3);
+    margins->addWidget(m_leftError, 3, 0, 1, 3);
+    margins->setColumnStretch(2, 1);
     layout->addLayout(margins);
     connect(m_top, &NumberEdit::edited, this, [this](double value, bool) {
         if (!refreshing())

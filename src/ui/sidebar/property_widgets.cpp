@@ -68,6 +68,14 @@ QIcon swatchIcon(const QString& value, const QSize& size, bool ringed)
     return QIcon(pixmap);
 }
 
+QComboBox* compactCombo(QComboBox* combo)
+{
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(8);
+    combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return combo;
+}
+
 void setComboItems(QComboBox* combo, const QList<std::pair<QString, QVariant>>& items)
 {
     bool same = combo->count() == items.size();

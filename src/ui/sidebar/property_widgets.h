@@ -104,6 +104,10 @@ private:
 // inside the select's own signal leaves it alone. Keeps the current value when it is still there.
 void setComboItems(QComboBox* combo, const QList<std::pair<QString, QVariant>>& items);
 
+// A select that may be narrower than its longest entry (the sidebar is narrow; the list
+// shows entries in full).
+QComboBox* compactCombo(QComboBox* combo);
+
 // The picture of a colour for swatches: a filled rounded square, crossed out for transparent.
 QIcon swatchIcon(const QString& value, const QSize& size, bool ringed);
 

@@ -136,7 +136,7 @@ Sidebar::Sidebar(EditorServices services, QWidget* parent) : QWidget(parent), m_
     layout->addWidget(panel, 1);
     connect(m_guide, &GuideTab::tourRequested, this, &Sidebar::tourRequested);
 
-    setMinimumWidth(340);
+    setMinimumWidth(420);
     connect(&m_services.session, &EditorSession::sidebarTabChanged, this, &Sidebar::showTab);
     connect(&m_services.locale, &LocaleController::localeChanged, this, &Sidebar::retranslate);
     retranslateRail();

@@ -20,7 +20,7 @@ protected:
     SidebarFixture()
     {
         sidebar = std::make_unique<Sidebar>(services());
-        sidebar->resize(380, 900);
+        sidebar->resize(420, 900);
         sidebar->show();
         sidebar->activateWindow();
         (void)QTest::qWaitForWindowActive(sidebar.get());
