@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace tagsmith;
 
@@ -32,7 +33,18 @@ struct Opening {
     double cardsShownMs = 0;  // the tab and its cards are laid out and painted
     double allPicturesMs = 0; // every card has its picture
     double longestGapMs = 0;  // longest time between two turns of the event loop
+    // The same in processor time of the window's thread: on a busy machine the wall-clock
+    // figures include waiting for a core; these are the work the thread itself did.
+    double cardsShownCpuMs = 0;
+    double longestGapCpuMs = 0;
 };
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 Opening openTemplatesTab(ui::ThumbnailLoader& loader)
 {
@@ -49,19 +61,26 @@ Opening openTemplatesTab(ui::ThumbnailLoader& loader)
     QElapsedTimer clock;
     clock.start();
     qint64 lastTurn = 0;
+    double lastTurnCpu = 0;
     QTimer ticker;
     ticker.setInterval(0);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
         result.longestGapMs = std::max(result.longestGapMs, (now - lastTurn) / 1e6);
         lastTurn = now;
+        const double cpu = threadCpuMs();
+        result.longestGapCpuMs = std::max(result.longestGapCpuMs, cpu - lastTurnCpu);
+        lastTurnCpu = cpu;
     });
 
     clock.restart();
+    const double startCpu = threadCpuMs();
     QTest::mouseClick(sidebar.tabButton(SidebarTab::Templates), Qt::LeftButton);
     sidebar.repaint();
     result.cardsShownMs = clock.nsecsElapsed() / 1e6;
+    result.cardsShownCpuMs = threadCpuMs() - startCpu;
     lastTurn = clock.nsecsElapsed();
+    lastTurnCpu = threadCpuMs();
     ticker.start();
     while (sidebar.templatesTab()->cardsWaiting() > 0)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -69,6 +88,12 @@ Opening openTemplatesTab(ui::ThumbnailLoader& loader)
     result.allPicturesMs = clock.nsecsElapsed() / 1e6;
     ticker.stop();
     return result;
+}
+
+void report(const char* cache, const Opening& o)
+{
+    std::printf("%-6s %14.1f %16.1f %16.1f %14.1f %14.1f\n", cache, o.cardsShownMs, o.allPicturesMs,
+                o.longestGapMs, o.cardsShownCpuMs, o.longestGapCpuMs);
 }
 
 } // namespace
@@ -79,7 +104,8 @@ int main(int argc, char** argv)
     registerLabelFonts();
     QTemporaryDir disk;
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
-    std::printf("%-6s %14s %16s %16s\n", "cache", "cards shown ms", "all pictures ms", "longest gap ms");
+    std::printf("%-6s %14s %16s %16s %14s %14s\n", "cache", "cards shown ms", "all pictures ms",
+                "longest gap ms", "shown cpu ms", "gap cpu ms");
     for (int run = 0; run < runs; ++run) {
         QTemporaryDir coldFolder;
         Opening cold;
@@ -87,15 +113,12 @@ int main(int argc, char** argv)
             ui::ThumbnailLoader loader(coldFolder.path());
             cold = openTemplatesTab(loader);
         }
-        std::printf("%-6s %14.1f %16.1f %16.1f\n", "cold", cold.cardsShownMs, cold.allPicturesMs,
-                    cold.longestGapMs);
+        report("cold", cold);
         ui::ThumbnailLoader fromDisk(coldFolder.path());
         const Opening diskRun = openTemplatesTab(fromDisk);
-        std::printf("%-6s %14.1f %16.1f %16.1f\n", "disk", diskRun.cardsShownMs, diskRun.allPicturesMs,
-                    diskRun.longestGapMs);
+        report("disk", diskRun);
         const Opening warm = openTemplatesTab(fromDisk);
-        std::printf("%-6s %14.1f %16.1f %16.1f\n", "memory", warm.cardsShownMs, warm.allPicturesMs,
-                    warm.longestGapMs);
+        report("memory", warm);
     }
     return 0;
 }
