@@ -223,12 +223,13 @@ PrintSettingsTab::PrintSettingsTab(EditorServices services, QWidget* parent) : P
     m_lock->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_affects = new QLabel(this);
     m_affects->setForegroundRole(QPalette::Highlight);
+    // The badge goes under the title: beside it and the lock it crowds long languages.
     auto* sizeTop = new QHBoxLayout;
     sizeTop->addWidget(m_sizeTitle);
-    sizeTop->addWidget(m_affects);
     sizeTop->addStretch(1);
     sizeTop->addWidget(m_lock);
     layout->addLayout(sizeTop);
+    layout->addWidget(m_affects);
     m_sizeDescription = help();
     layout->addWidget(m_sizeDescription);
     connect(m_lock, &QToolButton::clicked, this, [this] {
