@@ -142,7 +142,9 @@ TEST_F(EditorSessionTest, PanelElementsGetTheirDefaultsAndOneUndoStep)
     const TemplateElement& added = elements.back();
     EXPECT_EQ(added.id(), "barcode-42");
     EXPECT_EQ(added.staticText(), "12345678");
-    EXPECT_EQ(added.field(), "sku");
+    EXPECT_EQ(added.field(), std::nullopt);
+    EXPECT_EQ(added.barcodeFormat(), "code128");
+    EXPECT_EQ(added.style().textAlign(), "center");
     EXPECT_NEAR(added.w(), 30 / run.document.state().design().width(), 1e-9);
     EXPECT_NEAR(added.x() + added.w() / 2, 0.5, 1e-9);
     EXPECT_EQ(run.document.state().ui().selectedElementId, "barcode-42");
