@@ -3,6 +3,7 @@
 #include "render/shapes.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <set>
 
@@ -96,8 +97,8 @@ Json elementsWithAppended(const Template& design, const TemplateElement& element
     return list;
 }
 
-TemplateElement newToolbarElement(const Template& design, const std::string& type, const std::string& shapeKind,
-                                  const std::string& qrText, qint64 nowMs)
+TemplateElement newToolbarElement(const Template& design, const std::string& type,
+                                  const std::string& shapeKind, const std::string& qrText, qint64 nowMs)
 {
     if (type == "shape") {
         const std::string kind = shapeKind.empty() ? "rect" : shapeKind;
@@ -141,7 +142,8 @@ TemplateElement duplicatedElement(const Template& design, const TemplateElement&
     return TemplateElement{copy};
 }
 
-std::optional<TemplateElement> pastedTextElement(const Template& design, const std::string& text, qint64 nowMs)
+std::optional<TemplateElement> pastedTextElement(const Template& design, const std::string& text,
+                                                 qint64 nowMs)
 {
     const std::string value = trimmed(text);
     if (value.empty())
@@ -201,7 +203,10 @@ std::string elementBadgeText(const TemplateElement& element)
     return element.type();
 }
 
-std::string elementClipboardText(const TemplateElement& element) { return element.json.dump(); }
+std::string elementClipboardText(const TemplateElement& element)
+{
+    return element.json.dump();
+}
 
 std::optional<TemplateElement> elementFromClipboard(const Template& design, const std::string& text,
                                                     qint64 nowMs)
@@ -285,7 +290,8 @@ std::vector<std::string> quickEditFieldKeys(const ProductRow& row)
     std::vector<std::string> keys{"guestName", "tableNo"};
     if (row.json.is_object())
         for (const auto& [key, value] : row.json.items())
-            if (key != "id" && !isInternalKey(key) && !value.is_object() && std::find(keys.begin(), keys.end(), key) == keys.end())
+            if (key != "id" && !isInternalKey(key) && !value.is_object() &&
+                std::find(keys.begin(), keys.end(), key) == keys.end())
                 keys.push_back(key);
     return keys;
 }

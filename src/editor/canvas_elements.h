@@ -29,14 +29,15 @@ Json elementsWithAppended(const Template& design, const TemplateElement& element
 
 // A new element from the toolbar's add commands, centred: "text", "barcode", "qrcode", or
 // "shape" of `shapeKind` ("rect" when empty). `qrText` is the sample content of a QR code.
-TemplateElement newToolbarElement(const Template& design, const std::string& type, const std::string& shapeKind,
-                                  const std::string& qrText, qint64 nowMs);
+TemplateElement newToolbarElement(const Template& design, const std::string& type,
+                                  const std::string& shapeKind, const std::string& qrText, qint64 nowMs);
 
 // The copy Ctrl+D makes: a new id, 0.02 to the right and down (not kept on the label).
 TemplateElement duplicatedElement(const Template& design, const TemplateElement& element, qint64 nowMs);
 
 // A text element for pasted text (trimmed); none when nothing but white space was pasted.
-std::optional<TemplateElement> pastedTextElement(const Template& design, const std::string& text, qint64 nowMs);
+std::optional<TemplateElement> pastedTextElement(const Template& design, const std::string& text,
+                                                 qint64 nowMs);
 
 // An image element 20 mm wide with the picture's aspect (width / height), centred, holding
 // the picture as `src`. Pasted pictures are contained in their box.

@@ -1,17 +1,27 @@
 #include "editor/canvas_geometry.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string>
 
 namespace tagsmith {
 
-double zoomedIn(double zoom) { return std::min(zoom * kCanvasZoomStep, kMaxCanvasZoom); }
+double zoomedIn(double zoom)
+{
+    return std::min(zoom * kCanvasZoomStep, kMaxCanvasZoom);
+}
 
-double zoomedOut(double zoom) { return std::max(zoom / kCanvasZoomStep, kMinCanvasZoom); }
+double zoomedOut(double zoom)
+{
+    return std::max(zoom / kCanvasZoomStep, kMinCanvasZoom);
+}
 
-int zoomPercent(double zoom) { return int(std::lround(zoom * 100)); }
+int zoomPercent(double zoom)
+{
+    return int(std::lround(zoom * 100));
+}
 
 std::optional<double> fitZoom(double viewWidthPx, double viewHeightPx, double designWidthMm,
                               double designHeightMm)
@@ -75,7 +85,8 @@ DragOutcome dragPosition(const std::vector<TemplateElement>& elements, std::size
         horizontal.insert(horizontal.end(), {other.y(), other.y() + other.h() / 2, other.y() + other.h()});
     }
     const AxisSnap sx = snapAxis(startX + dxPx / faceWidthPx, w, vertical, kSnapTolerancePx / faceWidthPx);
-    const AxisSnap sy = snapAxis(startY + dyPx / faceHeightPx, h, horizontal, kSnapTolerancePx / faceHeightPx);
+    const AxisSnap sy =
+        snapAxis(startY + dyPx / faceHeightPx, h, horizontal, kSnapTolerancePx / faceHeightPx);
     if (sx.guide)
         out.guides.push_back({GuideDirection::Vertical, *sx.guide});
     if (sy.guide)

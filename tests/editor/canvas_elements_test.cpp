@@ -12,7 +12,8 @@ Template design60x40(Json elements = Json::array())
 
 Json textElement(const char* id, double x = 0.1, double y = 0.1)
 {
-    return Json{{"id", id}, {"type", "text"}, {"x", x}, {"y", y}, {"w", 0.3}, {"h", 0.2}, {"staticText", "A"}};
+    return Json{{"id", id}, {"type", "text"}, {"x", x},           {"y", y},
+                {"w", 0.3}, {"h", 0.2},       {"staticText", "A"}};
 }
 
 TEST(CanvasElements, ToolbarElementsAreCentredWithTheirDefaults)
@@ -59,7 +60,8 @@ TEST(CanvasElements, ChangesReplaceFieldsAndMergeTheStyle)
     element["style"] = Json{{"color", "#111111"}, {"fontSize", 9}};
     element["field"] = "name";
     const Template design = design60x40(Json::array({element, textElement("b")}));
-    const Json list = elementsWithChange(design, "a", Json{{"field", nullptr}, {"x", 0.4}}, Json{{"fontSize", 14}});
+    const Json list =
+        elementsWithChange(design, "a", Json{{"field", nullptr}, {"x", 0.4}}, Json{{"fontSize", 14}});
     EXPECT_FALSE(list[0].contains("field"));
     EXPECT_EQ(list[0]["x"], 0.4);
     EXPECT_EQ(list[0]["style"]["color"], "#111111");
@@ -75,8 +77,8 @@ TEST(CanvasElements, PastedTextIsTrimmedAndSizedToTheLabel)
     ASSERT_TRUE(element);
     EXPECT_EQ(element->staticText(), "Apples");
     EXPECT_EQ(element->id(), "text-7");
-    EXPECT_NEAR(element->w(), 33.0 / 60, 1e-12);             // 0.55 of 60 mm
-    EXPECT_NEAR(element->h(), 7.2 / 40, 1e-12);              // 0.18 of 40 mm
+    EXPECT_NEAR(element->w(), 33.0 / 60, 1e-12); // 0.55 of 60 mm
+    EXPECT_NEAR(element->h(), 7.2 / 40, 1e-12);  // 0.18 of 40 mm
     EXPECT_EQ(element->style().verticalAlign(), "middle");
     EXPECT_FALSE(pastedTextElement(design, " \t\n", 7));
     // A tiny label: the minimums (18 x 6 mm) give way to 0.9 and 0.5 of the label.
@@ -120,8 +122,9 @@ TEST(CanvasElements, LineOrientationSwapsTheFractions)
 
 TEST(CanvasElements, BadgeNamesFieldTextOrKind)
 {
-    EXPECT_EQ(elementBadgeText(TemplateElement{Json{{"type", "text"}, {"field", "price"}, {"staticText", "9"}}}),
-              "price");
+    EXPECT_EQ(
+        elementBadgeText(TemplateElement{Json{{"type", "text"}, {"field", "price"}, {"staticText", "9"}}}),
+        "price");
     EXPECT_EQ(elementBadgeText(TemplateElement{Json{{"type", "text"}, {"staticText", "Sale"}}}), "Sale");
     EXPECT_EQ(elementBadgeText(TemplateElement{Json{{"type", "qrcode"}}}), "QR code");
     EXPECT_EQ(elementBadgeText(TemplateElement{Json{{"type", "shape"}}}), "shape");
@@ -140,9 +143,10 @@ TEST(CanvasElements, ClipboardRoundTripMakesANewElement)
     const auto afterCut = elementFromClipboard(design60x40(), copied, 50);
     EXPECT_NEAR(afterCut->x(), 0.1, 1e-12);
 
-    for (const char* bad : {"", "not json", "[1,2]", R"({"type":"script","x":0,"y":0,"w":1,"h":1})",
-                            R"({"type":"text","x":"0","y":0,"w":1,"h":1})", R"({"type":"text","x":0,"y":0,"w":1})",
-                            R"({"type":"text","x":0,"y":0,"w":1,"h":1,"style":"red"})"}) {
+    for (const char* bad :
+         {"", "not json", "[1,2]", R"({"type":"script","x":0,"y":0,"w":1,"h":1})",
+          R"({"type":"text","x":"0","y":0,"w":1,"h":1})", R"({"type":"text","x":0,"y":0,"w":1})",
+          R"({"type":"text","x":0,"y":0,"w":1,"h":1,"style":"red"})"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(elementFromClipboard(design, bad, 50));
     }
@@ -150,7 +154,8 @@ TEST(CanvasElements, ClipboardRoundTripMakesANewElement)
 
 TEST(CanvasElements, HitTestingPrefersTheSelectionThenTheTopmost)
 {
-    const Template design = design60x40(Json::array({textElement("below", 0.1, 0.1), textElement("above", 0.2, 0.2)}));
+    const Template design =
+        design60x40(Json::array({textElement("below", 0.1, 0.1), textElement("above", 0.2, 0.2)}));
     EXPECT_EQ(elementAt(design, 0.25, 0.25, std::nullopt), "above");
     EXPECT_EQ(elementAt(design, 0.25, 0.25, std::string("below")), "below");
     EXPECT_EQ(elementAt(design, 0.15, 0.15, std::string("above")), "below");

@@ -99,9 +99,11 @@ TEST(CanvasDrag, AtZoomTwoTheToleranceIsHalfAsManyMillimetres)
     const std::vector<TemplateElement> elements{box("m", 0.1, 0.1, 0.1, 0.1)};
     // 0.015 of a 480 px wide label is 7.2 px: no snap at zoom 2, a snap at zoom 1 (3.6 px).
     const double fromCentre = 0.015;
-    const DragOutcome zoom2 = dragPosition(elements, 0, 0.1, 0.1, (0.5 - fromCentre - 0.1) * 480, 0, 480, 320);
+    const DragOutcome zoom2 =
+        dragPosition(elements, 0, 0.1, 0.1, (0.5 - fromCentre - 0.1) * 480, 0, 480, 320);
     EXPECT_TRUE(zoom2.guides.empty());
-    const DragOutcome zoom1 = dragPosition(elements, 0, 0.1, 0.1, (0.5 - fromCentre - 0.1) * 240, 0, 240, 160);
+    const DragOutcome zoom1 =
+        dragPosition(elements, 0, 0.1, 0.1, (0.5 - fromCentre - 0.1) * 240, 0, 240, 160);
     ASSERT_EQ(zoom1.guides.size(), 1u);
     EXPECT_NEAR(zoom1.x, 0.5, 1e-9);
 }
@@ -146,9 +148,10 @@ TEST(CanvasLabelSize, AcceptsOnlyTwoPositiveNumbers)
         const char* h;
         bool ok;
     };
-    const Case cases[] = {{"50", "30", true},  {" 50.5 ", "30", true}, {"50,5", "30", true}, {"0", "30", false},
-                          {"abc", "30", false}, {"50", "", false},     {"-5", "30", false}, {"50mm", "30", false},
-                          {"nan", "30", false}, {"inf", "30", false}};
+    const Case cases[] = {{"50", "30", true},  {" 50.5 ", "30", true}, {"50,5", "30", true},
+                          {"0", "30", false},  {"abc", "30", false},   {"50", "", false},
+                          {"-5", "30", false}, {"50mm", "30", false},  {"nan", "30", false},
+                          {"inf", "30", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.w) + " x " + c.h);
         EXPECT_EQ(parseLabelSize(c.w, c.h).has_value(), c.ok);

@@ -41,7 +41,10 @@ namespace tagsmith::ui {
 
 namespace {
 
-qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
 
 QString shapeIconName(const std::string& kind)
 {
@@ -155,7 +158,8 @@ DesignCanvas::DesignCanvas(EditorServices services, QWidget* parent)
 
     connect(m_view, &LabelView::quickEditRequested, this,
             [this](const QString& id) { openQuickEdit(id.toStdString()); });
-    connect(m_view, &LabelView::deleteRequested, this, [this](const QString& id) { deleteElement(id.toStdString()); });
+    connect(m_view, &LabelView::deleteRequested, this,
+            [this](const QString& id) { deleteElement(id.toStdString()); });
 
     EditorDocument* document = &m_services.document;
     const Template& design = document->state().design();
@@ -173,9 +177,10 @@ DesignCanvas::DesignCanvas(EditorServices services, QWidget* parent)
     connect(document, &EditorDocument::selectionChanged, this, &DesignCanvas::refreshToolbar);
     connect(document, &EditorDocument::historyChanged, this, &DesignCanvas::refreshActions);
     connect(document, &EditorDocument::labelSizeApplied, this, [this](const QString& name) {
-        showToast(this, Toast{ToastKind::Success,
-                              uiText(m_services.locale, "editor.canvas.applied_preset", u"Applied preset: ") + name,
-                              {}, {}, {}});
+        Toast toast;
+        toast.kind = ToastKind::Success;
+        toast.title = uiText(m_services.locale, "editor.canvas.applied_preset", u"Applied preset: ") + name;
+        showToast(this, toast);
     });
     connect(&m_services.locale, &LocaleController::localeChanged, this, &DesignCanvas::retranslate);
 
@@ -317,8 +322,9 @@ void DesignCanvas::buildActions()
         return action;
     };
     m_undo = make(u"undo-2", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &DesignCanvas::undo);
-    m_redo = make(u"redo-2", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-                  &DesignCanvas::redo);
+    m_redo =
+        make(u"redo-2", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+             &DesignCanvas::redo);
     m_cut = make(u"scissors", {QKeySequence::Cut}, &DesignCanvas::cut);
     m_copy = make(u"copy", {QKeySequence::Copy}, &DesignCanvas::copy);
     m_paste = make(u"clipboard-paste", {QKeySequence::Paste}, &DesignCanvas::paste);
@@ -330,8 +336,8 @@ void DesignCanvas::buildActions()
         int x, y;
     };
     for (const bool large : {false, true})
-        for (const Nudge n : {Nudge{Qt::Key_Left, -1, 0}, Nudge{Qt::Key_Right, 1, 0}, Nudge{Qt::Key_Up, 0, -1},
-                              Nudge{Qt::Key_Down, 0, 1}}) {
+        for (const Nudge n : {Nudge{Qt::Key_Left, -1, 0}, Nudge{Qt::Key_Right, 1, 0},
+                              Nudge{Qt::Key_Up, 0, -1}, Nudge{Qt::Key_Down, 0, 1}}) {
             auto* action = new QAction(this);
             action->setShortcut(large ? QKeySequence(Qt::SHIFT | n.key) : QKeySequence(n.key));
             action->setShortcutContext(Qt::WindowShortcut);
@@ -382,9 +388,11 @@ void DesignCanvas::retranslate()
         m_nudges[i]->setText(nudgeTexts[i % 4] + (i >= 4 ? farSuffix : QStringLiteral(" (0.5 mm)")));
 
     tip(m_addText, either("editor.toolbar.add_text", "editor.sidebar.elements.add_text", u"Add Text"));
-    tip(m_addBarcode, either("editor.toolbar.add_barcode", "editor.sidebar.elements.add_barcode", u"Add Barcode"));
+    tip(m_addBarcode,
+        either("editor.toolbar.add_barcode", "editor.sidebar.elements.add_barcode", u"Add Barcode"));
     tip(m_addQr, either("editor.toolbar.add_qr", "editor.sidebar.elements.add_qr", u"Add QR Code"));
-    const QString addShape = either("editor.toolbar.add_shape", "editor.sidebar.elements.add_shape", u"Add Shape");
+    const QString addShape =
+        either("editor.toolbar.add_shape", "editor.sidebar.elements.add_shape", u"Add Shape");
     tip(m_addShape, addShape);
     tip(m_upload, uiText(locale, "editor.toolbar.upload_image", u"Upload Image"));
 
@@ -392,8 +400,9 @@ void DesignCanvas::retranslate()
     m_shapeMenu->addSection(addShape);
     for (const ShapeKind& kind : shapeKinds()) {
         const std::string name = kind.kind;
-        QAction* entry = m_shapeMenu->addAction(uiIcon(shapeIconName(name)),
-                                                uiText(locale, "editor.canvas.shape_" + name, QString::fromStdString(kind.label)));
+        QAction* entry =
+            m_shapeMenu->addAction(uiIcon(shapeIconName(name)), uiText(locale, "editor.canvas.shape_" + name,
+                                                                       QString::fromStdString(kind.label)));
         connect(entry, &QAction::triggered, this, [this, name] { addElement("shape", name); });
     }
 
@@ -409,11 +418,12 @@ void DesignCanvas::retranslate()
     tip(m_sizeConfirm, uiText(locale, "editor.canvas.apply_size", u"Apply size"));
     tip(m_sizeCancel, uiText(locale, "editor.canvas.cancel_size", u"Cancel"));
 
-    const QString applySize = either("editor.toolbar.apply_label_size", "editor.toolbar.apply_printer_preset",
-                                     u"Apply label size");
+    const QString applySize =
+        either("editor.toolbar.apply_label_size", "editor.toolbar.apply_printer_preset", u"Apply label size");
     tip(m_presetButton, applySize);
     m_presetMenu->clear();
-    m_presetMenu->addSection(either("editor.toolbar.label_sizes", "editor.toolbar.printer_presets", u"Label sizes"));
+    m_presetMenu->addSection(
+        either("editor.toolbar.label_sizes", "editor.toolbar.printer_presets", u"Label sizes"));
     connect(m_presetMenu->addAction(uiText(locale, "editor.toolbar.custom_size", u"Custom size...")),
             &QAction::triggered, this, &DesignCanvas::openSizeEditor);
     for (const ThermalLabelSize& size : thermalLabelSizes()) {
@@ -446,8 +456,9 @@ void DesignCanvas::refreshToolbar()
 {
     const EditorState& state = m_services.document.state();
     const Template& design = state.design();
-    m_sizeButton->setText(QStringLiteral("%1mm x %2mm")
-                              .arg(QString::number(design.width(), 'g', 6), QString::number(design.height(), 'g', 6)));
+    m_sizeButton->setText(
+        QStringLiteral("%1mm x %2mm")
+            .arg(QString::number(design.width(), 'g', 6), QString::number(design.height(), 'g', 6)));
     bool line = false;
     if (const auto id = selectedId()) {
         const TemplateElement element = design.elements()[*elementIndex(design, *id)];
@@ -477,7 +488,10 @@ void DesignCanvas::refreshActions()
         action->setEnabled(selected);
 }
 
-double DesignCanvas::zoom() const { return m_view->zoom(); }
+double DesignCanvas::zoom() const
+{
+    return m_view->zoom();
+}
 
 void DesignCanvas::setZoom(double zoom)
 {
@@ -485,9 +499,15 @@ void DesignCanvas::setZoom(double zoom)
     refreshZoom();
 }
 
-void DesignCanvas::zoomIn() { setZoom(zoomedIn(zoom())); }
+void DesignCanvas::zoomIn()
+{
+    setZoom(zoomedIn(zoom()));
+}
 
-void DesignCanvas::zoomOut() { setZoom(zoomedOut(zoom())); }
+void DesignCanvas::zoomOut()
+{
+    setZoom(zoomedOut(zoom()));
+}
 
 void DesignCanvas::fitToScreen()
 {
@@ -504,7 +524,10 @@ void DesignCanvas::refreshZoom()
     m_zoomOut->setEnabled(zoom() > kMinCanvasZoom);
 }
 
-void DesignCanvas::scheduleFit() { m_fitTimer->start(); }
+void DesignCanvas::scheduleFit()
+{
+    m_fitTimer->start();
+}
 
 void DesignCanvas::showEvent(QShowEvent* event)
 {
@@ -526,7 +549,10 @@ void DesignCanvas::openSizeEditor()
     m_sizeWidth->selectAll();
 }
 
-bool DesignCanvas::sizeEditorOpen() const { return m_sizeEditor->isVisibleTo(this); }
+bool DesignCanvas::sizeEditorOpen() const
+{
+    return m_sizeEditor->isVisibleTo(this);
+}
 
 void DesignCanvas::closeSizeEditor()
 {
@@ -565,10 +591,10 @@ bool DesignCanvas::addPicture(const QByteArray& bytes, const QString& mediaType,
         return false;
     const double aspect = double(picture->size.width()) / picture->size.height();
     const Template& design = m_services.document.state().design();
-    const TemplateElement element =
-        pictureElement(design, dataAddress(bytes, picture->mediaType.isEmpty() ? mediaType : picture->mediaType)
-                                   .toStdString(),
-                       aspect, pasted, nowMs());
+    const TemplateElement element = pictureElement(
+        design,
+        dataAddress(bytes, picture->mediaType.isEmpty() ? mediaType : picture->mediaType).toStdString(),
+        aspect, pasted, nowMs());
     m_services.document.updateTemplate(Json{{"elements", elementsWithAppended(design, element)}}, true);
     m_services.session.selectElement(element.id());
     return true;
@@ -602,14 +628,17 @@ void DesignCanvas::setLineOrientation(const std::string& orientation)
         return;
     const TemplateElement changed = withLineOrientation(line, orientation);
     m_services.document.updateTemplate(
-        Json{{"elements", elementsWithChange(design, *id,
-                                             Json{{"lineOrientation", orientation},
-                                                  {"w", changed.w()},
-                                                  {"h", changed.h()}})}},
+        Json{{"elements",
+              elementsWithChange(
+                  design, *id,
+                  Json{{"lineOrientation", orientation}, {"w", changed.w()}, {"h", changed.h()}})}},
         true);
 }
 
-QuickEditDialog* DesignCanvas::quickEditDialog() const { return findChild<QuickEditDialog*>(); }
+QuickEditDialog* DesignCanvas::quickEditDialog() const
+{
+    return findChild<QuickEditDialog*>();
+}
 
 void DesignCanvas::openQuickEdit(const std::string& elementId)
 {
@@ -647,7 +676,8 @@ void DesignCanvas::copy()
     const Template& design = m_services.document.state().design();
     const TemplateElement element = design.elements()[*elementIndex(design, *id)];
     auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(kElementMimeType), QByteArray::fromStdString(elementClipboardText(element)));
+    data->setData(QString::fromLatin1(kElementMimeType),
+                  QByteArray::fromStdString(elementClipboardText(element)));
     QApplication::clipboard()->setMimeData(data);
 }
 
@@ -672,8 +702,10 @@ void DesignCanvas::paste()
     const Template& design = m_services.document.state().design();
     const QString elementType = QString::fromLatin1(kElementMimeType);
     if (data->hasFormat(elementType)) {
-        if (const auto element = elementFromClipboard(design, data->data(elementType).toStdString(), nowMs())) {
-            m_services.document.updateTemplate(Json{{"elements", elementsWithAppended(design, *element)}}, true);
+        if (const auto element =
+                elementFromClipboard(design, data->data(elementType).toStdString(), nowMs())) {
+            m_services.document.updateTemplate(Json{{"elements", elementsWithAppended(design, *element)}},
+                                               true);
             m_services.session.selectElement(element->id());
         }
         return;
@@ -699,7 +731,8 @@ void DesignCanvas::paste()
     }
     if (data->hasText()) {
         if (const auto element = pastedTextElement(design, data->text().toStdString(), nowMs())) {
-            m_services.document.updateTemplate(Json{{"elements", elementsWithAppended(design, *element)}}, true);
+            m_services.document.updateTemplate(Json{{"elements", elementsWithAppended(design, *element)}},
+                                               true);
             m_services.session.selectElement(element->id());
         }
     }
@@ -713,7 +746,8 @@ void DesignCanvas::duplicate()
     if (!id)
         return;
     const Template& design = m_services.document.state().design();
-    const TemplateElement copy = duplicatedElement(design, design.elements()[*elementIndex(design, *id)], nowMs());
+    const TemplateElement copy =
+        duplicatedElement(design, design.elements()[*elementIndex(design, *id)], nowMs());
     m_services.document.updateTemplate(Json{{"elements", elementsWithAppended(design, copy)}}, true);
     m_services.session.selectElement(copy.id());
 }
@@ -751,7 +785,8 @@ void DesignCanvas::nudge(int stepX, int stepY, bool large)
     const TemplateElement element = design.elements()[*elementIndex(design, *id)];
     m_services.document.updateTemplate(
         Json{{"elements",
-              elementsWithChange(design, *id, Json{{"x", element.x() + offset.dx}, {"y", element.y() + offset.dy}})}},
+              elementsWithChange(design, *id,
+                                 Json{{"x", element.x() + offset.dx}, {"y", element.y() + offset.dy}})}},
         true);
 }
 

@@ -29,7 +29,7 @@ class SaveStatusButton;
 class DesignCanvas : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit DesignCanvas(EditorServices services, QWidget* parent = nullptr);
 
     // Undo, Redo, Cut, Copy, Paste, Duplicate, Delete, then the eight arrow nudges, in menu order.
@@ -75,10 +75,10 @@ class DesignCanvas : public QWidget {
 
     void retranslate();
 
-  protected:
+protected:
     void showEvent(QShowEvent* event) override;
 
-  private:
+private:
     void buildToolbar(QWidget* bar);
     void buildActions();
     void refreshToolbar();

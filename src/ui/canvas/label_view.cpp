@@ -34,7 +34,10 @@ ProductRow withoutMeals(ProductRow row)
     return row;
 }
 
-Json transparentBackground() { return Json{{"color", "transparent"}}; }
+Json transparentBackground()
+{
+    return Json{{"color", "transparent"}};
+}
 
 QImage gridTile()
 {
@@ -59,8 +62,15 @@ LabelView::LabelView(EditorServices services, QWidget* parent) : QWidget(parent)
         updateGeometry();
     });
     connect(document, &EditorDocument::selectionChanged, this, [this] {
-        invalidate(); // the selected row may have changed as well as the element
+        // The label is drawn again only for another row; another element only moves overlays.
+        const auto rowId = m_services.document.state().ui().selectedProductId;
+        if (rowId != m_rowId) {
+            m_rowId = rowId;
+            m_cacheValid = false;
+        }
+        update();
     });
+    m_rowId = m_services.document.state().ui().selectedProductId;
 }
 
 void LabelView::setZoom(double zoom)
@@ -102,9 +112,15 @@ QSize LabelView::labelPixelSize() const
                  std::max(1, int(std::ceil(mm.height() * scale - 1e-6))));
 }
 
-QSize LabelView::sizeHint() const { return labelPixelSize() + QSize(kLeading + kPad, kLeading + kPad); }
+QSize LabelView::sizeHint() const
+{
+    return labelPixelSize() + QSize(kLeading + kPad, kLeading + kPad);
+}
 
-QSize LabelView::minimumSizeHint() const { return sizeHint(); }
+QSize LabelView::minimumSizeHint() const
+{
+    return sizeHint();
+}
 
 QPoint LabelView::labelOrigin() const
 {
@@ -113,7 +129,10 @@ QPoint LabelView::labelOrigin() const
                   std::max(kLeading, (height() - size.height() + kLeading - kPad) / 2));
 }
 
-QRect LabelView::labelRect() const { return QRect(labelOrigin(), labelPixelSize()); }
+QRect LabelView::labelRect() const
+{
+    return QRect(labelOrigin(), labelPixelSize());
+}
 
 QRectF LabelView::faceRect() const
 {
@@ -298,7 +317,8 @@ void LabelView::paintRulers(QPainter& painter, const QRect& dirty) const
         const int x = label.left() + int(std::round(tick * scale));
         painter.drawLine(x, top.bottom() - 5, x, top.bottom());
         if (tick > 0)
-            painter.drawText(QRect(x - 20, top.top(), 40, kRulerSize - 6), Qt::AlignCenter, QString::number(tick));
+            painter.drawText(QRect(x - 20, top.top(), 40, kRulerSize - 6), Qt::AlignCenter,
+                             QString::number(tick));
     }
     for (const int tick : rulerTicksMm(mm.height())) {
         const int y = label.top() + int(std::round(tick * scale));
@@ -343,9 +363,10 @@ void LabelView::paintLabelLayers(QPainter& painter, const QRegion& dirty)
             painter.setClipPath(ellipse, Qt::IntersectClip);
         }
         if (!m_sprite.isNull()) {
-            const QPointF moved = elementRectIn(element).translated(-QPointF(origin)).topLeft() -
-                                  m_spriteStartRect.topLeft();
-            painter.drawImage(origin + m_spriteOrigin + QPoint(int(std::round(moved.x())), int(std::round(moved.y()))),
+            const QPointF moved =
+                elementRectIn(element).translated(-QPointF(origin)).topLeft() - m_spriteStartRect.topLeft();
+            painter.drawImage(origin + m_spriteOrigin +
+                                  QPoint(int(std::round(moved.x())), int(std::round(moved.y()))),
                               m_sprite);
         } else {
             const double scale = kCanvasPxPerMm * m_zoom;
@@ -441,7 +462,8 @@ bool LabelView::event(QEvent* event)
         auto* help = static_cast<QHelpEvent*>(event);
         if (resizeHandleRect().contains(help->pos()))
             QToolTip::showText(help->globalPos(),
-                               uiText(m_services.locale, "editor.canvas.drag_to_resize", u"Drag to resize"), this);
+                               uiText(m_services.locale, "editor.canvas.drag_to_resize", u"Drag to resize"),
+                               this);
         else if (deleteButtonRect().contains(help->pos()))
             QToolTip::showText(help->globalPos(),
                                uiText(m_services.locale, "editor.sidebar.design.delete", u"Delete"), this);
@@ -530,7 +552,8 @@ void LabelView::mouseMoveEvent(QMouseEvent* event)
         changes = Json{{"x", outcome.x}, {"y", outcome.y}};
         m_guides = outcome.guides;
     } else {
-        const ElementSize size = resizedSize(g.startW, g.startH, delta.x(), delta.y(), face.width(), face.height());
+        const ElementSize size =
+            resizedSize(g.startW, g.startH, delta.x(), delta.y(), face.width(), face.height());
         changes = Json{{"w", size.w}, {"h", size.h}};
     }
     const bool first = !g.moved;
@@ -540,7 +563,8 @@ void LabelView::mouseMoveEvent(QMouseEvent* event)
     m_applying = true;
     // The first movement records the design as it was before the gesture; the rest follow the
     // pointer without adding undo steps.
-    m_services.document.updateTemplate(Json{{"elements", elementsWithChange(g.before, g.id, changes)}}, first);
+    m_services.document.updateTemplate(Json{{"elements", elementsWithChange(g.before, g.id, changes)}},
+                                       first);
     m_applying = false;
     m_cacheValid = false;
 
@@ -573,7 +597,8 @@ void LabelView::finishGesture()
             const Json changes = g.kind == GestureKind::Drag ? Json{{"x", element.x()}, {"y", element.y()}}
                                                              : Json{{"w", element.w()}, {"h", element.h()}};
             m_services.document.updateTemplate(
-                Json{{"elements", elementsWithChange(m_services.document.state().design(), g.id, changes)}}, false);
+                Json{{"elements", elementsWithChange(m_services.document.state().design(), g.id, changes)}},
+                false);
         }
     }
     m_cacheValid = false;

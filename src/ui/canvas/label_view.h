@@ -22,7 +22,7 @@ namespace tagsmith::ui {
 class LabelView : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit LabelView(EditorServices services, QWidget* parent = nullptr);
 
     double zoom() const { return m_zoom; }
@@ -47,11 +47,11 @@ class LabelView : public QWidget {
     // Forgets the painted label (a picture arrived, the language changed).
     void invalidate();
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void quickEditRequested(const QString& elementId);
     void deleteRequested(const QString& elementId);
 
-  protected:
+protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -62,7 +62,7 @@ class LabelView : public QWidget {
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
 
-  private:
+private:
     enum class GestureKind { Drag, Resize };
     struct Gesture {
         GestureKind kind;
@@ -95,6 +95,7 @@ class LabelView : public QWidget {
     double m_zoom = 1;
     QImage m_cache;
     bool m_cacheValid = false;
+    std::optional<std::string> m_rowId;
 
     std::optional<Gesture> m_gesture;
     std::vector<SnapGuide> m_guides;

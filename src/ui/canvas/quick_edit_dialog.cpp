@@ -75,7 +75,8 @@ QuickEditDialog::QuickEditDialog(EditorServices services, std::string elementId,
         else
             refresh();
     });
-    connect(&m_services.document, &EditorDocument::productsChanged, this, &QuickEditDialog::rebuildFieldButtons);
+    connect(&m_services.document, &EditorDocument::productsChanged, this,
+            &QuickEditDialog::rebuildFieldButtons);
     connect(&m_services.locale, &LocaleController::localeChanged, this, &QuickEditDialog::retranslate);
 }
 
@@ -108,8 +109,9 @@ void QuickEditDialog::build()
     }
     layout->addLayout(tabs);
     connect(m_staticTab, &QPushButton::clicked, this, [this] { apply(Json{{"field", nullptr}}); });
-    connect(m_dynamicTab, &QPushButton::clicked, this,
-            [this] { apply(Json{{"field", "guestName"}, {"staticText", nullptr}}); });
+    connect(m_dynamicTab, &QPushButton::clicked, this, [this] {
+        apply(Json{{"field", "guestName"}, {"staticText", nullptr}});
+    });
 
     m_pages = new QStackedWidget(this);
     layout->addWidget(m_pages);
@@ -155,8 +157,8 @@ void QuickEditDialog::build()
         close();
         m_services.session.openDataManager();
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{m_diagram, m_fieldCaption, m_fieldInput, m_fieldsCaption,
-                                                     fieldsHolder, m_boundNote})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_diagram, m_fieldCaption, m_fieldInput,
+                                                      m_fieldsCaption, fieldsHolder, m_boundNote})
         dynamicLayout->addWidget(w);
     dynamicLayout->addWidget(m_editData, 0, Qt::AlignLeft);
     m_pages->addWidget(dynamicPage);
@@ -172,8 +174,9 @@ void QuickEditDialog::build()
         button->setCheckable(true);
         button->setIcon(uiIcon(kHorizontalIcons[i]));
         button->setAccessibleName(QString::fromLatin1(kHorizontal[i]));
-        connect(button, &QToolButton::clicked, this,
-                [this, i] { apply(Json::object(), Json{{"textAlign", kHorizontal[i]}}); });
+        connect(button, &QToolButton::clicked, this, [this, i] {
+            apply(Json::object(), Json{{"textAlign", kHorizontal[i]}});
+        });
         m_hAlign.push_back(button);
         alignRow->addWidget(button);
     }
@@ -184,8 +187,9 @@ void QuickEditDialog::build()
         button->setCheckable(true);
         button->setIcon(uiIcon(kVerticalIcons[i]));
         button->setAccessibleName(QString::fromLatin1(kVertical[i]));
-        connect(button, &QToolButton::clicked, this,
-                [this, i] { apply(Json::object(), Json{{"verticalAlign", kVertical[i]}}); });
+        connect(button, &QToolButton::clicked, this, [this, i] {
+            apply(Json::object(), Json{{"verticalAlign", kVertical[i]}});
+        });
         m_vAlign.push_back(button);
         alignRow->addWidget(button);
     }
@@ -227,7 +231,9 @@ void QuickEditDialog::build()
         swatch->setIconSize(QSize(24, 24));
         swatch->setToolTip(QString::fromStdString(color));
         swatch->setAccessibleName(QString::fromStdString(color));
-        connect(swatch, &QToolButton::clicked, this, [this, color] { apply(Json::object(), Json{{"color", color}}); });
+        connect(swatch, &QToolButton::clicked, this, [this, color] {
+            apply(Json::object(), Json{{"color", color}});
+        });
         m_swatches.push_back(swatch);
         swatches->addWidget(swatch);
     }
@@ -270,8 +276,8 @@ void QuickEditDialog::retranslate()
     const LocaleController& locale = m_services.locale;
     const auto index = elementIndex(m_services.document.state().design(), m_id);
     const bool isText = index && m_services.document.state().design().elements()[*index].type() == "text";
-    const QString suffix = isText ? text("text_type", u"Text")
-                                  : uiText(locale, "editor.sidebar.design.content", u"Content");
+    const QString suffix =
+        isText ? text("text_type", u"Text") : uiText(locale, "editor.sidebar.design.content", u"Content");
     setWindowTitle(text("title", u"Quick Edit") + QLatin1Char(' ') + suffix);
     m_modeCaption->setText(text("mode", u"Mode"));
     m_staticTab->setText(text("static_text", u"Static Text"));
@@ -356,8 +362,9 @@ void QuickEditDialog::refresh()
     for (QPushButton* button : m_fieldButtons)
         button->setChecked(field && button->text() == key);
     m_boundNote->setVisible(bool(field));
-    m_boundNote->setText(QStringLiteral("&bull; %1 <b>%2</b>")
-                             .arg(text("bound_to", u"Bound to variable:").toHtmlEscaped(), key.toHtmlEscaped()));
+    m_boundNote->setText(
+        QStringLiteral("&bull; %1 <b>%2</b>")
+            .arg(text("bound_to", u"Bound to variable:").toHtmlEscaped(), key.toHtmlEscaped()));
     const QString staticText = QString::fromStdString(element.staticText());
     if (m_textInput->toPlainText() != staticText)
         m_textInput->setPlainText(staticText);
@@ -371,10 +378,11 @@ void QuickEditDialog::refresh()
     m_size->setValue(int(std::lround(style.fontSize().value_or(12))));
     const std::string color = style.color();
     for (std::size_t i = 0; i < m_swatches.size(); ++i)
-        m_swatches[i]->setIcon(swatchIcon(QColor(QString::fromStdString(colorPalette()[i])),
-                                          QString::fromStdString(colorPalette()[i]).compare(
-                                              QString::fromStdString(color), Qt::CaseInsensitive) == 0,
-                                          palette().color(QPalette::Highlight)));
+        m_swatches[i]->setIcon(
+            swatchIcon(QColor(QString::fromStdString(colorPalette()[i])),
+                       QString::fromStdString(colorPalette()[i])
+                               .compare(QString::fromStdString(color), Qt::CaseInsensitive) == 0,
+                       palette().color(QPalette::Highlight)));
     m_bold->setChecked(style.fontWeight() == "bold");
     m_refreshing = false;
 }
@@ -386,8 +394,8 @@ void QuickEditDialog::apply(const Json& changes, const Json& styleChanges)
     const Template& design = m_services.document.state().design();
     if (!elementIndex(design, m_id))
         return;
-    m_services.document.updateTemplate(Json{{"elements", elementsWithChange(design, m_id, changes, styleChanges)}},
-                                       true);
+    m_services.document.updateTemplate(
+        Json{{"elements", elementsWithChange(design, m_id, changes, styleChanges)}}, true);
 }
 
 } // namespace tagsmith::ui

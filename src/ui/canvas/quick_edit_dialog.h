@@ -26,7 +26,7 @@ namespace tagsmith::ui {
 class QuickEditDialog : public QDialog {
     Q_OBJECT
 
-  public:
+public:
     QuickEditDialog(EditorServices services, std::string elementId, QWidget* parent = nullptr);
 
     const std::string& elementId() const { return m_id; }
@@ -40,7 +40,7 @@ class QuickEditDialog : public QDialog {
     QPushButton* doneButton() const { return m_done; }
     QPushButton* boldButton() const { return m_bold; }
 
-  private:
+private:
     QString text(std::string_view key, QStringView english) const;
     void build();
     void retranslate();

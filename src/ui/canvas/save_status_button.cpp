@@ -78,11 +78,14 @@ void SaveStatusButton::save()
     if (!m_services.session.isDirty())
         return;
     const Status status = m_services.session.saveCurrentDesign(QDateTime::currentMSecsSinceEpoch());
-    if (!status.ok())
-        showToast(this, Toast{ToastKind::Error,
-                              uiText(m_services.locale, "editor.actions.toast_error",
-                                     u"Something went wrong. Please try again."),
-                              status.error().message, {}, {}});
+    if (!status.ok()) {
+        Toast toast;
+        toast.kind = ToastKind::Error;
+        toast.title = uiText(m_services.locale, "editor.actions.toast_error",
+                             u"Something went wrong. Please try again.");
+        toast.description = status.error().message;
+        showToast(this, toast);
+    }
     refresh();
 }
 

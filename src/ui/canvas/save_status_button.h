@@ -13,13 +13,13 @@ namespace tagsmith::ui {
 class SaveStatusButton : public QToolButton {
     Q_OBJECT
 
-  public:
+public:
     explicit SaveStatusButton(EditorServices services, QWidget* parent = nullptr);
 
     void retranslate();
     bool showsUnsaved() const { return m_dirty; }
 
-  private:
+private:
     void refresh();
     void save();
 

@@ -4,7 +4,7 @@
 #include "render/label_painter.h"
 #include "ui/canvas/design_canvas.h"
 #include "ui/canvas/label_view.h"
-#include "ui_fixture.h"
+#include "ui/ui_fixture.h"
 
 #include <QTest>
 
@@ -14,7 +14,7 @@ namespace tagsmith::ui::testing {
 
 // A 60 x 40 mm label with two text elements, shown in a canvas at zoom 1 (240 x 160 px).
 class CanvasFixture : public UiFixture {
-  protected:
+protected:
     void SetUp() override
     {
         registerLabelFonts();
@@ -67,7 +67,10 @@ class CanvasFixture : public UiFixture {
         QTest::mouseClick(view, Qt::LeftButton, {}, centreOf(id));
         ASSERT_EQ(selected(), id);
     }
-    void key(int key, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(view, Qt::Key(key), modifiers); }
+    void key(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(view, Qt::Key(key), modifiers);
+    }
 
     std::unique_ptr<DesignCanvas> canvas;
     LabelView* view = nullptr;

@@ -1,11 +1,13 @@
-#include "canvas_fixture.h"
+#include "ui/canvas/canvas_fixture.h"
 
 #include "ui/canvas/quick_edit_dialog.h"
+#include "ui/canvas/save_status_button.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>

@@ -1,5 +1,6 @@
-#include "canvas_fixture.h"
+#include "ui/canvas/canvas_fixture.h"
 
+#include "catalog/template_catalog.h"
 #include "render/label_painter.h"
 
 #include <QPainter>
@@ -104,8 +105,8 @@ TEST_F(CanvasMouse, DeleteButtonRemovesTheSelection)
 TEST_F(CanvasMouse, LabelAreaMatchesThePainter)
 {
     document.setTemplate(startTemplate(), false);
+    QTest::qWait(80); // the fit after a size change
     canvas->setZoom(1);
-    QTest::qWait(10);
     const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QRect label = view->labelRect();
 
@@ -125,7 +126,8 @@ TEST_F(CanvasMouse, LabelAreaMatchesThePainter)
     int compared = 0, differing = 0;
     for (int y = 0; y < reference.height(); ++y)
         for (int x = 0; x < reference.width(); ++x) {
-            if (x % LabelView::kGridStep == LabelView::kGridDot && y % LabelView::kGridStep == LabelView::kGridDot)
+            if (x % LabelView::kGridStep == LabelView::kGridDot &&
+                y % LabelView::kGridStep == LabelView::kGridDot)
                 continue; // a grid dot
             const QRgb want = reference.pixel(x, y);
             if (qAlpha(want) != 255)
