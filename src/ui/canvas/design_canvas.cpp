@@ -289,6 +289,7 @@ void DesignCanvas::buildToolbar(QWidget* bar)
     sizeRow->addWidget(m_sizeHeight);
     sizeRow->addWidget(m_sizeConfirm);
     sizeRow->addWidget(m_sizeCancel);
+    m_sizeEditor->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_sizeEditor->hide();
     row->addWidget(m_sizeEditor);
     connect(m_sizeConfirm, &QToolButton::clicked, this, &DesignCanvas::confirmSize);
@@ -556,6 +557,7 @@ bool DesignCanvas::sizeEditorOpen() const
 
 void DesignCanvas::closeSizeEditor()
 {
+    m_sizeEditor->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     m_sizeEditor->hide();
     m_sizeButton->show();
 }

@@ -447,7 +447,8 @@ void LabelView::paintOverlays(QPainter& painter) const
     painter.setFont(font);
     const QFontMetrics metrics(font);
     badge = metrics.elidedText(badge.simplified(), Qt::ElideRight, std::max(40, label.width() - 16));
-    const QRectF badgeRect(label.left() + 4, label.top() + 4, metrics.horizontalAdvance(badge) + 12, 18);
+    // On a tent card the badge sits on the face being edited.
+    const QRectF badgeRect(face.left() + 4, face.top() + 4, metrics.horizontalAdvance(badge) + 12, 18);
     painter.setPen(Qt::NoPen);
     painter.setBrush(canvasSelectionColor());
     painter.drawRoundedRect(badgeRect, 4, 4);

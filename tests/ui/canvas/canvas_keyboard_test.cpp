@@ -1,5 +1,6 @@
 #include "ui/canvas/canvas_fixture.h"
 
+#include "catalog/template_catalog.h"
 #include "ui/canvas/quick_edit_dialog.h"
 #include "ui/canvas/save_status_button.h"
 
@@ -251,11 +252,14 @@ TEST_F(CanvasKeys, QuickEditSwitchesBetweenStaticTextAndADataColumn)
 
 TEST_F(CanvasKeys, SaveStatusSavesTheDesign)
 {
+    document.setTemplate(startTemplate(), false);
+    session.markSaved();
     EXPECT_EQ(canvas->saveStatus()->text(), QStringLiteral("Synced"));
-    select("a");
+    session.selectElement(design().elements().front().id());
     key(Qt::Key_Right);
     EXPECT_EQ(canvas->saveStatus()->text(), QStringLiteral("Unsaved"));
     EXPECT_EQ(canvas->saveStatus()->toolTip(), QStringLiteral("Click to save"));
+    // A built-in design is saved as the user's copy, which becomes the current design.
     QTest::mouseClick(canvas->saveStatus(), Qt::LeftButton);
     EXPECT_EQ(canvas->saveStatus()->text(), QStringLiteral("Synced"));
     EXPECT_TRUE(design().id().starts_with("custom-"));

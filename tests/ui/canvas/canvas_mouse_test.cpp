@@ -41,7 +41,9 @@ TEST_F(CanvasMouse, DragSnapsToAnotherElementsEdge)
     const QPoint start = centreOf("b");
     // b's left edge (0.6) moves 71 px left to 0.304: a's right edge is at 0.3.
     dragBy(view, start, QPoint(-71, 0));
-    EXPECT_EQ(view->guides(), (std::vector<SnapGuide>{{GuideDirection::Vertical, 0.3}}));
+    ASSERT_EQ(view->guides().size(), 1u);
+    EXPECT_EQ(view->guides()[0].direction, GuideDirection::Vertical);
+    EXPECT_NEAR(view->guides()[0].position, 0.3, 1e-12); // a's right edge
     QTest::mouseRelease(view, Qt::LeftButton, {}, start + QPoint(-71, 0));
     EXPECT_NEAR(find("b").x(), 0.3, 1e-9);
     EXPECT_TRUE(view->guides().empty());

@@ -1,4 +1,4 @@
-#include "ui/ui_fixture.h"
+#include "ui_fixture.h"
 
 #include "ui/common/toast_area.h"
 
