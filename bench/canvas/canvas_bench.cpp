@@ -43,7 +43,8 @@ struct Editor {
         canvas = std::make_unique<ui::DesignCanvas>(ui::EditorServices{document, session, locale});
         canvas->resize(1400, 900);
         canvas->show();
-        QTest::qWaitForWindowExposed(canvas.get());
+        if (!QTest::qWaitForWindowExposed(canvas.get()))
+            qWarning("The canvas window was not shown");
         QTest::qWait(80);
     }
 };

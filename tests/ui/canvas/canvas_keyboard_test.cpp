@@ -273,8 +273,9 @@ TEST_F(CanvasKeys, EveryControlHasANameAndIconOnlyOnesATooltip)
             continue;
         SCOPED_TRACE(button->objectName().toStdString() + " " + button->text().toStdString());
         EXPECT_FALSE(button->accessibleName().isEmpty() && button->text().isEmpty());
-        if (button->text().isEmpty())
+        if (button->text().isEmpty()) {
             EXPECT_FALSE(button->toolTip().isEmpty());
+        }
     }
     for (QAction* action : canvas->editActions())
         EXPECT_FALSE(action->text().isEmpty());

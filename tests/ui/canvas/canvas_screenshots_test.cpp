@@ -51,7 +51,7 @@ TEST_P(CanvasShots, DISABLED_Pictures)
     canvas->openQuickEdit(elements.front().id());
     QuickEditDialog* dialog = canvas->quickEditDialog();
     ASSERT_NE(dialog, nullptr);
-    QTest::qWaitForWindowExposed(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     shoot(dialog, QStringLiteral("quick-edit"));
     dialog->close();
 
