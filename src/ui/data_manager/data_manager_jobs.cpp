@@ -249,10 +249,10 @@ void DataManagerPanel::buildDialogs()
                 if (!sameError(error, importMessage::googleSheetFetchFailed()))
                     return false;
                 const QString help = m_settings.googleSheetsHelpUrl;
-                ui::showToast(this, Toast{ToastKind::Error,
-                                          localizedError(error, m_services.locale.translations()), QString(),
-                                          uiText(m_services.locale, "product_list.google_sheets_help", u"Help"),
-                                          [help] { host::openExternalUrl(help); }});
+                Toast toast = makeToast(ToastKind::Error, localizedError(error, m_services.locale.translations()));
+                toast.actionText = uiText(m_services.locale, "product_list.google_sheets_help", u"Help");
+                toast.action = [help] { host::openExternalUrl(help); };
+                ui::showToast(this, toast);
                 return true;
             },
             [this] {

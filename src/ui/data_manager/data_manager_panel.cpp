@@ -12,6 +12,7 @@
 #include "ui/data_manager/product_table_model.h"
 #include "ui/data_manager/row_dialogs.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -47,6 +48,22 @@ QPushButton* linkButton(QWidget* parent)
 }
 
 } // namespace
+
+Toast makeToast(ToastKind kind, QString title)
+{
+    Toast toast;
+    toast.kind = kind;
+    toast.title = std::move(title);
+    return toast;
+}
+
+host::ConfirmRequest makeQuestion(QString title, QString text)
+{
+    host::ConfirmRequest request;
+    request.title = std::move(title);
+    request.text = std::move(text);
+    return request;
+}
 
 DataManagerPanel::DataManagerPanel(EditorServices services, QWidget* parent)
     : QWidget(parent), m_services(services), m_title(new QLabel(this)), m_description(new QLabel(this)),
@@ -303,12 +320,12 @@ void DataManagerPanel::showToast(const tagsmith::Toast& toast)
     const auto kind = toast.kind == tagsmith::ToastKind::Success ? ToastKind::Success
                       : toast.kind == tagsmith::ToastKind::Error ? ToastKind::Error
                                                                   : ToastKind::Info;
-    ui::showToast(this, Toast{kind, localizedText(toast.message, m_services.locale.translations())});
+    ui::showToast(this, makeToast(kind, localizedText(toast.message, m_services.locale.translations())));
 }
 
 void DataManagerPanel::showError(const Error& error)
 {
-    ui::showToast(this, Toast{ToastKind::Error, localizedError(error, m_services.locale.translations())});
+    ui::showToast(this, makeToast(ToastKind::Error, localizedError(error, m_services.locale.translations())));
 }
 
 void DataManagerPanel::refreshColumns(const GridColumns* ready)
@@ -360,7 +377,7 @@ void DataManagerPanel::refreshView()
                                   .arg(m_grid.ticked.size()));
     m_banner->setVisible(m_grid.snapshot.has_value());
     if (m_grid.snapshot)
-        m_bannerText->setText(expansionBanner(*m_grid.snapshot, count));
+        m_bannerText->setText(tagsmith::expansionBanner(*m_grid.snapshot, count));
     m_expandAction->setEnabled(count > 0);
     m_empty->setVisible(count == 0);
     m_empty->setGeometry(m_view->viewport()->rect());
@@ -439,7 +456,7 @@ void DataManagerPanel::deleteTickedRows()
     if (m_grid.ticked.empty())
         return;
     const auto question = deleteCheckedQuestion(fullState());
-    if (!host::askConfirm(this, {m_title->text(), localizedText(question, m_services.locale.translations())}))
+    if (!host::askConfirm(this, makeQuestion(m_title->text(), localizedText(question, m_services.locale.translations()))))
         return;
     if (auto change = deleteCheckedRows(fullState())) {
         applyRows(std::move(change->state));
@@ -450,7 +467,7 @@ void DataManagerPanel::deleteTickedRows()
 
 void DataManagerPanel::clearAll()
 {
-    if (!host::askConfirm(this, {m_title->text(), localizedText(clearQuestion(), m_services.locale.translations())}))
+    if (!host::askConfirm(this, makeQuestion(m_title->text(), localizedText(clearQuestion(), m_services.locale.translations()))))
         return;
     applyRows(tagsmith::clearAll(fullState()));
 }
@@ -480,7 +497,7 @@ void DataManagerPanel::promptColumnValue(const std::string& column)
 void DataManagerPanel::deleteColumn(const std::string& column)
 {
     const UiText question = deleteColumnQuestion(column, m_services.document.state().design());
-    if (!host::askConfirm(this, {m_title->text(), localizedText(question, m_services.locale.translations())}))
+    if (!host::askConfirm(this, makeQuestion(m_title->text(), localizedText(question, m_services.locale.translations()))))
         return;
     DataChange change = tagsmith::deleteColumn(fullState(), column);
     applyRows(std::move(change.state));

@@ -2,7 +2,9 @@
 
 #include "data/data_manager_state.h"
 #include "data/import_settings.h"
+#include "host/dialogs.h"
 #include "ui/common/editor_services.h"
+#include "ui/common/toast_area.h"
 
 #include <QFutureWatcher>
 #include <QWidget>
@@ -29,6 +31,10 @@ class PasteCsvDialog;
 class ProductTableModel;
 class UrlImportDialog;
 struct GridColumns;
+
+// A toast and a yes/no question with only their texts set.
+Toast makeToast(ToastKind kind, QString title);
+host::ConfirmRequest makeQuestion(QString title, QString text);
 
 // The data manager: where the user loads rows from files, web addresses, Google Sheets, pasted
 // text or samples, and edits them in a paged grid. The rows belong to the editor; every change

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOption>
 #include <QToolTip>
 
 namespace tagsmith::ui {
@@ -154,18 +155,18 @@ void GridHeader::mousePressEvent(QMouseEvent* event)
             return;
         }
         if (menuButtonRect(section).contains(pos)) {
-            Q_EMIT columnMenuRequested(section, mapToGlobal(menuButtonRect(section).bottomLeft()));
+            Q_EMIT columnMenuRequested(section, viewport()->mapToGlobal(menuButtonRect(section).bottomLeft()));
             return;
         }
         if (imageButtonRect(section).contains(pos)) {
-            Q_EMIT linkImagesRequested(section, mapToGlobal(imageButtonRect(section).bottomLeft()));
+            Q_EMIT linkImagesRequested(section, viewport()->mapToGlobal(imageButtonRect(section).bottomLeft()));
             return;
         }
     }
     QHeaderView::mousePressEvent(event);
 }
 
-bool GridHeader::event(QEvent* event)
+bool GridHeader::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
@@ -182,10 +183,10 @@ bool GridHeader::event(QEvent* event)
         if (tip.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), tip, this);
+            QToolTip::showText(help->globalPos(), tip, viewport());
         return true;
     }
-    return QHeaderView::event(event);
+    return QHeaderView::viewportEvent(event);
 }
 
 // --- GridDelegate ---
@@ -236,7 +237,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->setPen(palette.color(QPalette::Text));
 
     if (index.column() == 0) {
-        paintCheck(painter, checkRect(cell), index.data(Qt::CheckStateRole).value<Qt::CheckState>(), widget);
+        paintCheck(painter, checkRect(cell), static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt()), widget);
         const QRect number(checkRect(cell).right() + 8, cell.top(), 56, cell.height());
         painter->setPen(palette.color(QPalette::PlaceholderText));
         painter->drawText(number, Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());

@@ -36,7 +36,7 @@ protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     QSize sectionSizeFromContents(int logicalIndex) const override;
     void mousePressEvent(QMouseEvent* event) override;
-    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     QRect sectionRect(int section) const;

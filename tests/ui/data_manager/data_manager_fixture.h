@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -31,6 +33,8 @@ protected:
         auto* layout = new QVBoxLayout(window.get());
         layout->addWidget(panel);
         window->show();
+        QApplication::setActiveWindow(window.get());
+        (void)QTest::qWaitForWindowActive(window.get());
         host::dialogs().confirm = [this](QWidget*, const host::ConfirmRequest& request) {
             questions << request.text;
             return confirmAnswer;
@@ -148,6 +152,11 @@ protected:
     QStringList questions;
     bool confirmAnswer = true;
 };
+
+inline QString fixturePath(const QString& name)
+{
+    return QStringLiteral(TAGSMITH_FIXTURES "/") + name;
+}
 
 inline QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {

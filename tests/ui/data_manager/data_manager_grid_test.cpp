@@ -38,7 +38,10 @@ protected:
     QLineEdit* openCellEditor(int pageRow, const std::string& key)
     {
         QTest::mouseClick(viewport(), Qt::LeftButton, {}, cellRect(pageRow, columnOf(key)).center());
-        return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        for (auto* editor : viewport()->findChildren<QLineEdit*>())
+            if (editor->isVisible())
+                return editor;
+        return nullptr;
     }
 
     QString badgeOf(int pageRow) const
@@ -77,6 +80,7 @@ TEST_F(DataManagerGrid, CellDraftsCommitOnEnterAndFocusLossAndEscRestores)
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("Green Apple"));
     QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits on Enter in a queued call
     EXPECT_EQ(values("name"), (std::vector<std::string>{"Green Apple", "Pear"}));
 
     // Esc throws the draft away.
@@ -85,6 +89,7 @@ TEST_F(DataManagerGrid, CellDraftsCommitOnEnterAndFocusLossAndEscRestores)
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("XX"));
     QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
     EXPECT_EQ(values("sku"), (std::vector<std::string>{"A1", "P2"}));
     EXPECT_EQ(view()->model()->index(1, columnOf("sku")).data().toString(), QStringLiteral("P2"));
 
@@ -184,16 +189,14 @@ TEST_F(DataManagerGrid, SortBulkEditAndDeleteColumnFromTheColumnMenu)
     ASSERT_TRUE(waitForWork());
     EXPECT_EQ(values("name"), (std::vector<std::string>{"c", "a", "b"})); // missing, "10", "9"
 
-    QTimer::singleShot(0, [] {
-        auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(prompt, nullptr);
-        EXPECT_EQ(prompt->labelText(), QStringLiteral("Enter new value for note:"));
-        auto* input = prompt->findChild<QLineEdit*>();
-        QTest::keyClicks(input, QStringLiteral("same"));
-        QTest::keyClick(input, Qt::Key_Return);
-    });
     chooseColumnMenu("note", QStringLiteral("Bulk Edit (Set Value)"));
-    QTest::qWait(20);
+    auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->labelText(), QStringLiteral("Enter new value for note:"));
+    auto* input = prompt->findChild<QLineEdit*>();
+    EXPECT_TRUE(input->text().isEmpty());
+    QTest::keyClicks(input, QStringLiteral("same"));
+    QTest::keyClick(input, Qt::Key_Return);
     EXPECT_EQ(values("note"), (std::vector<std::string>{"same", "same", "same"}));
     EXPECT_EQ(lastToast(), QStringLiteral("Updated all rows"));
 

@@ -1,7 +1,6 @@
 #include "data_manager_fixture.h"
 
 #include "render/local_http_server.h"
-#include "test_support.h"
 #include "ui/data_manager/import_dialogs.h"
 
 #include <QDropEvent>
