@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <time.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -40,8 +42,16 @@ long statusKb(const char* field)
     return -1;
 }
 
+double cpuSeconds(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
 // The longest gap between two turns of the event loop, measured by a timer that asks to run
-// every millisecond.
+// every millisecond: as wall time, and as the interface thread's own processor time in that
+// gap (which a machine busy with other work does not inflate).
 class StallMeter {
 public:
     StallMeter()
@@ -50,28 +60,33 @@ public:
         m_timer.setInterval(1);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
+            const double cpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
             m_longest = std::max(m_longest, now - m_last);
+            m_longestCpu = std::max(m_longestCpu, cpu - m_lastCpu);
             m_last = now;
+            m_lastCpu = cpu;
         });
     }
     void start()
     {
         m_longest = 0;
+        m_longestCpu = 0;
         m_clock.start();
         m_last = 0;
+        m_lastCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         m_timer.start();
     }
-    double stop()
-    {
-        m_timer.stop();
-        return m_longest / 1e6;
-    }
+    void stop() { m_timer.stop(); }
+    double wallMs() const { return m_longest / 1e6; }
+    double cpuMs() const { return m_longestCpu * 1e3; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    double m_lastCpu = 0;
+    double m_longestCpu = 0;
 };
 
 void waitUntil(const std::function<bool()>& done)
@@ -113,16 +128,23 @@ int main(int argc, char** argv)
     stalls.start();
     QElapsedTimer clock;
     clock.start();
+    const double cpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double uiStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     panel->importMenu()->actions().front()->trigger(); // "From File (CSV/Excel/XML)"
     waitUntil([&] { return !panel->isWorking(); });
     panel->grid()->viewport()->repaint(); // the first page painted
     const double firstPage = clock.nsecsElapsed() / 1e9;
+    const double importCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+    const double importUiCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - uiStart;
     // A few more turns, so a late stall (freeing, repaints) is seen too.
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 300)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double importStall = stalls.stop();
+    stalls.stop();
+    const StallMeter& importStall = stalls;
+    const double importStallWall = importStall.wallMs();
+    const double importStallCpu = importStall.cpuMs();
     const long peakKb = statusKb("VmHWM");
     const std::size_t rowCount = document.state().products().size();
     if (rowCount == 0) {
@@ -136,21 +158,28 @@ int main(int argc, char** argv)
     state.rows = document.state().products();
     QElapsedTimer ruleClock;
     ruleClock.start();
+    const double ruleCpuStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     const auto sorted = sortByColumn(std::move(state), column);
     const double ruleSort = ruleClock.nsecsElapsed() / 1e6;
+    const double ruleSortCpu = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - ruleCpuStart) * 1e3;
     stalls.start();
     clock.restart();
+    const double sortCpuStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     panel->sortByColumn(column);
     waitUntil([&] { return !panel->isWorking(); });
     panel->grid()->viewport()->repaint();
     const double panelSort = clock.nsecsElapsed() / 1e6;
-    const double sortStall = stalls.stop();
+    const double panelSortCpu = (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - sortCpuStart) * 1e3;
+    stalls.stop();
 
     const double megabytes = QFileInfo(path).size() / 1048576.0;
-    std::printf("%-14s rows %zu  first page %.3f s  longest UI stall %.1f ms  peak added %.1f MB (%.1fx file)\n"
-                "%-14s sort A-Z: rule %.0f ms, menu to sorted page %.0f ms (longest UI stall %.1f ms)\n",
-                qPrintable(QFileInfo(path).fileName()), rowCount, firstPage, importStall,
-                (peakKb - rssBefore) / 1024.0, (peakKb - rssBefore) / 1024.0 / megabytes, "", ruleSort, panelSort,
-                sortStall);
+    std::printf("%-14s rows %zu  menu to first page %.3f s wall, %.3f s cpu (interface thread %.3f s)\n"
+                "%-14s longest interface stall %.1f ms wall, %.1f ms of its own cpu  peak added %.1f MB (%.1fx file)\n"
+                "%-14s sort A-Z: rule %.0f ms wall %.0f ms cpu; menu to sorted page %.0f ms wall %.0f ms cpu "
+                "(longest interface stall %.1f ms wall, %.1f ms cpu)\n",
+                qPrintable(QFileInfo(path).fileName()), rowCount, firstPage, importCpu, importUiCpu, "",
+                importStallWall, importStallCpu, (peakKb - rssBefore) / 1024.0,
+                (peakKb - rssBefore) / 1024.0 / megabytes, "", ruleSort, ruleSortCpu, panelSort, panelSortCpu,
+                stalls.wallMs(), stalls.cpuMs());
     return sorted.rows.size() == rowCount ? 0 : 1;
 }

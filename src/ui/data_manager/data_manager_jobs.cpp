@@ -120,17 +120,7 @@ DataManagerPanel::Finish DataManagerPanel::importFinisher(DataManagerPanel* pane
         DataManagerState next = std::move(payload->change.state);
         next.quantityColumn = panel->m_grid.quantityColumn;
         next.keepInvalid = panel->m_grid.keepInvalid;
-        // The columns are ready, so the change of rows does not walk the list again here.
-        ProductList rows = std::move(next.rows);
-        next.rows.clear();
-        const auto selected = next.selectedId;
-        panel->m_grid = std::move(next);
-        panel->m_pendingColumns = &payload->columns;
-        panel->m_services.document.setProducts(std::move(rows));
-        panel->m_pendingColumns = nullptr;
-        if (panel->m_services.document.state().ui().selectedProductId != selected)
-            panel->m_services.document.setSelectedProductId(selected);
-        panel->refreshView();
+        panel->applyRows(std::move(next), &payload->columns);
         if (payload->change.toast)
             panel->showToast(*payload->change.toast);
         if (onSuccess)
@@ -313,11 +303,13 @@ void DataManagerPanel::sortByColumn(const std::string& column)
     grid.selectedId = m_services.document.state().ui().selectedProductId;
     const auto rows = m_services.document.state().sharedProducts();
     const QLocale locale(m_services.locale.locale());
-    runJob(uiText(m_services.locale, "product_list.sorting", u"Sorting..."), [this, grid, rows, column, locale] {
+    const Template design = m_services.document.state().design();
+    runJob(uiText(m_services.locale, "product_list.sorting", u"Sorting..."), [this, grid, rows, column, locale, design] {
         DataManagerState state = grid;
         state.rows = *rows;
         auto sorted = std::make_shared<DataManagerState>(tagsmith::sortByColumn(std::move(state), column, locale));
-        return Finish([this, sorted] { applyRows(std::move(*sorted)); });
+        auto columns = std::make_shared<GridColumns>(gridColumnsFor(sorted->rows, design, locale));
+        return Finish([this, sorted, columns] { applyRows(std::move(*sorted), columns.get()); });
     });
 }
 

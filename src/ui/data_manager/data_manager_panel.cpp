@@ -23,6 +23,7 @@
 #include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace tagsmith::ui {
 
@@ -129,6 +130,7 @@ DataManagerPanel::DataManagerPanel(EditorServices services, QWidget* parent)
         return isPageChecked(pageState()) ? Qt::Checked : Qt::Unchecked;
     };
 
+    m_view->viewport()->installEventFilter(this);
     m_empty = new QWidget(m_view->viewport());
     auto* emptyLayout = new QVBoxLayout(m_empty);
     m_emptyTitle = new QLabel(m_empty);
@@ -194,10 +196,7 @@ void DataManagerPanel::buildToolbar(QWidget* bar)
     m_deleteSelected = toolbarButton(bar, u"trash-2");
     m_deleteSelected->setIcon(uiIcon(u"trash-2", QColor(220, 38, 38)));
     m_clear = toolbarButton(bar, u"eraser");
-    m_importButton = new QToolButton(bar);
-    m_importButton->setIcon(uiIcon(u"file-up"));
-    m_importButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_importButton->setPopupMode(QToolButton::InstantPopup);
+    m_importButton = toolbarButton(bar, u"file-up");
     m_importMenu = new QMenu(m_importButton);
     m_importMenu->setToolTipsVisible(true);
     m_importFileAction = m_importMenu->addAction(uiIcon(u"file-spreadsheet"), QString());
@@ -212,8 +211,6 @@ void DataManagerPanel::buildToolbar(QWidget* bar)
     for (QWidget* widget : std::initializer_list<QWidget*>{m_sample, m_deleteSelected, m_clear, m_importButton,
                                                           m_paste, m_add})
         layout->addWidget(widget);
-    // The import button matches the push buttons' height.
-    m_importButton->setMinimumHeight(m_sample->sizeHint().height());
 
     connect(m_sample, &QPushButton::clicked, this, &DataManagerPanel::loadSampleRows);
     connect(m_deleteSelected, &QPushButton::clicked, this, &DataManagerPanel::deleteTickedRows);
@@ -291,13 +288,19 @@ DataManagerState DataManagerPanel::pageState() const
     return state;
 }
 
-void DataManagerPanel::applyRows(DataManagerState next)
+void DataManagerPanel::applyRows(DataManagerState next, const GridColumns* columns)
 {
     ProductList rows = std::move(next.rows);
     const auto selected = next.selectedId;
     next.rows.clear();
     m_grid = std::move(next);
+    // The replaced list is let go on a worker: freeing a large list takes a while.
+    auto replaced = m_services.document.state().sharedProducts();
+    m_pendingColumns = columns;
     m_services.document.setProducts(std::move(rows));
+    m_pendingColumns = nullptr;
+    if (replaced.use_count() == 1 && replaced->size() > 1000)
+        (void)QtConcurrent::run([replaced = std::move(replaced)]() mutable { replaced.reset(); });
     if (m_services.document.state().ui().selectedProductId != selected)
         m_services.document.setSelectedProductId(selected);
     refreshView();
@@ -343,9 +346,8 @@ void DataManagerPanel::refreshColumns(const GridColumns* ready)
         QHeaderView* header = m_view->horizontalHeader();
         header->setSectionResizeMode(QHeaderView::Interactive);
         header->resizeSection(0, 132);
-        for (int section = 1; section < m_model->actionsColumn(); ++section)
-            header->resizeSection(section, std::max(header->sectionSizeHint(section), 170));
         header->resizeSection(m_model->actionsColumn(), 84);
+        fitColumns();
     }
 }
 
@@ -386,10 +388,29 @@ void DataManagerPanel::refreshView()
     Q_EMIT pageShown();
 }
 
-void DataManagerPanel::resizeEvent(QResizeEvent* event)
+bool DataManagerPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    m_empty->setGeometry(m_view->viewport()->rect());
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
+        m_empty->setGeometry(m_view->viewport()->rect());
+        fitColumns();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DataManagerPanel::fitColumns()
+{
+    // Columns share the width when they fit; more columns than fit scroll sideways.
+    QHeaderView* header = m_view->horizontalHeader();
+    const int actions = m_model->actionsColumn();
+    int wanted = 132 + 84;
+    for (int section = 1; section < actions; ++section)
+        wanted += std::max(header->sectionSizeHint(section), 170);
+    const bool fits = wanted <= m_view->viewport()->width();
+    for (int section = 1; section < actions; ++section) {
+        header->setSectionResizeMode(section, fits ? QHeaderView::Stretch : QHeaderView::Interactive);
+        if (!fits)
+            header->resizeSection(section, std::max(header->sectionSizeHint(section), 170));
+    }
 }
 
 void DataManagerPanel::showPage(int page)

@@ -88,7 +88,7 @@ public:
     GridView* grid() const { return m_view; }
     ProductTableModel* tableModel() const { return m_model; }
     Pager* pager() const { return m_pager; }
-    QToolButton* importButton() const { return m_importButton; }
+    QPushButton* importButton() const { return m_importButton; }
     QMenu* importMenu() const { return m_importMenu; }
     QPushButton* sampleButton() const { return m_sample; }
     QPushButton* deleteSelectedButton() const { return m_deleteSelected; }
@@ -116,7 +116,7 @@ Q_SIGNALS:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using Finish = std::function<void()>;
@@ -127,13 +127,15 @@ private:
     DataManagerState fullState() const;
     // The grid state with only the rows of the current page (enough for ticking).
     DataManagerState pageState() const;
-    // Hands the rows of `next` to the editor and keeps the rest as the grid state.
-    void applyRows(DataManagerState next);
+    // Hands the rows of `next` to the editor and keeps the rest as the grid state. `columns`,
+    // when a worker made them, spare walking the new list here.
+    void applyRows(DataManagerState next, const GridColumns* columns = nullptr);
     void applyGrid(DataManagerState next);
     void showToast(const tagsmith::Toast& toast);
     void showError(const Error& error);
     void refreshColumns(const GridColumns* ready = nullptr);
     void refreshView();
+    void fitColumns();
     void onProductsChanged();
     void onRowClicked(int pageRow);
     void onRowMenu(int pageRow, int column, const QPoint& globalPos);
@@ -168,7 +170,7 @@ private:
     QPushButton* m_sample;
     QPushButton* m_deleteSelected;
     QPushButton* m_clear;
-    QToolButton* m_importButton;
+    QPushButton* m_importButton;
     QMenu* m_importMenu;
     QAction* m_importFileAction;
     QAction* m_importUrlAction;
