@@ -174,7 +174,8 @@ int main(int argc, char** argv)
 
     const double megabytes = QFileInfo(path).size() / 1048576.0;
     std::printf("%-14s rows %zu  menu to first page %.3f s wall, %.3f s cpu (interface thread %.3f s)\n"
-                "%-14s longest interface stall %.1f ms wall, %.1f ms of its own cpu  peak added %.1f MB (%.1fx file)\n"
+                "%-14s longest interface stall %.1f ms wall, %.1f ms of its own cpu  peak added %.1f MB "
+                "(%.1fx file)\n"
                 "%-14s sort A-Z: rule %.0f ms wall %.0f ms cpu; menu to sorted page %.0f ms wall %.0f ms cpu "
                 "(longest interface stall %.1f ms wall, %.1f ms cpu)\n",
                 qPrintable(QFileInfo(path).fileName()), rowCount, firstPage, importCpu, importUiCpu, "",

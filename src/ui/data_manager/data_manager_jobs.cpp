@@ -98,7 +98,8 @@ void DataManagerPanel::cancelWork()
 void DataManagerPanel::setBusy(bool busy)
 {
     m_busy = busy;
-    for (ImportDialogBase* dialog : std::initializer_list<ImportDialogBase*>{m_urlDialog, m_sheetDialog, m_pasteDialog})
+    for (ImportDialogBase* dialog :
+         std::initializer_list<ImportDialogBase*>{m_urlDialog, m_sheetDialog, m_pasteDialog})
         dialog->setBusy(busy);
 }
 
@@ -137,7 +138,9 @@ void DataManagerPanel::runImport(const QString& label, std::function<Result<Prod
     runJob(
         label,
         [this, read = std::move(read), design, locale, onError = std::move(onError),
-         onSuccess = std::move(onSuccess)] { return importFinisher(this, read(), design, locale, onError, onSuccess); },
+         onSuccess = std::move(onSuccess)] {
+            return importFinisher(this, read(), design, locale, onError, onSuccess);
+        },
         setsBusy);
 }
 
@@ -198,7 +201,8 @@ void DataManagerPanel::buildDialogs()
     m_pasteDialog = new PasteCsvDialog(m_services.locale, this);
     m_expandDialog = new ExpandDialog(m_services.locale, this);
     // Closing a dialog while its download or parse runs cancels that work.
-    for (ImportDialogBase* dialog : std::initializer_list<ImportDialogBase*>{m_urlDialog, m_sheetDialog, m_pasteDialog})
+    for (ImportDialogBase* dialog :
+         std::initializer_list<ImportDialogBase*>{m_urlDialog, m_sheetDialog, m_pasteDialog})
         connect(dialog, &QDialog::rejected, this, [this] {
             if (m_busy)
                 cancelWork();
@@ -239,7 +243,8 @@ void DataManagerPanel::buildDialogs()
                 if (!sameError(error, importMessage::googleSheetFetchFailed()))
                     return false;
                 const QString help = m_settings.googleSheetsHelpUrl;
-                Toast toast = makeToast(ToastKind::Error, localizedError(error, m_services.locale.translations()));
+                Toast toast =
+                    makeToast(ToastKind::Error, localizedError(error, m_services.locale.translations()));
                 toast.actionText = uiText(m_services.locale, "product_list.google_sheets_help", u"Help");
                 toast.action = [help] { host::openExternalUrl(help); };
                 ui::showToast(this, toast);
@@ -268,13 +273,15 @@ void DataManagerPanel::buildDialogs()
             [this] { m_pasteDialog->accept(); }, true);
     });
 
-    connect(m_expandDialog, &ExpandDialog::choiceChanged, this, [this](const QString& column, bool keepInvalid) {
-        m_grid.quantityColumn = column.toStdString();
-        m_grid.keepInvalid = keepInvalid;
-    });
-    connect(m_expandDialog, &ExpandDialog::applyRequested, this, [this](const QString& column, bool keepInvalid) {
-        expandByQuantity(column.toStdString(), keepInvalid);
-    });
+    connect(m_expandDialog, &ExpandDialog::choiceChanged, this,
+            [this](const QString& column, bool keepInvalid) {
+                m_grid.quantityColumn = column.toStdString();
+                m_grid.keepInvalid = keepInvalid;
+            });
+    connect(m_expandDialog, &ExpandDialog::applyRequested, this,
+            [this](const QString& column, bool keepInvalid) {
+                expandByQuantity(column.toStdString(), keepInvalid);
+            });
 }
 
 void DataManagerPanel::openUrlDialog()
@@ -304,10 +311,12 @@ void DataManagerPanel::sortByColumn(const std::string& column)
     const auto rows = m_services.document.state().sharedProducts();
     const QLocale locale(m_services.locale.locale());
     const Template design = m_services.document.state().design();
-    runJob(uiText(m_services.locale, "product_list.sorting", u"Sorting..."), [this, grid, rows, column, locale, design] {
+    runJob(uiText(m_services.locale, "product_list.sorting", u"Sorting..."), [this, grid, rows, column,
+                                                                              locale, design] {
         DataManagerState state = grid;
         state.rows = *rows;
-        auto sorted = std::make_shared<DataManagerState>(tagsmith::sortByColumn(std::move(state), column, locale));
+        auto sorted =
+            std::make_shared<DataManagerState>(tagsmith::sortByColumn(std::move(state), column, locale));
         auto columns = std::make_shared<GridColumns>(gridColumnsFor(sorted->rows, design, locale));
         return Finish([this, sorted, columns] { applyRows(std::move(*sorted), columns.get()); });
     });
@@ -355,7 +364,8 @@ void DataManagerPanel::chooseImagesToLink(bool folder)
                        patterns << QStringLiteral("*.") + QString::fromLatin1(suffix);
                    paths.clear();
                    const QDir dir(chosen.front());
-                   for (const QString& name : dir.entryList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase))
+                   for (const QString& name :
+                        dir.entryList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase))
                        paths << dir.filePath(name);
                }
                std::vector<AttachedImage> files;
@@ -366,8 +376,10 @@ void DataManagerPanel::chooseImagesToLink(bool folder)
                state.rows = *rows;
                auto linked = linkImagesByFileName(std::move(state), files);
                if (!linked) // nothing readable was chosen
-                   return Finish([this] { showError(Error{QStringLiteral("No matching images found"),
-                                                          QStringLiteral("editor.product_list.toast_link_none")}); });
+                   return Finish([this] {
+                       showError(Error{QStringLiteral("No matching images found"),
+                                       QStringLiteral("editor.product_list.toast_link_none")});
+                   });
                if (!*linked)
                    return Finish([this, error = linked->error()] { showError(error); });
                auto change = std::make_shared<DataChange>(std::move(*linked).value());

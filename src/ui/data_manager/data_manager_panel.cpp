@@ -160,20 +160,21 @@ DataManagerPanel::DataManagerPanel(EditorServices services, QWidget* parent)
             [this](int row) { editRow(m_model->rowId(m_proxy->firstRow() + row)); });
     connect(m_view, &GridView::deleteRequested, this,
             [this](int row) { deleteRow(m_model->rowId(m_proxy->firstRow() + row)); });
-    connect(m_view->gridHeader(), &GridHeader::pageCheckClicked, this, [this] {
-        applyGrid(setPageChecked(pageState(), !isPageChecked(pageState())));
-    });
+    connect(m_view->gridHeader(), &GridHeader::pageCheckClicked, this,
+            [this] { applyGrid(setPageChecked(pageState(), !isPageChecked(pageState()))); });
     connect(m_view->gridHeader(), &GridHeader::columnMenuRequested, this, &DataManagerPanel::onColumnMenu);
     connect(m_view->gridHeader(), &GridHeader::linkImagesRequested, this,
             [this](int, const QPoint& pos) { onImageMenu(pos); });
     connect(m_model, &ProductTableModel::cellCommitted, this, &DataManagerPanel::onCellCommitted);
 
-    connect(&m_services.document, &EditorDocument::productsChanged, this, &DataManagerPanel::onProductsChanged);
+    connect(&m_services.document, &EditorDocument::productsChanged, this,
+            &DataManagerPanel::onProductsChanged);
     connect(&m_services.document, &EditorDocument::templateChanged, this, [this] {
         refreshColumns();
         refreshView();
     });
-    connect(&m_services.document, &EditorDocument::selectionChanged, m_model, &ProductTableModel::marksChanged);
+    connect(&m_services.document, &EditorDocument::selectionChanged, m_model,
+            &ProductTableModel::marksChanged);
     connect(&m_services.locale, &LocaleController::localeChanged, this, &DataManagerPanel::retranslate);
 
     buildDialogs();
@@ -208,8 +209,8 @@ void DataManagerPanel::buildToolbar(QWidget* bar)
     m_paste = toolbarButton(bar, u"clipboard-paste");
     m_add = toolbarButton(bar, u"plus");
     m_add->setDefault(false);
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_sample, m_deleteSelected, m_clear, m_importButton,
-                                                          m_paste, m_add})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{m_sample, m_deleteSelected, m_clear, m_importButton, m_paste, m_add})
         layout->addWidget(widget);
 
     connect(m_sample, &QPushButton::clicked, this, &DataManagerPanel::loadSampleRows);
@@ -242,7 +243,8 @@ void DataManagerPanel::retranslate()
         uiText(locale, "product_list.expand_by_qty_menu", u"Generate Labels by Quantity Column"));
     m_paste->setText(uiText(locale, "product_list.paste_csv", u"Paste CSV"));
     m_add->setText(uiText(locale, "product_list.add_item", u"Add Item"));
-    m_reset->setText(QStringLiteral("↩ ") + uiText(locale, "product_list.reset_expansion", u"Reset to original"));
+    m_reset->setText(QStringLiteral("↩ ") +
+                     uiText(locale, "product_list.reset_expansion", u"Reset to original"));
     m_cancelWork->setText(uiText(locale, "import_dialog.cancel", u"Cancel"));
     m_emptyTitle->setText(uiText(locale, "product_list.empty_title", u"No items yet."));
     m_createFirst->setText(uiText(locale, "product_list.create_first", u"Create your first item"));
@@ -257,10 +259,11 @@ void DataManagerPanel::retranslate()
     delegate->editTooltip = uiText(locale, "product_list.action_edit", u"Edit");
     delegate->deleteTooltip = uiText(locale, "product_list.action_delete", u"Delete");
     m_view->setAccessibleName(m_title->text());
-    m_model->setHeaderTexts(
-        uiText(locale, "product_list.actions_header", u"Actions"),
-        uiText(locale, "product_list.field_bound_tooltip", u"This field is used in your current label design."));
-    for (ImportDialogBase* dialog : std::initializer_list<ImportDialogBase*>{m_urlDialog, m_sheetDialog, m_pasteDialog})
+    m_model->setHeaderTexts(uiText(locale, "product_list.actions_header", u"Actions"),
+                            uiText(locale, "product_list.field_bound_tooltip",
+                                   u"This field is used in your current label design."));
+    for (ImportDialogBase* dialog :
+         std::initializer_list<ImportDialogBase*>{m_urlDialog, m_sheetDialog, m_pasteDialog})
         dialog->retranslate();
     m_expandDialog->retranslate();
     m_pager->retranslate();
@@ -322,7 +325,7 @@ void DataManagerPanel::showToast(const tagsmith::Toast& toast)
 {
     const auto kind = toast.kind == tagsmith::ToastKind::Success ? ToastKind::Success
                       : toast.kind == tagsmith::ToastKind::Error ? ToastKind::Error
-                                                                  : ToastKind::Info;
+                                                                 : ToastKind::Info;
     ui::showToast(this, makeToast(kind, localizedText(toast.message, m_services.locale.translations())));
 }
 
@@ -334,11 +337,13 @@ void DataManagerPanel::showError(const Error& error)
 void DataManagerPanel::refreshColumns(const GridColumns* ready)
 {
     const auto& state = m_services.document.state();
-    GridColumns columns = ready ? *ready : gridColumnsFor(state.products(), state.design(), QLocale(m_services.locale.locale()));
+    GridColumns columns =
+        ready ? *ready
+              : gridColumnsFor(state.products(), state.design(), QLocale(m_services.locale.locale()));
     labelGridColumns(columns, m_services.locale.translations());
     const GridColumns& now = m_model->columns();
-    if (columns.keys == now.keys && columns.imageKeys == now.imageKeys && columns.boundKeys == now.boundKeys &&
-        columns.labels == now.labels) {
+    if (columns.keys == now.keys && columns.imageKeys == now.imageKeys &&
+        columns.boundKeys == now.boundKeys && columns.labels == now.labels) {
         m_model->rowsReplaced();
     } else {
         m_model->setColumns(std::move(columns));
@@ -374,9 +379,10 @@ void DataManagerPanel::refreshView()
     m_pager->setVisible(pages > 1);
     m_pager->setPages(pages, m_grid.currentPage);
     m_deleteSelected->setVisible(!m_grid.ticked.empty());
-    m_deleteSelected->setText(QStringLiteral("%1 (%2)")
-                                  .arg(uiText(m_services.locale, "product_list.delete_selected", u"Delete Selected"))
-                                  .arg(m_grid.ticked.size()));
+    m_deleteSelected->setText(
+        QStringLiteral("%1 (%2)")
+            .arg(uiText(m_services.locale, "product_list.delete_selected", u"Delete Selected"))
+            .arg(m_grid.ticked.size()));
     m_banner->setVisible(m_grid.snapshot.has_value());
     if (m_grid.snapshot)
         m_bannerText->setText(tagsmith::expansionBanner(*m_grid.snapshot, count));
@@ -415,7 +421,8 @@ void DataManagerPanel::fitColumns()
 
 void DataManagerPanel::showPage(int page)
 {
-    m_grid.currentPage = std::clamp(page, 1, std::max(1, pageCount(m_services.document.state().products().size())));
+    m_grid.currentPage =
+        std::clamp(page, 1, std::max(1, pageCount(m_services.document.state().products().size())));
     refreshView();
 }
 
@@ -449,7 +456,8 @@ void DataManagerPanel::deleteRow(const std::string& id)
 void DataManagerPanel::editRow(const std::string& id)
 {
     const auto& rows = m_services.document.state().products();
-    const auto it = std::find_if(rows.begin(), rows.end(), [&](const ProductRow& row) { return row.id() == id; });
+    const auto it =
+        std::find_if(rows.begin(), rows.end(), [&](const ProductRow& row) { return row.id() == id; });
     if (it == rows.end())
         return;
     EditRowDialog::Values values;
@@ -477,7 +485,8 @@ void DataManagerPanel::deleteTickedRows()
     if (m_grid.ticked.empty())
         return;
     const auto question = deleteCheckedQuestion(fullState());
-    if (!host::askConfirm(this, makeQuestion(m_title->text(), localizedText(question, m_services.locale.translations()))))
+    if (!host::askConfirm(
+            this, makeQuestion(m_title->text(), localizedText(question, m_services.locale.translations()))))
         return;
     if (auto change = deleteCheckedRows(fullState())) {
         applyRows(std::move(change->state));
@@ -488,7 +497,9 @@ void DataManagerPanel::deleteTickedRows()
 
 void DataManagerPanel::clearAll()
 {
-    if (!host::askConfirm(this, makeQuestion(m_title->text(), localizedText(clearQuestion(), m_services.locale.translations()))))
+    if (!host::askConfirm(
+            this,
+            makeQuestion(m_title->text(), localizedText(clearQuestion(), m_services.locale.translations()))))
         return;
     applyRows(tagsmith::clearAll(fullState()));
 }
@@ -518,7 +529,8 @@ void DataManagerPanel::promptColumnValue(const std::string& column)
 void DataManagerPanel::deleteColumn(const std::string& column)
 {
     const UiText question = deleteColumnQuestion(column, m_services.document.state().design());
-    if (!host::askConfirm(this, makeQuestion(m_title->text(), localizedText(question, m_services.locale.translations()))))
+    if (!host::askConfirm(
+            this, makeQuestion(m_title->text(), localizedText(question, m_services.locale.translations()))))
         return;
     DataChange change = tagsmith::deleteColumn(fullState(), column);
     applyRows(std::move(change.state));
@@ -555,8 +567,9 @@ void DataManagerPanel::addColumnActions(QMenu* menu, const std::string& column)
                     [this, column] { promptColumnValue(column); });
     const auto& images = m_model->columns().imageKeys;
     if (std::find(images.begin(), images.end(), column) != images.end()) {
-        menu->addAction(uiIcon(u"images"), uiText(locale, "product_list.batch_link_images", u"Batch Link Images"),
-                        this, [this] { chooseImagesToLink(false); });
+        menu->addAction(uiIcon(u"images"),
+                        uiText(locale, "product_list.batch_link_images", u"Batch Link Images"), this,
+                        [this] { chooseImagesToLink(false); });
         menu->addAction(uiIcon(u"folder"),
                         uiText(locale, "product_list.link_image_folder", u"Link Images from Folder"), this,
                         [this] { chooseImagesToLink(true); });
@@ -586,8 +599,8 @@ void DataManagerPanel::onImageMenu(const QPoint& globalPos)
                     uiText(m_services.locale, "product_list.batch_link_images", u"Batch Link Images"), this,
                     [this] { chooseImagesToLink(false); });
     menu->addAction(uiIcon(u"folder"),
-                    uiText(m_services.locale, "product_list.link_image_folder", u"Link Images from Folder"), this,
-                    [this] { chooseImagesToLink(true); });
+                    uiText(m_services.locale, "product_list.link_image_folder", u"Link Images from Folder"),
+                    this, [this] { chooseImagesToLink(true); });
     menu->popup(globalPos);
 }
 

@@ -60,7 +60,8 @@ QRect GridHeader::sectionRect(int section) const
 
 bool GridHeader::isDataSection(int section) const
 {
-    return model() && model()->headerData(section, Qt::Horizontal, ProductTableModel::ColumnKeyRole).isValid();
+    return model() &&
+           model()->headerData(section, Qt::Horizontal, ProductTableModel::ColumnKeyRole).isValid();
 }
 
 QRect GridHeader::pageCheckRect(int section) const
@@ -89,7 +90,8 @@ QRect GridHeader::linkMarkRect(int section) const
     if (!isDataSection(section) ||
         !model()->headerData(section, Qt::Horizontal, ProductTableModel::BoundColumnRole).toBool())
         return {};
-    const QRect left = imageButtonRect(section).isValid() ? imageButtonRect(section) : menuButtonRect(section);
+    const QRect left =
+        imageButtonRect(section).isValid() ? imageButtonRect(section) : menuButtonRect(section);
     return centeredSquare(left.left() - kIcon - 4, sectionRect(section), kIcon - 2);
 }
 
@@ -155,11 +157,13 @@ void GridHeader::mousePressEvent(QMouseEvent* event)
             return;
         }
         if (menuButtonRect(section).contains(pos)) {
-            Q_EMIT columnMenuRequested(section, viewport()->mapToGlobal(menuButtonRect(section).bottomLeft()));
+            Q_EMIT columnMenuRequested(section,
+                                       viewport()->mapToGlobal(menuButtonRect(section).bottomLeft()));
             return;
         }
         if (imageButtonRect(section).contains(pos)) {
-            Q_EMIT linkImagesRequested(section, viewport()->mapToGlobal(imageButtonRect(section).bottomLeft()));
+            Q_EMIT linkImagesRequested(section,
+                                       viewport()->mapToGlobal(imageButtonRect(section).bottomLeft()));
             return;
         }
     }
@@ -225,7 +229,8 @@ QRect GridDelegate::thumbnailRect(const QRect& cell)
     return centeredSquare(cell.right() - 32 - 4, cell, 32);
 }
 
-void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const
 {
     const QWidget* widget = option.widget;
     const QPalette& palette = option.palette;
@@ -237,7 +242,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
     painter->setPen(palette.color(QPalette::Text));
 
     if (index.column() == 0) {
-        paintCheck(painter, checkRect(cell), static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt()), widget);
+        paintCheck(painter, checkRect(cell),
+                   static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt()), widget);
         const QRect number(checkRect(cell).right() + 8, cell.top(), 56, cell.height());
         painter->setPen(palette.color(QPalette::PlaceholderText));
         painter->drawText(number, Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
@@ -267,8 +273,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         painter->setPen(palette.color(QPalette::Text));
         const QRect text = input.adjusted(8, 0, -8, 0);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                          option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                                        text.width()));
+                          option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(),
+                                                        Qt::ElideRight, text.width()));
         if (image) {
             const QRect thumb = thumbnailRect(cell);
             const QPixmap pixmap = index.data(ProductTableModel::ThumbnailRole).value<QPixmap>();
@@ -377,7 +383,8 @@ void GridView::mousePressEvent(QMouseEvent* event)
         setFocus(Qt::MouseFocusReason); // the open input commits its draft first
     if (index.column() == 0) {
         if (GridDelegate::rowMenuRect(cell).contains(pos))
-            Q_EMIT rowMenuRequested(index.row(), 0, viewport()->mapToGlobal(GridDelegate::rowMenuRect(cell).bottomLeft()));
+            Q_EMIT rowMenuRequested(index.row(), 0,
+                                    viewport()->mapToGlobal(GridDelegate::rowMenuRect(cell).bottomLeft()));
         else
             Q_EMIT rowClicked(index.row());
         return;
@@ -432,7 +439,8 @@ bool GridView::viewportEvent(QEvent* event)
             const QString badge = index.data(ProductTableModel::LabelNoRole).toString();
             if (GridDelegate::rowMenuRect(cell).contains(help->pos()))
                 tip = m_delegate->rowMenuTooltip;
-            else if (!badge.isEmpty() && GridDelegate::badgeRect(cell, badge, fontMetrics()).contains(help->pos()))
+            else if (!badge.isEmpty() &&
+                     GridDelegate::badgeRect(cell, badge, fontMetrics()).contains(help->pos()))
                 tip = m_delegate->badgeTooltip;
         } else if (index.isValid() && index.column() == actionsColumn()) {
             if (GridDelegate::editButtonRect(cell).contains(help->pos()))

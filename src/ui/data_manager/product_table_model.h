@@ -45,7 +45,8 @@ public:
         ThumbnailRole, // QPixmap of the attached picture, null without one
     };
 
-    ProductTableModel(const EditorDocument& document, const DataManagerState& grid, QObject* parent = nullptr);
+    ProductTableModel(const EditorDocument& document, const DataManagerState& grid,
+                      QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -104,7 +105,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
+    void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                           const QList<int>& roles);
 
     int m_first = 0;
     int m_size = ROWS_PER_PAGE;

@@ -82,14 +82,17 @@ void ExpandDialog::setColumns(const std::vector<std::string>& columns, const std
 
 void ExpandDialog::retranslate()
 {
-    setWindowTitle(uiText(m_locale, "product_list.expand_by_qty_title", u"Generate Multiple Labels by Quantity"));
-    m_description->setText(uiText(m_locale, "product_list.expand_by_qty_desc",
-                                  u"Select a column that contains the quantity. Each row will be duplicated that "
-                                  u"many times. Rows with 0 or invalid quantities will be skipped."));
+    setWindowTitle(
+        uiText(m_locale, "product_list.expand_by_qty_title", u"Generate Multiple Labels by Quantity"));
+    m_description->setText(
+        uiText(m_locale, "product_list.expand_by_qty_desc",
+               u"Select a column that contains the quantity. Each row will be duplicated that "
+               u"many times. Rows with 0 or invalid quantities will be skipped."));
     m_columnLabel->setText(uiText(m_locale, "product_list.expand_by_qty_column_label", u"Quantity Column"));
     m_columns->setAccessibleName(m_columnLabel->text());
     if (m_columns->count() > 0)
-        m_columns->setItemText(0, uiText(m_locale, "product_list.expand_by_qty_placeholder", u"Select a column..."));
+        m_columns->setItemText(
+            0, uiText(m_locale, "product_list.expand_by_qty_placeholder", u"Select a column..."));
     m_keepInvalid->setText(uiText(m_locale, "product_list.expand_by_qty_keep_invalid",
                                   u"If quantity is empty or invalid, still generate 1 label"));
     m_cancel->setText(uiText(m_locale, "product_list.expand_by_qty_cancel", u"Cancel"));

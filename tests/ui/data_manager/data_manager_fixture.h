@@ -11,10 +11,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -135,9 +135,12 @@ protected:
         GridHeader* header = view()->gridHeader();
         const int section = columnOf(key);
         ASSERT_GT(section, 0);
-        chooseFromMenu([&] { QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                                               header->menuButtonRect(section).center()); },
-                       text);
+        chooseFromMenu(
+            [&] {
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                                  header->menuButtonRect(section).center());
+            },
+            text);
     }
 
     // The toast text of a popup menu action opened from a mouse click on a point.

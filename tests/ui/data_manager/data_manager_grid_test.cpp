@@ -22,10 +22,22 @@ protected:
     {
         Json design = document.state().design().json();
         design["elements"] = Json::array({
-            Json{{"id", "e1"}, {"type", "text"}, {"field", "name"}, {"staticText", "Apple"},
-                 {"x", 0}, {"y", 0}, {"width", 10}, {"height", 5}},
-            Json{{"id", "e2"}, {"type", "text"}, {"field", "price"}, {"staticText", "$4.00"},
-                 {"x", 0}, {"y", 5}, {"width", 10}, {"height", 5}},
+            Json{{"id", "e1"},
+                 {"type", "text"},
+                 {"field", "name"},
+                 {"staticText", "Apple"},
+                 {"x", 0},
+                 {"y", 0},
+                 {"width", 10},
+                 {"height", 5}},
+            Json{{"id", "e2"},
+                 {"type", "text"},
+                 {"field", "price"},
+                 {"staticText", "$4.00"},
+                 {"x", 0},
+                 {"y", 5},
+                 {"width", 10},
+                 {"height", 5}},
         });
         document.setTemplate(Template(design));
     }
@@ -58,7 +70,8 @@ TEST_F(DataManagerGrid, EmptyGridOffersTheFirstItemAndSamples)
     EXPECT_EQ(sample->text(), QStringLiteral("Load Sample Data"));
     QTest::mouseClick(sample, Qt::LeftButton);
     ASSERT_EQ(rows().size(), 5u);
-    EXPECT_EQ(values("name"), (std::vector<std::string>{"Apple", "Apple Plus", "Apple Pro", "Apple Max", "Apple Ultra"}));
+    EXPECT_EQ(values("name"),
+              (std::vector<std::string>{"Apple", "Apple Plus", "Apple Pro", "Apple Max", "Apple Ultra"}));
     EXPECT_EQ(values("price").at(2), "6.00");
     EXPECT_FALSE(panel->emptyState()->isVisible());
     EXPECT_EQ(document.state().ui().selectedProductId, rows().front().id());
@@ -202,9 +215,10 @@ TEST_F(DataManagerGrid, SortBulkEditAndDeleteColumnFromTheColumnMenu)
 
     confirmAnswer = false;
     chooseColumnMenu("price", QStringLiteral("Delete Column"));
-    EXPECT_EQ(questions.back(),
-              QStringLiteral("This field is used in your current label design. Delete this data column anyway? The "
-                             "design element will stay on the canvas and can be rebound or removed there."));
+    EXPECT_EQ(
+        questions.back(),
+        QStringLiteral("This field is used in your current label design. Delete this data column anyway? The "
+                       "design element will stay on the canvas and can be rebound or removed there."));
     EXPECT_NE(columnOf("price"), -1);
     confirmAnswer = true;
     chooseColumnMenu("note", QStringLiteral("Delete Column"));
@@ -251,7 +265,8 @@ TEST_F(DataManagerGrid, ExpansionByQuantityWithBannerResetAndClear)
     // Keep-invalid off drops the rows without a valid quantity; the choice is remembered.
     chooseImportMenu(QStringLiteral("Generate Labels by Quantity Column"));
     EXPECT_TRUE(dialog->keepInvalidBox()->isChecked());
-    QTest::mouseClick(dialog->keepInvalidBox(), Qt::LeftButton, {}, QPoint(6, dialog->keepInvalidBox()->height() / 2));
+    QTest::mouseClick(dialog->keepInvalidBox(), Qt::LeftButton, {},
+                      QPoint(6, dialog->keepInvalidBox()->height() / 2));
     dialog->columnBox()->setCurrentIndex(dialog->columnBox()->findText(QStringLiteral("qty")));
     QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForWork());
@@ -309,7 +324,8 @@ TEST_F(DataManagerGrid, PicturesLinkByFileNameAndShowAsThumbnails)
     red.fill(Qt::red);
     red.save(dir.filePath(QStringLiteral("sku-1.png")));
     red.save(dir.filePath(QStringLiteral("other.png")));
-    setRows({{{"name", "A"}, {"sku", "SKU-1"}, {"image", ""}}, {{"name", "B"}, {"sku", "none"}, {"image", ""}}});
+    setRows(
+        {{{"name", "A"}, {"sku", "SKU-1"}, {"image", ""}}, {{"name", "B"}, {"sku", "none"}, {"image", ""}}});
     const int image = columnOf("image");
     ASSERT_GT(image, 0);
     GridHeader* header = view()->gridHeader();
@@ -318,24 +334,34 @@ TEST_F(DataManagerGrid, PicturesLinkByFileNameAndShowAsThumbnails)
         EXPECT_TRUE(request.folder);
         return QStringList{dir.path()};
     };
-    chooseFromMenu([&] { QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->imageButtonRect(image).center()); },
-                   QStringLiteral("Link Images from Folder"));
+    chooseFromMenu(
+        [&] {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              header->imageButtonRect(image).center());
+        },
+        QStringLiteral("Link Images from Folder"));
     ASSERT_TRUE(waitForWork());
     EXPECT_EQ(lastToast(), QStringLiteral("Successfully linked 1 images"));
     ASSERT_TRUE(attachedImageOf(rows()[0]).has_value());
     EXPECT_EQ(attachedImageOf(rows()[0])->name, QStringLiteral("sku-1.png"));
     EXPECT_FALSE(attachedImageOf(rows()[1]).has_value());
-    const QPixmap thumbnail = view()->model()->index(0, image).data(ProductTableModel::ThumbnailRole).value<QPixmap>();
+    const QPixmap thumbnail =
+        view()->model()->index(0, image).data(ProductTableModel::ThumbnailRole).value<QPixmap>();
     EXPECT_EQ(thumbnail.width(), thumbnail.height());
     EXPECT_FALSE(thumbnail.isNull());
-    EXPECT_TRUE(view()->model()->index(1, image).data(ProductTableModel::ThumbnailRole).value<QPixmap>().isNull());
+    EXPECT_TRUE(
+        view()->model()->index(1, image).data(ProductTableModel::ThumbnailRole).value<QPixmap>().isNull());
 
     host::dialogs().openFiles = [&](QWidget*, const host::OpenFileRequest& request) {
         EXPECT_TRUE(request.multiple);
         return QStringList{dir.filePath(QStringLiteral("other.png"))};
     };
-    chooseFromMenu([&] { QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->imageButtonRect(image).center()); },
-                   QStringLiteral("Batch Link Images"));
+    chooseFromMenu(
+        [&] {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              header->imageButtonRect(image).center());
+        },
+        QStringLiteral("Batch Link Images"));
     ASSERT_TRUE(waitForWork());
     EXPECT_EQ(lastToast(), QStringLiteral("No matching images found"));
 }
@@ -343,8 +369,9 @@ TEST_F(DataManagerGrid, PicturesLinkByFileNameAndShowAsThumbnails)
 TEST_F(DataManagerGrid, RowMenuEditsAndDeletes)
 {
     setNumberedRows(3);
-    chooseFromMenu([&] { QTest::mouseClick(viewport(), Qt::LeftButton, {}, view()->rowMenuButtonRect(1).center()); },
-                   QStringLiteral("Delete"));
+    chooseFromMenu(
+        [&] { QTest::mouseClick(viewport(), Qt::LeftButton, {}, view()->rowMenuButtonRect(1).center()); },
+        QStringLiteral("Delete"));
     EXPECT_EQ(values("name"), (std::vector<std::string>{"Item 1", "Item 3"}));
     EXPECT_EQ(document.state().ui().selectedProductId, rows().front().id());
 }

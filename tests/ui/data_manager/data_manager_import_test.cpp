@@ -39,7 +39,8 @@ protected:
 
 TEST_F(DataManagerImport, FilesOfEachKindImportThroughTheMenu)
 {
-    const QString csv = writeFile(dir, QStringLiteral("list.csv"), "Product Name,UPC,Retail Price\nApple,0001,1.50\nPear,0002,2\n");
+    const QString csv = writeFile(dir, QStringLiteral("list.csv"),
+                                  "Product Name,UPC,Retail Price\nApple,0001,1.50\nPear,0002,2\n");
     struct Case {
         QString path;
         std::vector<std::string> names;
@@ -133,7 +134,8 @@ TEST_F(DataManagerImport, WebAddressImportsAndFailuresKeepTheDialogOpen)
 {
     LocalHttpServer server;
     server.route("/products.csv", [] {
-        return LocalHttpServer::ok("text/csv", "Product Name,UPC,Retail Price\nApple,0001,1.50\nPear,0002,2\n");
+        return LocalHttpServer::ok("text/csv",
+                                   "Product Name,UPC,Retail Price\nApple,0001,1.50\nPear,0002,2\n");
     });
     server.route("/missing.csv", [] { return LocalHttpServer::status("404 Not Found"); });
     server.route("/empty.json", [] { return LocalHttpServer::ok("application/json", "[]"); });
@@ -151,8 +153,9 @@ TEST_F(DataManagerImport, WebAddressImportsAndFailuresKeepTheDialogOpen)
     ASSERT_TRUE(dialog->importButton()->isEnabled());
     QTest::mouseClick(dialog->importButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForWork());
-    EXPECT_EQ(lastToast(), QStringLiteral("CORS Error: Unable to fetch from this URL directly. Try downloading the "
-                                          "file and uploading it manually."));
+    EXPECT_EQ(lastToast(),
+              QStringLiteral("CORS Error: Unable to fetch from this URL directly. Try downloading the "
+                             "file and uploading it manually."));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(rowsToJson(rows()), rowsToJson(before));
     EXPECT_FALSE(panel->isBusy());
@@ -181,7 +184,8 @@ TEST_F(DataManagerImport, GoogleSheetsAddressesReadTheCsvExport)
     server.route("/spreadsheets/d/Sheet_ok-1/export?format=csv",
                  [] { return LocalHttpServer::ok("text/csv", "name,price\nApple,1\nPear,2\n"); });
     server.route("/spreadsheets/d/private/export?format=csv", [] {
-        return LocalHttpServer::ok("text/html; charset=utf-8", "<!DOCTYPE html><html><title>Sign in</title></html>");
+        return LocalHttpServer::ok("text/html; charset=utf-8",
+                                   "<!DOCTYPE html><html><title>Sign in</title></html>");
     });
     ImportSettings settings;
     settings.googleSheetsBase = server.url(QString());
@@ -209,7 +213,8 @@ TEST_F(DataManagerImport, GoogleSheetsAddressesReadTheCsvExport)
     ASSERT_FALSE(toasts->visibleToasts().empty());
     const Toast failed = toasts->visibleToasts().back();
     EXPECT_EQ(failed.title,
-              QStringLiteral("Failed to fetch data. Please ensure your sheet is 'Anyone with the link' accessible."));
+              QStringLiteral(
+                  "Failed to fetch data. Please ensure your sheet is 'Anyone with the link' accessible."));
     EXPECT_EQ(failed.actionText, QStringLiteral("Help"));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(rowsToJson(rows()), rowsToJson(before));

@@ -14,8 +14,7 @@
 namespace tagsmith::ui::testing {
 namespace {
 
-class DataManagerScreenshots : public DataManagerFixture,
-                               public ::testing::WithParamInterface<const char*> {
+class DataManagerScreenshots : public DataManagerFixture, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
@@ -29,7 +28,8 @@ protected:
     void save(QWidget* widget, const QString& name)
     {
         QCoreApplication::processEvents();
-        widget->grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, name, QString::fromLatin1(GetParam())));
+        widget->grab().save(
+            QStringLiteral("%1/%2-%3.png").arg(folder, name, QString::fromLatin1(GetParam())));
     }
 
     QString folder;
