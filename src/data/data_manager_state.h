@@ -91,6 +91,8 @@ std::optional<DataChange> expandByQuantity(DataManagerState state, const std::st
 std::optional<DataChange> resetExpansion(DataManagerState state);
 // "Showing {count} labels — expanded from {original} rows using “{col}”."
 std::optional<QString> expansionBanner(const DataManagerState& state);
+// The same for a list of `rowCount` rows.
+QString expansionBanner(const ExpansionSnapshot& snapshot, std::size_t rowCount);
 
 // --- Sample rows ---
 // Appends five rows filled for the grid's columns from the design's static texts or from

@@ -148,6 +148,11 @@ std::optional<Result<DataChange>> linkImagesByFileName(DataManagerState state,
 
 std::vector<std::string> imageColumns(const ProductList& rows, const Template& design, const QLocale& locale)
 {
+    return imageColumnsOf(gridColumns(rows, design, locale), design);
+}
+
+std::vector<std::string> imageColumnsOf(std::vector<std::string> gridColumns, const Template& design)
+{
     std::vector<std::string> columns;
     for (const auto& element : design.elements())
         if (const auto field = element.field();
@@ -156,7 +161,7 @@ std::vector<std::string> imageColumns(const ProductList& rows, const Template& d
             columns.push_back(*field);
     if (!columns.empty())
         return columns;
-    for (auto& column : gridColumns(rows, design, locale))
+    for (auto& column : gridColumns)
         if (QString::fromStdString(column).contains(QLatin1String("image"), Qt::CaseInsensitive))
             columns.push_back(std::move(column));
     return columns;

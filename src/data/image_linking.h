@@ -49,5 +49,7 @@ std::optional<Result<DataChange>> linkImagesByFileName(DataManagerState state,
 // elements, else every grid column whose key contains "image" in any case.
 std::vector<std::string> imageColumns(const ProductList& rows, const Template& design,
                                       const QLocale& locale = {});
+// The same from the grid's columns, when they are at hand.
+std::vector<std::string> imageColumnsOf(std::vector<std::string> gridColumns, const Template& design);
 
 } // namespace tagsmith

@@ -78,10 +78,15 @@ std::optional<QString> expansionBanner(const DataManagerState& state)
 {
     if (!state.snapshot)
         return std::nullopt;
+    return expansionBanner(*state.snapshot, state.rows.size());
+}
+
+QString expansionBanner(const ExpansionSnapshot& snapshot, std::size_t rowCount)
+{
     return QStringLiteral("Showing %1 labels — expanded from %2 rows using “%3”.")
-        .arg(state.rows.size())
-        .arg(state.snapshot->originalCount)
-        .arg(QString::fromStdString(state.snapshot->col));
+        .arg(rowCount)
+        .arg(snapshot.originalCount)
+        .arg(QString::fromStdString(snapshot.col));
 }
 
 } // namespace tagsmith

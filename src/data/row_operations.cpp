@@ -198,17 +198,21 @@ DataManagerState saveEditedRow(DataManagerState state, const ProductRow& edited)
 
 DataManagerState sortByColumn(DataManagerState state, const std::string& column, const QLocale& locale)
 {
-    QCollator collator(locale);
-    std::vector<std::pair<QString, std::size_t>> keys;
+    // Sort keys are made once per row, so the comparisons of a large list are byte compares
+    // instead of collator calls.
+    const QCollator collator(locale);
+    std::vector<std::pair<QCollatorSortKey, std::size_t>> keys;
     keys.reserve(state.rows.size());
     for (std::size_t i = 0; i < state.rows.size(); ++i)
-        keys.emplace_back(QString::fromStdString(state.rows[i].value(column).value_or(std::string())), i);
+        keys.emplace_back(
+            collator.sortKey(QString::fromStdString(state.rows[i].value(column).value_or(std::string()))), i);
     std::stable_sort(keys.begin(), keys.end(),
-                     [&](const auto& a, const auto& b) { return collator.compare(a.first, b.first) < 0; });
+                     [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
     ProductList rows;
     rows.reserve(state.rows.size());
     for (const auto& key : keys)
-        rows.push_back(state.rows[key.second]);
+        rows.push_back(std::move(state.rows[key.second]));
+    state.rows.clear();
     return replaceRows(std::move(state), std::move(rows));
 }
 

@@ -39,6 +39,8 @@ class EditorState {
     const Template& design() const { return m_design; }
     const SheetLayout& sheetLayout() const { return m_sheet; }
     const ProductList& products() const { return *m_products; }
+    // The same immutable list, kept alive for work on another thread.
+    std::shared_ptr<const ProductList> sharedProducts() const { return m_products; }
     const EditorUi& ui() const { return m_ui; }
     const EditorHistory& history() const { return m_history; }
 
