@@ -116,7 +116,9 @@ void paintText(QPainter& painter, const TemplateElement& element, const FaceCont
     font.setStrikeOut(decoration == "line-through");
     const auto layout = layoutTextBlock(QString::fromStdString(value), font, sizeMm, box,
                                         verticalAlignFrom(style.verticalAlign()));
-    drawTextBlock(painter, layout, font, *color, box, horizontalAlignFrom(style.textAlign()));
+    // The element clips to its box, so lines outside it would only be hidden text in a PDF.
+    drawTextBlock(painter, linesInsideBox(layout, box), font, *color, box,
+                  horizontalAlignFrom(style.textAlign()));
 }
 
 void paintBarcodeError(QPainter& painter, const QRectF& box)

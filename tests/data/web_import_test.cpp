@@ -61,9 +61,10 @@ protected:
     static inline QString base;
 };
 
-const char* const kCors =
-    "CORS Error: Unable to fetch from this URL directly. Try downloading the file and uploading "
-    "it manually.";
+std::string notObtained(const char* cause)
+{
+    return std::string("Could not download the file: ") + cause;
+}
 
 } // namespace
 
@@ -115,11 +116,11 @@ TEST_F(WebImport, FailuresSayWhetherTheDocumentCameAtAll)
         {url("/plain.json?x=1"), "Import failed: Unknown file format. Please check URL extension."},
         {url("/unknown"), "Import failed: Unknown file format. Please check URL extension."},
         {url("/no-type"), "Import failed: Unknown file format. Please check URL extension."},
-        {url("/missing.csv"), kCors},
-        {url("/loop"), kCors},
-        {QStringLiteral("http://127.0.0.1:1/closed.csv"), kCors},
-        {QStringLiteral("file:///etc/hostname"), kCors},
-        {QStringLiteral("not an address"), kCors},
+        {url("/missing.csv"), notObtained("the server answered 404 Not Found")},
+        {url("/loop"), notObtained("too many redirects (more than 5)")},
+        {QStringLiteral("http://127.0.0.1:1/closed.csv"), notObtained("the server refused the connection")},
+        {QStringLiteral("file:///etc/hostname"), notObtained("only http and https addresses can be downloaded")},
+        {QStringLiteral("not an address"), notObtained("only http and https addresses can be downloaded")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address.toStdString());
@@ -148,7 +149,7 @@ TEST_F(WebImport, DownloadsAreBoundedInSizeAndTime)
     const auto late = importFromUrlBlocking(url("/slow.csv"), impatient);
     EXPECT_LT(clock.elapsed(), 2500);
     ASSERT_FALSE(late.ok());
-    EXPECT_EQ(late.error().message.toStdString(), kCors);
+    EXPECT_EQ(late.error().message.toStdString(), notObtained("no answer within 0.3 s"));
 }
 
 TEST_F(WebImport, GoogleSheetsReadTheCsvExportOfTheSheet)
