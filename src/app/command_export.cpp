@@ -96,7 +96,9 @@ Result<ChosenSheet> chooseSheet(const ExportArguments& options, const Template& 
     if (options.single) {
         // The page is the label: the same bound as a custom paper.
         const double width = design.width(), height = design.height();
-        const auto fits = [](double side) { return std::isfinite(side) && side > 0 && side <= kMaxPageSideMm; };
+        const auto fits = [](double side) {
+            return std::isfinite(side) && side > 0 && side <= kMaxPageSideMm;
+        };
         if (!fits(width) || !fits(height))
             return Error{QStringLiteral("the design is %1 x %2 mm; --single needs a label of at most %3 mm a "
                                         "side")

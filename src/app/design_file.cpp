@@ -27,7 +27,8 @@ Result<Template> readDesignFile(const QString& path)
     case FileReadProblem::Unreadable:
         return Error{QStringLiteral("cannot read design file '%1': %2").arg(path, read.systemMessage), {}};
     }
-    const auto parsed = parseJsonText(std::string_view(read.bytes.constData(), std::size_t(read.bytes.size())));
+    const auto parsed =
+        parseJsonText(std::string_view(read.bytes.constData(), std::size_t(read.bytes.size())));
     if (!parsed)
         return Error{QStringLiteral("design file '%1' is %2").arg(path, parsed.error().message), {}};
     if (!parsed->is_object())

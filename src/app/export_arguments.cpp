@@ -69,7 +69,8 @@ std::optional<PaperChoice> paperChoice(const QString& text)
     if (parts.size() != 2)
         return std::nullopt;
     const auto width = finiteNumber(parts[0]), height = finiteNumber(parts[1]);
-    if (!width || !height || *width <= 0 || *height <= 0 || *width > kMaxPageSideMm || *height > kMaxPageSideMm)
+    if (!width || !height || *width <= 0 || *height <= 0 || *width > kMaxPageSideMm ||
+        *height > kMaxPageSideMm)
         return std::nullopt;
     return PaperChoice{QStringLiteral("Custom"), QSizeF(*width, *height)};
 }
@@ -130,10 +131,9 @@ std::variant<ExportArguments, ArgumentsProblem, HelpWanted> parseExportArguments
             result.single = true;
             continue;
         }
-        static const QStringList valued = {"--data",       "--template",  "--sheet", "--paper",
-                                           "--grid",       "--margins",   "--gaps",  "--copies",
-                                           "--start-slot", "--cut-lines", "-o",      "--output",
-                                           "--picture-timeout"};
+        static const QStringList valued = {
+            "--data",   "--template",   "--sheet",     "--paper", "--grid",   "--margins",        "--gaps",
+            "--copies", "--start-slot", "--cut-lines", "-o",      "--output", "--picture-timeout"};
         if (!valued.contains(option)) {
             if (option.startsWith('-') && option != QLatin1String("-"))
                 return usageProblem(QStringLiteral("unknown option '%1'").arg(option));
@@ -203,7 +203,8 @@ std::variant<ExportArguments, ArgumentsProblem, HelpWanted> parseExportArguments
             result.pictureTimeoutSeconds = wholeNumber(value, 1, kMaxPictureTimeoutSeconds);
             if (!result.pictureTimeoutSeconds)
                 return valueProblem(
-                    option, QStringLiteral("a whole number of seconds from 1 to %1").arg(kMaxPictureTimeoutSeconds),
+                    option,
+                    QStringLiteral("a whole number of seconds from 1 to %1").arg(kMaxPictureTimeoutSeconds),
                     value);
         } else { // -o, --output
             if (value.isEmpty())

@@ -35,8 +35,9 @@ std::optional<std::size_t> tooDeepAt(std::string_view text, int maxDepth)
 Result<Json> parseJsonText(std::string_view text, int maxDepth)
 {
     if (const auto at = tooDeepAt(text, maxDepth))
-        return Error{QStringLiteral("nested more than %1 levels deep (at character %2)").arg(maxDepth).arg(*at + 1),
-                     {}};
+        return Error{
+            QStringLiteral("nested more than %1 levels deep (at character %2)").arg(maxDepth).arg(*at + 1),
+            {}};
     try {
         return Json::parse(text);
     } catch (const Json::parse_error& e) {

@@ -121,7 +121,8 @@ public:
             // its values, or its number of values, passes a limit.
             for (std::size_t at = 0; at < chunk.size() && !m_failure; at += kPieceBytes) {
                 const std::string_view piece = chunk.substr(at, kPieceBytes);
-                if (csv_parse(tokens.get(), piece.data(), piece.size(), onField, onRow, this) != piece.size() &&
+                if (csv_parse(tokens.get(), piece.data(), piece.size(), onField, onRow, this) !=
+                        piece.size() &&
                     !m_failure)
                     m_failure = QStringLiteral("the text could not be read (%1)")
                                     .arg(QString::fromLatin1(csv_strerror(csv_error(tokens.get()))));
@@ -304,7 +305,8 @@ Result<ImportRecord> readCsv(const QByteArray& bytes, CsvMode mode, const Import
     // Left as they were, the NUL bytes would be read as part of the values and no header would
     // match: the labels would quietly print the design's placeholder texts.
     if (holdsBinaryData(utf8))
-        return Error{QStringLiteral("the file is not text (it holds NUL bytes); save it as CSV in UTF-8"), {}};
+        return Error{QStringLiteral("the file is not text (it holds NUL bytes); save it as CSV in UTF-8"),
+                     {}};
     const std::string_view text(utf8.constData(), std::size_t(utf8.size()));
     CsvBuilder builder(mode, limits);
     return builder.read(text, guessCsvDelimiter(text));

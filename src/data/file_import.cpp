@@ -28,8 +28,9 @@ Error fileProblem(const QString& path, FileReadProblem problem, qint64 maxBytes,
         return importMessage::fileUpload(
             QStringLiteral("'%1' is a device or a pipe, not a file that can be imported").arg(name));
     case FileReadProblem::TooLarge:
-        return importMessage::fileUpload(QStringLiteral("the file is larger than %1, more than can be imported")
-                                             .arg(QString::fromStdString(describeBytes(maxBytes))));
+        return importMessage::fileUpload(
+            QStringLiteral("the file is larger than %1, more than can be imported")
+                .arg(QString::fromStdString(describeBytes(maxBytes))));
     case FileReadProblem::Unreadable:
     case FileReadProblem::None:
         break;

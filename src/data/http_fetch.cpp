@@ -129,12 +129,18 @@ void fetchDocument(QNetworkAccessManager& network, const QUrl& url, const FetchO
             }
             if (pending->timedOut) {
                 done(failed(FetchResult::Failure::NotObtained,
-                            QStringLiteral("no answer within %1").arg(secondsText(options.timeoutMs))));
+                            pending->body.isEmpty()
+                                ? QStringLiteral("no answer within %1").arg(secondsText(options.timeoutMs))
+                                : QStringLiteral("the download did not finish within %1")
+                                      .arg(secondsText(options.timeoutMs))));
                 return;
             }
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-            if (status != 0 && (status < 200 || status >= 300)) {
+            // A redirect still in hand is one that was not followed (too many, or to plain http).
+            const bool redirectRefused =
+                status >= 300 && status < 400 && reply->error() != QNetworkReply::NoError;
+            if (status != 0 && (status < 200 || status >= 300) && !redirectRefused) {
                 done(failed(FetchResult::Failure::NotObtained,
                             QStringLiteral("the server answered %1 %2").arg(status).arg(reason).trimmed()));
                 return;

@@ -55,7 +55,9 @@ std::optional<QStringConverter::Encoding> bomlessUtf16(const QByteArray& bytes)
     }
     // Most pairs carry a NUL on one side and hardly any on the other.
     const qsizetype pairs = sample / 2;
-    const auto oneSided = [pairs](qsizetype many, qsizetype few) { return many * 2 >= pairs && few * 20 <= many; };
+    const auto oneSided = [pairs](qsizetype many, qsizetype few) {
+        return many * 2 >= pairs && few * 20 <= many;
+    };
     if (oneSided(oddNuls, evenNuls))
         return QStringConverter::Utf16LE;
     if (oneSided(evenNuls, oddNuls))

@@ -106,8 +106,8 @@ std::optional<Fetched> fetchLocal(const QString& address, qint64 maxBytes)
 constexpr qint64 kReadBufferBytes = qint64(1) << 20;
 
 // Starts a download with the limits; `done` gets the bytes, or nothing on any failure.
-QNetworkReply* startDownload(QNetworkAccessManager& network, const QString& address, const PictureLimits& limits,
-                             std::function<void(std::optional<Fetched>)> done)
+QNetworkReply* startDownload(QNetworkAccessManager& network, const QString& address,
+                             const PictureLimits& limits, std::function<void(std::optional<Fetched>)> done)
 {
     QNetworkRequest request{QUrl(address)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -136,7 +136,8 @@ QNetworkReply* startDownload(QNetworkAccessManager& network, const QString& addr
             reply->deleteLater();
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
-                qCWarning(lcPictures) << "picture download failed:" << address.left(120) << reply->errorString();
+                qCWarning(lcPictures)
+                    << "picture download failed:" << address.left(120) << reply->errorString();
                 done(std::nullopt);
                 return;
             }

@@ -70,7 +70,8 @@ TEST(HostileSources, CsvRowsAndValuesHaveLimitsThatSayWhichWasHit)
         const char* message;
     };
     const Case cases[] = {
-        {"wide row", wideRow, "the row that starts on line 2 has more than 100 values, more than a row can hold"},
+        {"wide row", wideRow,
+         "the row that starts on line 2 has more than 100 values, more than a row can hold"},
         {"wide header", wideHeader,
          "the row that starts on line 1 has more than 100 values, more than a row can hold"},
         {"long value", longValue,

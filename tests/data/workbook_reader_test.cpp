@@ -92,7 +92,8 @@ TEST(WorkbookReader, UnreadableWorkbooksGiveTheExcelMessage)
         file.close();
         const auto record = readImportFile(file.fileName());
         ASSERT_FALSE(record.ok());
-        EXPECT_EQ(record.error().message.toStdString(), std::string("Failed to parse Excel file: ") + c.cause);
+        EXPECT_EQ(record.error().message.toStdString(),
+                  std::string("Failed to parse Excel file: ") + c.cause);
         EXPECT_EQ(record.error().key, QStringLiteral("editor.product_list.toast_excel_error"));
     }
 }

@@ -46,7 +46,7 @@ QString commandMessage(const QString& err)
 }
 
 class CommandExport : public ::testing::Test {
-  protected:
+protected:
     QTemporaryDir folder;
     QString out() const { return folder.filePath("out.pdf"); }
 };
@@ -217,7 +217,8 @@ TEST_F(CommandExport, HostileInputsEndWithTheirCause)
     // Some fifty thousand levels: copying or writing the design out ran out of stack.
     const QString deep = write("deep.json", "{" + label + ", \"deep\": " + QByteArray(50'000, '[') +
                                                 QByteArray(50'000, ']') + "}");
-    const QString huge = write("huge.json", QByteArray(R"({"width": 1.79e308, "height": 40, "elements": []})"));
+    const QString huge =
+        write("huge.json", QByteArray(R"({"width": 1.79e308, "height": 40, "elements": []})"));
     const QString design = write("design.json", "{" + label + "}");
     const QString zero = folder.filePath("zero.csv");
     ASSERT_TRUE(QFile::link("/dev/zero", zero));
@@ -233,10 +234,12 @@ TEST_F(CommandExport, HostileInputsEndWithTheirCause)
              .arg(deep)
              .arg(label.size() + 523)},
         {{"--template", huge, "--single"},
-         "tagsmith export: the design is 1.79e+308 x 40 mm; --single needs a label of at most 1000 mm a side"},
+         "tagsmith export: the design is 1.79e+308 x 40 mm; --single needs a label of at most 1000 mm a "
+         "side"},
         {{"--template", design, "--data", zero},
-         QStringLiteral("tagsmith export: %1: An error occurred during file upload: 'zero.csv' is a device or "
-                        "a pipe, not a file that can be imported")
+         QStringLiteral(
+             "tagsmith export: %1: An error occurred during file upload: 'zero.csv' is a device or "
+             "a pipe, not a file that can be imported")
              .arg(zero)},
     };
     for (const auto& c : cases) {
@@ -253,7 +256,8 @@ TEST_F(CommandExport, HostileInputsEndWithTheirCause)
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     const QByteArray address = "http://127.0.0.1:" + QByteArray::number(silent.serverPort());
     const QByteArray rows = "name,image\nApple," + address + "/a.png\nPear," + address + "/b.png\n";
-    const auto run = runExport({"--template", design, "--data", "-", "--picture-timeout", "1", "-o", out()}, rows);
+    const auto run =
+        runExport({"--template", design, "--data", "-", "--picture-timeout", "1", "-o", out()}, rows);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(commandMessage(run.err),
               "tagsmith export: warning: 2 pictures did not load within 1 s and are left out "

@@ -198,10 +198,10 @@ TEST(PdfOutput, AVeryLongTextCarriesOnlyTheLinesItsBoxShows)
                     {"field", "description"},
                     {"style", {{"fontSize", 10}, {"verticalAlign", align}}}};
     };
-    const Template design(Json{{"width", 60},
-                               {"height", 40},
-                               {"elements", Json::array({textElement("top", "top"),
-                                                         textElement("middle", "middle")})}});
+    const Template design(
+        Json{{"width", 60},
+             {"height", 40},
+             {"elements", Json::array({textElement("top", "top"), textElement("middle", "middle")})}});
     const ProductList rows{ProductRow{Json{{"id", "1"}, {"description", longText}}}};
     QTemporaryDir dir;
     const QString pdf = dir.filePath("long.pdf");

@@ -6,10 +6,10 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QUrl>
 #include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
