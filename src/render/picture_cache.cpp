@@ -430,7 +430,6 @@ PreloadOutcome PictureCache::preload(const QStringList& addresses, const Preload
             return;
         stopping = true;
         outcome.cancelled = cancelRequested();
-        outcome.leftOut += int(downloads.size() + std::size_t(inFlight.size()));
         for (const QString& address : downloads)
             d->finish(address, std::nullopt);
         downloads.clear();
@@ -470,10 +469,17 @@ PreloadOutcome PictureCache::preload(const QStringList& addresses, const Preload
         if (timeLeft() == 0 || cancelRequested()) {
             stopping = true;
             outcome.cancelled = cancelRequested();
-            outcome.leftOut += pending();
             break;
         }
         loop.processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    if (stopping) {
+        // Everything of this preload that is not here when time ran out, whichever limit hit it
+        // first (a picture's own timeout, or the overall budget).
+        std::lock_guard lock(d->mutex);
+        outcome.leftOut = int(std::count_if(waitFor.begin(), waitFor.end(), [&](const QString& a) {
+            return d->entries.value(a).state != PictureState::Ready;
+        }));
     }
     return outcome;
 }

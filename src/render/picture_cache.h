@@ -53,7 +53,7 @@ struct PreloadOptions {
 };
 
 struct PreloadOutcome {
-    int leftOut = 0;        // pictures stopped by the budget or the cancel, not loaded
+    int leftOut = 0;        // once stopped by the budget or the cancel: the pictures not loaded
     bool cancelled = false; // stopped because isCancelled said so
 };
 
