@@ -71,7 +71,7 @@ void fetchDocument(QNetworkAccessManager& network, const QUrl& url, const FetchO
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         QTimer::singleShot(0, context, [done = std::move(done)] {
             done(failed(FetchResult::Failure::NotObtained,
-                        QStringLiteral("only http and https addresses are fetched")));
+                        QStringLiteral("only http and https addresses can be downloaded")));
         });
         return;
     }
