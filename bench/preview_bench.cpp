@@ -1,16 +1,18 @@
 // Time to draw one preview page: a Letter sheet of 30 Avery 5160 labels (two text fields
-// and a Code 128 bound to sku) drawn by the label painter into a screen-sized QImage.
+// and a Code 128 bound to sku) drawn by the sheet painter at the fit zoom of a 1440 x 900
+// window, at device pixel ratios 1 and 2.
 
-#include "export/cut_lines.h"
+#include "export/sheet_page_painter.h"
 #include "layout/layout_engine.h"
 #include "layout/print_settings.h"
 #include "render/label_painter.h"
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace tagsmith {
 namespace {
@@ -61,51 +63,47 @@ void ensureGuiApplication()
     Q_UNUSED(app);
 }
 
-void BM_PreviewPage30Labels(benchmark::State& state)
+ProductList benchRows(int count)
 {
-    ensureGuiApplication();
-    const Template design = benchDesign();
     ProductList rows;
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < count; ++i)
         rows.push_back(ProductRow{Json{{"id", std::to_string(i)},
                                        {"name", "Organic Apples #" + std::to_string(i + 1)},
                                        {"sku", std::to_string(400000000000LL + i * 7)},
                                        {"price", "2.49"}}});
+    return rows;
+}
+
+// The preview's fit zoom for a Letter sheet in the main area of a 1440 x 900 window (the
+// sidebar, step bar and zoom bar take about 400 x 140 px of it).
+double fitZoomIn1440x900(const SheetGeometry& geometry)
+{
+    const double width = 1440 - 400 - 20, height = 900 - 140 - 20;
+    return std::min({width / (geometry.pageMm.width() * kScreenPointsPerMm),
+                     height / (geometry.pageMm.height() * kScreenPointsPerMm), 1.0});
+}
+
+// One preview page: the sheet painter drawing 30 labels into the preview's image at fit zoom.
+void BM_PreviewPage30Labels(benchmark::State& state)
+{
+    ensureGuiApplication();
+    registerLabelFonts();
+    const Template design = benchDesign();
+    const ProductList rows = benchRows(30);
     const SheetLayout sheet{letterPaper(), LayoutStrategy::manual(10, 3), defaultSpacing()};
     const PrintSettings settings =
         buildPrintSettings(design, sheet, computeSheetLayout(design, sheet), 1, MarginMode::Computed);
-    registerLabelFonts();
-    LabelPaintOptions options;
-    options.paper = sheet.paper;
-
-    // A 1920 x 1080 screen with the sheet fitted to its height, as the preview shows it.
-    QImage screen(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    const double pxPerMm = 1040.0 / settings.height;
+    const SheetPageContent content = makeSheetPageContent(design, rows, settings, CutLineStyle::Corner);
+    const double zoom = fitZoomIn1440x900(content.geometry);
+    const double dpr = static_cast<double>(state.range(0));
     for (auto _ : state) {
-        screen.fill(QColor(0xe5, 0xe7, 0xeb));
-        QPainter painter(&screen);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.translate(20, 20);
-        painter.scale(pxPerMm, pxPerMm);
-        painter.fillRect(QRectF(0, 0, settings.width, settings.height), Qt::white);
-        const QTransform page = painter.transform();
-        for (int i = 0; i < 30; ++i) {
-            const double x = settings.marginLeft + (i % 3) * (settings.tagWidth + settings.gapX);
-            const double y = settings.marginTop + (i / 3) * (settings.tagHeight + settings.gapY);
-            painter.setTransform(page);
-            drawCutLines(painter, QRectF(x, y, settings.tagWidth, settings.tagHeight), CutLineStyle::Corner,
-                         false);
-            painter.setTransform(QTransform::fromTranslate(x, y) * page);
-            paintLabel(painter, design, rows[static_cast<size_t>(i)], options);
-        }
-        painter.end();
-        benchmark::DoNotOptimize(screen.constBits());
+        const QImage page = renderSheetPageImage(content, 0, zoom, dpr);
+        benchmark::DoNotOptimize(page.constBits());
     }
     state.counters["labels/s"] =
         benchmark::Counter(30.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PreviewPage30Labels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewPage30Labels)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace tagsmith

@@ -4,6 +4,7 @@
 #include "core/maker_links.h"
 #include "editor/persistence.h"
 #include "editor/user_templates.h"
+#include "render/shapes.h"
 
 #include <algorithm>
 
@@ -211,10 +212,12 @@ void EditorSession::showPrintLayout()
     m_document.setViewMode(ViewMode::Sheet);
 }
 
-void EditorSession::addElementFromPanel(const std::string& type, const std::string& pictureAddress, qint64 nowMs)
+void EditorSession::addElementFromPanel(const std::string& type, const std::string& pictureAddress,
+                                        qint64 nowMs, const std::string& shapeKind, double pictureAspect)
 {
     const Template& design = m_document.state().design();
-    const TemplateElement element = newPanelElement(type, design.width(), design.height(), pictureAddress, nowMs);
+    const TemplateElement element = newPanelElement(type, design.width(), design.height(), pictureAddress,
+                                                    nowMs, shapeKind, pictureAspect);
     Json elements = Json::array();
     for (const TemplateElement& e : design.elements())
         elements.push_back(e.json);
@@ -312,29 +315,45 @@ StepState EditorSession::stepState(WorkflowStep step) const
 }
 
 TemplateElement newPanelElement(const std::string& type, double designWidth, double designHeight,
-                                const std::string& pictureAddress, qint64 nowMs)
+                                const std::string& pictureAddress, qint64 nowMs, const std::string& shapeKind,
+                                double pictureAspect)
 {
+    const ShapeKind& kind = shapeDefaultsOf(shapeKind.empty() ? "rect" : shapeKind);
     double wMm = 30, hMm = 8;
     if (type == "shape") {
-        wMm = 20;
-        hMm = 12;
-    } else if (type == "qrcode" || type == "image") {
+        wMm = kind.defaultWidthMm;
+        hMm = kind.defaultHeightMm;
+    } else if (type == "qrcode") {
         wMm = 15;
         hMm = 15;
     } else if (type == "barcode") {
         wMm = 30;
         hMm = 10;
     }
-    const double w = designWidth > 0 ? wMm / designWidth : 0.5;
-    const double h = designHeight > 0 ? hMm / designHeight : 0.5;
-    Json style = {{"color", "#000000"}, {"fontSize", 12}, {"fontWeight", "normal"}, {"textAlign", "left"}};
-    if (type == "shape") {
+    double w = designWidth > 0 ? wMm / designWidth : 0.5;
+    double h = designHeight > 0 ? hMm / designHeight : 0.5;
+    if (type == "image") {
+        // A third of the label's width, as tall as the picture's proportions ask.
+        w = 0.3;
+        const double aspect = pictureAspect > 0 ? pictureAspect : 1;
+        h = designHeight > 0 ? w * designWidth / aspect / designHeight : w;
+    }
+    Json style = {{"color", "#000000"},
+                  {"fontSize", 12},
+                  {"fontWeight", "normal"},
+                  {"textAlign", type == "text" ? "left" : "center"},
+                  {"verticalAlign", "middle"}};
+    if (type == "barcode" || type == "qrcode") {
+        style["backgroundColor"] = "#ffffff";
+        style["showText"] = type == "barcode";
+    } else if (type == "shape") {
         style["backgroundColor"] = "transparent";
         style["borderColor"] = "#000000";
-        style["borderWidth"] = 1;
+        style["borderWidth"] = kind.kind == "tag-hole" ? 2 : 1;
+        if (kind.kind == "rect")
+            style["borderRadius"] = 0;
     } else if (type == "image") {
-        style["opacity"] = 1;
-        style["objectFit"] = "contain";
+        style = Json{{"opacity", 1}};
     }
     Json element = {{"id", type + "-" + std::to_string(nowMs)},
                     {"type", type},
@@ -349,12 +368,17 @@ TemplateElement newPanelElement(const std::string& type, double designWidth, dou
         element["staticText"] = makerLinks().site.toStdString();
     else if (type == "barcode")
         element["staticText"] = "12345678";
-    if (type == "barcode" || type == "qrcode")
-        element["field"] = "sku";
+    if (type == "barcode")
+        element["barcodeFormat"] = "code128";
+    else if (type == "qrcode")
+        element["barcodeFormat"] = "qrcode";
     if (type == "image")
         element["src"] = pictureAddress;
-    if (type == "shape")
-        element["shapeKind"] = "rect";
+    if (type == "shape") {
+        element["shapeKind"] = kind.kind;
+        if (kind.kind == "line")
+            element["lineOrientation"] = "horizontal";
+    }
     return TemplateElement{element};
 }
 

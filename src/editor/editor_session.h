@@ -74,9 +74,11 @@ class EditorSession : public QObject {
     void showPrintLayout();
 
     // A new element of `type` ("text", "barcode", "qrcode", "image", "shape") centred on the
-    // label, appended as one undo step and selected.
+    // label, appended as one undo step and selected. `pictureAspect` is an image's width over
+    // its height.
     void addElementFromPanel(const std::string& type, const std::string& pictureAddress = {},
-                             qint64 nowMs = 0);
+                             qint64 nowMs = 0, const std::string& shapeKind = "rect",
+                             double pictureAspect = 0);
 
     // Export.
     bool exporting() const { return m_exporting; }
@@ -130,7 +132,10 @@ class EditorSession : public QObject {
 };
 
 // The element that adding `type` from the panel creates on a design of the given size.
+// Unlike the canvas toolbar's, these are bound to nothing, and codes carry their format,
+// a white background and centred text.
 TemplateElement newPanelElement(const std::string& type, double designWidth, double designHeight,
-                                const std::string& pictureAddress, qint64 nowMs);
+                                const std::string& pictureAddress, qint64 nowMs,
+                                const std::string& shapeKind = "rect", double pictureAspect = 0);
 
 } // namespace tagsmith

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include <cmath>
+
 namespace tagsmith {
 
 std::optional<CutLineStyle> cutLineStyleFromText(std::string_view text)
@@ -17,7 +19,8 @@ std::optional<CutLineStyle> cutLineStyleFromText(std::string_view text)
     return std::nullopt;
 }
 
-void drawCutLines(QPainter& painter, const QRectF& slotMm, CutLineStyle style, bool roundSlot)
+void drawCutLines(QPainter& painter, const QRectF& slotMm, CutLineStyle style, bool roundSlot,
+                  bool atLeastOnePixel)
 {
     if (style == CutLineStyle::None)
         return;
@@ -26,10 +29,16 @@ void drawCutLines(QPainter& painter, const QRectF& slotMm, CutLineStyle style, b
 
     // Flat caps: a square cap would lengthen every 5 mm mark by the line width at both ends.
     QPen pen(QColor(0x33, 0x33, 0x33), kCutLineWidthMm, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    // Qt's dash lengths are multiples of the pen width.
+    double dash = kCutLineDashMm / kCutLineWidthMm;
+    const double pixelsPerMm = std::sqrt(std::abs(painter.transform().determinant()));
+    if (atLeastOnePixel && kCutLineWidthMm * pixelsPerMm < 1) {
+        pen.setCosmetic(true);
+        pen.setWidthF(1);
+        dash = kCutLineDashMm * pixelsPerMm;
+    }
     painter.setBrush(Qt::NoBrush);
     if (roundSlot || style == CutLineStyle::Full) {
-        // Qt's dash lengths are multiples of the pen width.
-        const double dash = kCutLineDashMm / kCutLineWidthMm;
         pen.setDashPattern({dash, dash});
         painter.setPen(pen);
         if (roundSlot)

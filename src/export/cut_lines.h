@@ -24,8 +24,11 @@ inline constexpr double kCutLineWidthMm = 0.05;
 inline constexpr double kCutLineDashMm = 1.0;
 
 // Draws the cut lines of one slot; the painter's logical unit is the millimetre. Round
-// slots get the dashed inscribed ellipse whatever the style (unless None). Leaves the
-// painter's pen and brush as it found them.
-void drawCutLines(QPainter& painter, const QRectF& slotMm, CutLineStyle style, bool roundSlot);
+// slots get the dashed inscribed ellipse whatever the style (unless None). With
+// `atLeastOnePixel` (screen images) a line thinner than a device pixel is drawn one pixel
+// wide, as PDF viewers show hairlines; at 0.05 mm it would otherwise fade to nothing at
+// screen sizes. Leaves the painter's pen and brush as it found them.
+void drawCutLines(QPainter& painter, const QRectF& slotMm, CutLineStyle style, bool roundSlot,
+                  bool atLeastOnePixel = false);
 
 } // namespace tagsmith

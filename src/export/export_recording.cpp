@@ -1,5 +1,6 @@
 #include "export/export_recording.h"
 
+#include <QSaveFile>
 #include <QtGlobal>
 
 namespace tagsmith {
@@ -17,6 +18,23 @@ Status recordExport(ExportHistoryStore& history, const ExportRecord& record, con
     if (!saved)
         qWarning("[Desktop Export] Failed to save export history: %s", qPrintable(saved.error().message));
     return saved;
+}
+
+SavedExportAction savedExportAction(const std::optional<QString>& saved, const QString& fileName)
+{
+    if (!saved || saved->isEmpty())
+        return SavedExportAction::None;
+    return *saved == fileName ? SavedExportAction::OpenFile : SavedExportAction::RevealInFileManager;
+}
+
+Status writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Error{QStringLiteral("Could not write %1: %2").arg(path, file.errorString())};
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return Error{QStringLiteral("Could not write %1: %2").arg(path, file.errorString())};
+    return Done{};
 }
 
 } // namespace tagsmith

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 #include <string>
 
 namespace tagsmith {
@@ -21,5 +23,15 @@ ExportRecord makeExportRecord(const QString& fileName, const std::string& templa
 // action records also when the user cancelled the save dialog, and only logs a failure here
 // ("[Desktop Export] Failed to save export history"): the exported file is not affected.
 Status recordExport(ExportHistoryStore& history, const ExportRecord& record, const QByteArray& pdf);
+
+// What the "File saved" notice offers after the save step: a returned path other than the
+// file name is shown in the file manager, the file name itself (a download) is opened, and
+// a cancelled dialog gives no notice at all.
+enum class SavedExportAction { None, RevealInFileManager, OpenFile };
+SavedExportAction savedExportAction(const std::optional<QString>& saved, const QString& fileName);
+
+// Writes `bytes` to `path` through a temporary file renamed into place, so a failed or
+// interrupted write never leaves a partial PDF (nor replaces an older file with one).
+Status writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 } // namespace tagsmith

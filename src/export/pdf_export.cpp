@@ -1,8 +1,8 @@
 #include "export/pdf_export.h"
 
 #include "export/pdf_page_boxes.h"
+#include "export/sheet_page_painter.h"
 #include "layout/sheet_presets.h"
-#include "layout/slots.h"
 #include "render/label_painter.h"
 #include "render/picture_cache.h"
 
@@ -13,12 +13,12 @@
 #include <QPdfWriter>
 
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <cmath>
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 namespace tagsmith {
@@ -58,16 +58,6 @@ std::optional<Template> findDesign(const PdfExportRequest& request)
     return std::nullopt;
 }
 
-Paper paperOf(const PrintSettings& settings)
-{
-    Json paper = {{"size", settings.size}, {"width", settings.width}, {"height", settings.height}};
-    if (settings.shape)
-        paper["shape"] = *settings.shape;
-    if (settings.isFoldable())
-        paper["foldable"] = true;
-    return Paper{paper};
-}
-
 // Pages are set up in portrait terms with the orientation flag, so that a page wider than
 // tall is written as landscape and its page box is the paper in both directions.
 QPageLayout exactPageLayout(QSizeF pageMm)
@@ -83,73 +73,24 @@ QPageLayout exactPageLayout(QSizeF pageMm)
 // the thread saves.
 constexpr int kMinPagesPerPart = 8;
 
-// What every part of one export draws with.
-struct PartLayout {
-    const Template& design;
-    const ProductList& labels;
-    const PrintSettings& sheet;
-    const LabelPaintOptions& paintOptions;
-    CutLineStyle cutLines;
-    bool singleLabel;
-    bool roundSlots;
-    double tagWidth;
-    double tagHeight;
-    int perPage;
-    int cols;
-    int startSlot;
-    QSizeF pageMm;
-};
-
-// Draws the labels of pages [firstPage, lastPage) into one writer document. `onLabel` runs
-// after each label on the calling thread (progress, cancellation).
-Status drawPart(const PartLayout& layout, int firstPage, int lastPage, QByteArray& out,
-                std::atomic<int>& labelsDone, const std::atomic<bool>& stop,
-                const std::function<void()>& onLabel = {})
+// Draws pages [firstPage, lastPage) into one writer document. `onLabel` runs after each label.
+Status drawPart(const SheetPageContent& content, std::int64_t firstPage, std::int64_t lastPage,
+                QByteArray& out, const std::function<bool()>& stopped, const std::function<void()>& onLabel)
 {
-    const int labelCount = static_cast<int>(layout.labels.size());
-    const int skipped = startSlotOffset(layout.startSlot, layout.perPage);
-    const int firstLabel = std::max(0, firstPage * layout.perPage - skipped);
-    const int endLabel = std::min(labelCount, lastPage * layout.perPage - skipped);
-    if (firstLabel >= endLabel)
-        return Done{};
-
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setPageLayout(exactPageLayout(layout.pageMm));
+    writer.setPageLayout(exactPageLayout(content.geometry.pageMm));
     QPainter painter(&writer);
     if (!painter.isActive())
         return Error{QStringLiteral("Could not start the PDF writer."), QString::fromLatin1(kExportFailed)};
     const double unitsPerMm = writer.resolution() / 25.4;
-    const QTransform pageTransform = QTransform::fromScale(unitsPerMm, unitsPerMm);
-    const PrintSettings& sheet = layout.sheet;
-
-    auto currentPage = static_cast<std::int64_t>(firstPage);
-    for (int index = firstLabel; index < endLabel; ++index) {
-        if (stop.load(std::memory_order_relaxed))
-            break;
-        const SlotPosition slot =
-            slotOfPrintIndex({index, layout.perPage, layout.cols, static_cast<double>(layout.startSlot)});
-        while (currentPage < slot.pageIndex) {
+    painter.setTransform(QTransform::fromScale(unitsPerMm, unitsPerMm));
+    for (std::int64_t page = firstPage; page < lastPage; ++page) {
+        if (page > firstPage)
             writer.newPage();
-            ++currentPage;
-        }
-        const double x =
-            layout.singleLabel ? 0 : sheet.marginLeft + slot.col * (layout.tagWidth + sheet.gapX);
-        const double y =
-            layout.singleLabel ? 0 : sheet.marginTop + slot.row * (layout.tagHeight + sheet.gapY);
-
-        painter.setTransform(QTransform::fromTranslate(x, y) * pageTransform);
-        paintLabel(painter, layout.design, layout.labels[static_cast<size_t>(index)], layout.paintOptions);
-        // Cut lines go on top: they lie on the slot's edge, and the label's background drawn
-        // over them would hide their inner half (and all of a mark in some viewers).
-        painter.setTransform(pageTransform);
-        drawCutLines(painter, QRectF(x, y, layout.tagWidth, layout.tagHeight), layout.cutLines,
-                     layout.roundSlots);
-
-        labelsDone.fetch_add(1, std::memory_order_relaxed);
-        if (onLabel)
-            onLabel();
+        if (!paintSheetPage(painter, content, page, stopped, onLabel))
+            break;
     }
     painter.end();
     return Done{};
@@ -159,6 +100,41 @@ Error exportError(const char* key, const QString& message)
 {
     return Error{message, QString::fromLatin1(key)};
 }
+
+// The labels drawn so far by all parts. The exporting thread sleeps until a part reports a
+// label or finishes, and handles progress and cancellation when it wakes.
+class PartProgress {
+public:
+    void labelDone()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            ++m_labels;
+        }
+        m_changed.notify_one();
+    }
+    void partFinished()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            ++m_finishedParts;
+        }
+        m_changed.notify_one();
+    }
+    // Waits for news; gives the labels done and whether all `parts` have finished.
+    std::pair<int, bool> wait(int parts, int seenLabels)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_labels != seenLabels || m_finishedParts == parts; });
+        return {m_labels, m_finishedParts == parts};
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_labels = 0;
+    int m_finishedParts = 0;
+};
 
 } // namespace
 
@@ -176,19 +152,11 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
     registerLabelFonts();
 
     const PrintSettings& sheet = request.options.paper;
-    const bool singleLabel = isSingleCustomLabel(sheet);
     const double tagWidth = sheet.tagWidth > 0 ? sheet.tagWidth : design->width();
     const double tagHeight = sheet.tagHeight > 0 ? sheet.tagHeight : design->height();
-    const QSizeF pageMm = singleLabel ? QSizeF(tagWidth, tagHeight) : QSizeF(sheet.width, sheet.height);
-    if (!(pageMm.width() > 0) || !(pageMm.height() > 0) || !(tagWidth > 0) || !(tagHeight > 0))
+    const bool singleLabel = isSingleCustomLabel(sheet);
+    if (!(tagWidth > 0) || !(tagHeight > 0) || (!singleLabel && (!(sheet.width > 0) || !(sheet.height > 0))))
         return exportError(kExportFailed, QStringLiteral("The paper or label size is not above zero."));
-
-    const int labelCount = static_cast<int>(request.products.size());
-    const int rows = singleLabel ? 1 : sheet.rows;
-    const int cols = singleLabel ? 1 : sheet.cols;
-    const int startSlot = singleLabel ? 1 : sheet.startSlot;
-    const int perPage = slotsPerPage(rows, cols);
-    const auto pageCount = static_cast<int>(pageCountFor(labelCount, rows, cols, startSlot));
 
     // One picture cache per export: each picture is loaded once and prepared once per size,
     // and the writer embeds a picture drawn again from the same QImage only once.
@@ -199,60 +167,47 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
     if (preloaded.cancelled || cancelled())
         return exportError(kExportCancelled, QStringLiteral("Export cancelled"));
 
-    LabelPaintOptions paintOptions;
-    paintOptions.paper = paperOf(sheet);
-    paintOptions.fontFamilyOverride = request.options.fontFamilyOverride;
-    paintOptions.screenMarks = false;
-    paintOptions.pictures = &pictures;
-    paintOptions.forPdf = true;
-    paintOptions.labelSizeMm = QSizeF(tagWidth, tagHeight);
-    // A folded tent card is cut as a rectangle whatever the paper's shape.
-    const bool tentCards = design->isTent() || paintOptions.paper.foldable();
-    const bool roundSlots = paintOptions.paper.isRound() && !tentCards;
+    const SheetPageContent content =
+        makeSheetPageContent(*design, request.products, sheet, request.options.cutLines, &pictures, true);
+    const int labelCount = static_cast<int>(request.products.size());
+    const auto pageCount = static_cast<int>(content.geometry.pageCount(labelCount));
 
     // Pages are drawn in parts on up to as many threads as there are cores, each part its own
     // writer document, and joined by the page-box pass: Qt's writer compresses every page on
-    // the drawing thread, which otherwise makes a long run take several times longer.
-    const PartLayout layout{*design,     request.products, sheet,    paintOptions, request.options.cutLines,
-                            singleLabel, roundSlots,       tagWidth, tagHeight,    perPage,
-                            cols,        startSlot,        pageMm};
+    // the drawing thread, which otherwise makes a long run take several times longer. The
+    // parts run on a pool of this export's own, so a busy global pool never holds them up.
     const int partCount =
         std::clamp(pageCount / kMinPagesPerPart, 1, std::max(1, QThread::idealThreadCount()));
     std::vector<QByteArray> parts(static_cast<size_t>(partCount));
     std::vector<Status> statuses(static_cast<size_t>(partCount), Status(Done{}));
-    std::atomic<int> labelsDone = 0;
     std::atomic<bool> stop = false;
-    std::vector<std::thread> helpers;
-    const auto pageRange = [&](int part) {
-        return std::pair{pageCount * part / partCount, pageCount * (part + 1) / partCount};
-    };
-    std::atomic<int> helpersRunning = partCount - 1;
-    for (int part = 1; part < partCount; ++part) {
-        helpers.emplace_back([&, part] {
-            const auto [first, last] = pageRange(part);
+    const auto stopped = [&] { return stop.load(std::memory_order_relaxed); };
+    PartProgress partProgress;
+    const auto labelDone = [&] { partProgress.labelDone(); };
+
+    QThreadPool pool;
+    pool.setMaxThreadCount(partCount);
+    for (int part = 0; part < partCount; ++part) {
+        pool.start([&, part] {
             const auto index = static_cast<size_t>(part);
-            statuses[index] = drawPart(layout, first, last, parts[index], labelsDone, stop);
-            helpersRunning.fetch_sub(1);
+            statuses[index] =
+                drawPart(content, std::int64_t(pageCount) * part / partCount,
+                         std::int64_t(pageCount) * (part + 1) / partCount, parts[index], stopped, labelDone);
+            partProgress.partFinished();
         });
     }
     // Progress and cancellation are handled on the calling thread only.
-    const auto reportPlacement = [&] {
+    for (int seen = 0;;) {
+        const auto [labels, allFinished] = partProgress.wait(partCount, seen);
+        seen = labels;
         progress.report(kPreloadProgressEnd +
-                        (kPlacementProgressEnd - kPreloadProgressEnd) * labelsDone.load() / labelCount);
+                        (kPlacementProgressEnd - kPreloadProgressEnd) * labels / labelCount);
         if (cancelled())
             stop = true;
-    };
-    {
-        const auto [first, last] = pageRange(0);
-        statuses[0] = drawPart(layout, first, last, parts[0], labelsDone, stop, reportPlacement);
+        if (allFinished)
+            break;
     }
-    while (helpersRunning.load() > 0) {
-        reportPlacement();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    for (auto& helper : helpers)
-        helper.join();
-    reportPlacement();
+    pool.waitForDone();
     if (stop.load() || cancelled())
         return exportError(kExportCancelled, QStringLiteral("Export cancelled"));
     for (const auto& status : statuses) {
@@ -260,7 +215,7 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
             return exportError(kExportFailed, status.error().message);
     }
 
-    auto finished = assemblePrintDocument(parts, pageMm);
+    auto finished = assemblePrintDocument(parts, content.geometry.pageMm);
     parts.clear();
     if (!finished)
         return exportError(kExportFailed, finished.error().message);

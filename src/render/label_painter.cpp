@@ -126,7 +126,10 @@ TextBlockLayout layoutLongText(const std::string& value, const QFont& font, doub
 
 void paintText(QPainter& painter, const TemplateElement& element, const FaceContext& face, const QRectF& box)
 {
-    const std::string value = elementTextValue(element, &face.row);
+    std::string value = elementTextValue(element, &face.row);
+    if (value.empty() && face.options.fieldPlaceholders)
+        if (const auto field = element.field())
+            value = "{" + *field + "}";
     const auto style = element.style();
     const auto color = visibleColor(style.color());
     if (value.empty() || !color)

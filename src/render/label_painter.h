@@ -22,6 +22,9 @@ struct LabelPaintOptions {
     // The label's size in millimetres when it differs from the design's (a sheet slot):
     // elements keep their fractions, text keeps its point size. Unset: the design's size.
     std::optional<QSizeF> labelSizeMm;
+    // The designer shows a bound text whose value and static text are both empty as its key in
+    // braces ("{price}") so that it can be found and picked; never on paper.
+    bool fieldPlaceholders = false;
 };
 
 // Draws one label for one row with its top-left corner at the painter's origin. The painter's

@@ -2,6 +2,7 @@
 #include "catalog/template_catalog.h"
 
 #include "editor/editor_state.h"
+#include "editor/print_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,151 @@
+#include "export/sheet_page_painter.h"
+
+#include "layout/sheet_presets.h"
+#include "layout/slots.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tagsmith {
+
+namespace {
+
+constexpr QSizeF kDefaultPaperMm(210, 297);
+constexpr QSizeF kDefaultLabelMm(60, 40);
+
+constexpr double kMaxSheetImagePixels = 48e6;
+
+double positiveOr(double value, double fallback)
+{
+    return value > 0 ? value : fallback;
+}
+
+} // namespace
+
+int SheetGeometry::slotsPerPage() const
+{
+    return tagsmith::slotsPerPage(rows, cols);
+}
+
+std::int64_t SheetGeometry::pageCount(std::int64_t labelCount) const
+{
+    return pageCountFor(labelCount, rows, cols, startSlot);
+}
+
+QRectF SheetGeometry::slotRect(int row, int col) const
+{
+    return QRectF(marginLeft + col * (labelMm.width() + gapX), marginTop + row * (labelMm.height() + gapY),
+                  labelMm.width(), labelMm.height());
+}
+
+Paper labelPaperOf(const PrintSettings& paper)
+{
+    Json json = {{"size", paper.size}, {"width", paper.width}, {"height", paper.height}};
+    if (paper.shape)
+        json["shape"] = *paper.shape;
+    if (paper.isFoldable())
+        json["foldable"] = true;
+    return Paper{json};
+}
+
+SheetGeometry sheetGeometry(const PrintSettings& paper, const Template& design)
+{
+    SheetGeometry g;
+    g.labelMm = QSizeF(positiveOr(paper.tagWidth, positiveOr(design.width(), kDefaultLabelMm.width())),
+                       positiveOr(paper.tagHeight, positiveOr(design.height(), kDefaultLabelMm.height())));
+    g.tentCards = design.isTent() || paper.isFoldable();
+    g.roundSlots = paper.isRound() && !g.tentCards;
+    g.singleLabel = isSingleCustomLabel(paper);
+    if (g.singleLabel) {
+        g.pageMm = g.labelMm;
+        return g;
+    }
+    g.pageMm = QSizeF(positiveOr(paper.width, kDefaultPaperMm.width()),
+                      positiveOr(paper.height, kDefaultPaperMm.height()));
+    g.rows = std::max(1, paper.rows);
+    g.cols = std::max(1, paper.cols);
+    g.startSlot = clampStartSlot(double(paper.startSlot), g.slotsPerPage());
+    g.marginLeft = paper.marginLeft;
+    g.marginTop = paper.marginTop;
+    g.gapX = paper.gapX;
+    g.gapY = paper.gapY;
+    return g;
+}
+
+SheetPageContent makeSheetPageContent(const Template& design, const ProductList& labels,
+                                      const PrintSettings& paper, CutLineStyle cutLines,
+                                      PictureCache* pictures, bool forPdf)
+{
+    SheetPageContent content{design, labels, sheetGeometry(paper, design), cutLines, {}, !forPdf};
+    content.labelOptions.paper = labelPaperOf(paper);
+    // The tent card's fold line is an editing aid; a sheet shows what prints.
+    content.labelOptions.screenMarks = false;
+    content.labelOptions.pictures = pictures;
+    content.labelOptions.forPdf = forPdf;
+    content.labelOptions.labelSizeMm = content.geometry.labelMm;
+    return content;
+}
+
+bool paintSheetPage(QPainter& painter, const SheetPageContent& content, std::int64_t pageIndex,
+                    const std::function<bool()>& cancelled, const std::function<void()>& onLabel)
+{
+    const SheetGeometry& g = content.geometry;
+    const auto labelCount = static_cast<std::int64_t>(content.labels.size());
+    const int perPage = g.slotsPerPage();
+    const QTransform page = painter.transform();
+    bool finished = true;
+    for (int slot = 0; slot < perPage; ++slot) {
+        if (cancelled && cancelled()) {
+            finished = false;
+            break;
+        }
+        const std::int64_t index = printIndexAt({pageIndex, slot, perPage, double(g.startSlot)});
+        if (index < 0 || index >= labelCount)
+            continue;
+        const QRectF rect = g.slotRect(slot / g.cols, slot % g.cols);
+        painter.setTransform(QTransform::fromTranslate(rect.x(), rect.y()) * page);
+        paintLabel(painter, content.design, content.labels[static_cast<size_t>(index)], content.labelOptions);
+        painter.setTransform(page);
+        drawCutLines(painter, rect, content.cutLines, g.roundSlots, content.onScreen);
+        if (onLabel)
+            onLabel();
+    }
+    painter.setTransform(page);
+    return finished;
+}
+
+QImage renderSheetPageImage(const SheetPageContent& content, std::int64_t pageIndex, double zoom,
+                            double devicePixelRatio, const std::function<bool()>& cancelled)
+{
+    double dpr = devicePixelRatio > 0 ? devicePixelRatio : 1;
+    const QSizeF pageMm = content.geometry.pageMm;
+    // A3 at 500 % on a dense screen would take over 400 MB: past the cap the page is backed
+    // more coarsely, and shown enlarged.
+    const double logicalPixels = pageMm.width() * pageMm.height() * std::pow(kScreenPointsPerMm * zoom, 2);
+    if (logicalPixels * dpr * dpr > kMaxSheetImagePixels)
+        dpr = std::sqrt(kMaxSheetImagePixels / logicalPixels);
+    const double pixelsPerMm = kScreenPointsPerMm * zoom * dpr;
+    const QSize size(std::max(1, qRound(content.geometry.pageMm.width() * pixelsPerMm)),
+                     std::max(1, qRound(content.geometry.pageMm.height() * pixelsPerMm)));
+    if (cancelled && cancelled())
+        return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(pixelsPerMm, pixelsPerMm);
+        if (!paintSheetPage(painter, content, pageIndex, cancelled))
+            return {};
+    }
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+} // namespace tagsmith

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/document_model.h"
+#include "export/cut_lines.h"
+#include "layout/print_settings.h"
+#include "render/label_painter.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+
+#include <cstdint>
+#include <functional>
+
+class QPainter;
+
+namespace tagsmith {
+
+class PictureCache;
+
+// Where the labels of one print run go on its sheets, in millimetres.
+struct SheetGeometry {
+    QSizeF pageMm;  // the paper; the label itself on single-label paper
+    QSizeF labelMm; // one slot
+    int rows = 1;
+    int cols = 1;
+    int startSlot = 1; // within 1 ... rows x cols
+    double marginLeft = 0;
+    double marginTop = 0;
+    double gapX = 0;
+    double gapY = 0;
+    bool singleLabel = false;
+    bool tentCards = false;  // folded cards are cut as rectangles whatever the paper's shape
+    bool roundSlots = false; // every slot is cut as its inscribed ellipse
+
+    int slotsPerPage() const;
+    std::int64_t pageCount(std::int64_t labelCount) const;
+    // The slot in row `row`, column `col` (from 0) of a page.
+    QRectF slotRect(int row, int col) const;
+};
+
+// The geometry of `paper` (computed mode: the margins are slot 1's corner) for `design`.
+// The label size is the paper's, else the design's, else 60 x 40 mm; a paper without a size
+// is A4. Single-label paper (one slot as large as the paper, roll and thermal printers) puts
+// one label on each page, the page as large as the label.
+SheetGeometry sheetGeometry(const PrintSettings& paper, const Template& design);
+
+// The paper as the label painter sees it (shape, foldable).
+Paper labelPaperOf(const PrintSettings& paper);
+
+// What the pages of one print run are painted from. `labels` is the whole print list; the
+// label options' paper and label size come from makeSheetPageContent.
+struct SheetPageContent {
+    const Template& design;
+    const ProductList& labels;
+    SheetGeometry geometry;
+    CutLineStyle cutLines = CutLineStyle::Corner;
+    LabelPaintOptions labelOptions;
+    // Screen images: hairline cut marks stay one device pixel wide.
+    bool onScreen = false;
+};
+
+// The content for printing `labels` of `design` on `paper`: for the PDF writer (pictures
+// prepared for it, hairlines at their true width) or, without `forPdf`, for screen images.
+// `pictures` null uses the process-wide cache.
+SheetPageContent makeSheetPageContent(const Template& design, const ProductList& labels,
+                                      const PrintSettings& paper, CutLineStyle cutLines,
+                                      PictureCache* pictures = nullptr, bool forPdf = false);
+
+// Paints page `pageIndex` (from 0) of the print run. The painter's transform maps one unit to
+// one millimetre with the page's top-left corner at the origin; the paper itself is not
+// filled. Slots are visited in reading order: a slot skipped by the start slot or past the
+// last label stays blank, without cut marks; an occupied slot gets its label and then its
+// cut lines on top (they lie on the slot's edge, and the label's background would hide their
+// inner half). `cancelled` is asked before each slot; painting stops there and gives false.
+// `onLabel` runs after each label. Leaves the painter's state as it found it.
+bool paintSheetPage(QPainter& painter, const SheetPageContent& content, std::int64_t pageIndex,
+                    const std::function<bool()>& cancelled = {}, const std::function<void()>& onLabel = {});
+
+// Points per millimetre: the sheet preview draws one point as one screen pixel at zoom 1.
+inline constexpr double kScreenPointsPerMm = 72.0 / 25.4;
+
+// Page `pageIndex` as a white sheet in an image of (page in points x `zoom`) logical pixels
+// backed at `devicePixelRatio`, so text and symbols stay sharp on dense screens. A null
+// image when `cancelled` said stop before the page was done or the image could not be
+// allocated. Past 48 million pixels the backing is coarser than the device pixel ratio.
+QImage renderSheetPageImage(const SheetPageContent& content, std::int64_t pageIndex, double zoom,
+                            double devicePixelRatio, const std::function<bool()>& cancelled = {});
+
+} // namespace tagsmith

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "ui/common/editor_services.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QScrollArea;
+class QToolButton;
+class QTimer;
+
+namespace tagsmith::ui {
+
+class LabelView;
+class QuickEditDialog;
+class SaveStatusButton;
+
+// The design canvas: the toolbar (undo, redo, add elements, shapes, pictures, line
+// orientation, the save status, the label size), the label with its rulers, and the zoom
+// controls. It owns the editing actions with their shortcuts; the window's Edit menu shows
+// the same QAction objects (editActions()).
+class DesignCanvas : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DesignCanvas(EditorServices services, QWidget* parent = nullptr);
+
+    // Undo, Redo, Cut, Copy, Paste, Duplicate, Delete, then the eight arrow nudges, in menu order.
+    QList<QAction*> editActions() const;
+    QAction* undoAction() const { return m_undo; }
+    QAction* redoAction() const { return m_redo; }
+    QAction* cutAction() const { return m_cut; }
+    QAction* copyAction() const { return m_copy; }
+    QAction* pasteAction() const { return m_paste; }
+    QAction* duplicateAction() const { return m_duplicate; }
+    QAction* deleteAction() const { return m_delete; }
+
+    LabelView* labelView() const { return m_view; }
+    double zoom() const;
+    void setZoom(double zoom);
+    void zoomIn();
+    void zoomOut();
+    void fitToScreen();
+
+    // The inline label size editor.
+    void openSizeEditor();
+    bool sizeEditorOpen() const;
+    QLineEdit* sizeWidthInput() const { return m_sizeWidth; }
+    QLineEdit* sizeHeightInput() const { return m_sizeHeight; }
+    QToolButton* sizeConfirmButton() const { return m_sizeConfirm; }
+    QToolButton* sizeButton() const { return m_sizeButton; }
+    QToolButton* horizontalLineButton() const { return m_lineH; }
+    QToolButton* verticalLineButton() const { return m_lineV; }
+    QToolButton* fitButton() const { return m_fit; }
+    QToolButton* zoomInButton() const { return m_zoomIn; }
+    QToolButton* zoomOutButton() const { return m_zoomOut; }
+    QLabel* zoomLabel() const { return m_zoomLabel; }
+    SaveStatusButton* saveStatus() const { return m_status; }
+    QuickEditDialog* quickEditDialog() const;
+
+    // Operations the toolbar, the keyboard and the shell's menus share.
+    void addElement(const std::string& type, const std::string& shapeKind = {});
+    void uploadImage();
+    void setLineOrientation(const std::string& orientation);
+    void openQuickEdit(const std::string& elementId);
+    // Adds a picture from encoded bytes (a file or the clipboard); false when they are not one.
+    bool addPicture(const QByteArray& bytes, const QString& mediaType, bool pasted);
+
+    void retranslate();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildToolbar(QWidget* bar);
+    void buildActions();
+    void refreshToolbar();
+    void refreshActions();
+    void refreshZoom();
+    void scheduleFit();
+    void confirmSize();
+    void closeSizeEditor();
+
+    void undo();
+    void redo();
+    void cut();
+    void copy();
+    void paste();
+    void duplicate();
+    void deleteSelected();
+    void deleteElement(const std::string& id);
+    void nudge(int stepX, int stepY, bool large);
+    std::optional<std::string> selectedId() const;
+
+    EditorServices m_services;
+    LabelView* m_view;
+    QScrollArea* m_scroll;
+    QTimer* m_fitTimer;
+    bool m_fitted = false;
+    double m_lastWidth = 0, m_lastHeight = 0;
+
+    QAction *m_undo, *m_redo, *m_cut, *m_copy, *m_paste, *m_duplicate, *m_delete;
+    QList<QAction*> m_nudges;
+
+    QToolButton *m_undoButton, *m_redoButton, *m_addText, *m_addBarcode, *m_addQr, *m_addShape, *m_upload;
+    QMenu* m_shapeMenu;
+    QWidget* m_lineGroup;
+    QLabel* m_lineCaption;
+    QToolButton *m_lineH, *m_lineV;
+    SaveStatusButton* m_status;
+    QToolButton* m_sizeButton;
+    QWidget* m_sizeEditor;
+    QLineEdit *m_sizeWidth, *m_sizeHeight;
+    QToolButton *m_sizeConfirm, *m_sizeCancel;
+    QToolButton* m_presetButton;
+    QMenu* m_presetMenu;
+    QToolButton *m_zoomOut, *m_zoomIn, *m_fit, *m_reset;
+    QLabel* m_zoomLabel;
+};
+
+} // namespace tagsmith::ui

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "export/pdf_export.h"
+#include "ui/common/editor_services.h"
+
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QProgressBar;
+class QPushButton;
+
+namespace tagsmith::ui {
+
+// The result of one generation, as it comes back from the worker thread.
+struct GeneratedExport {
+    std::optional<PdfExport> pdf;
+    Error error;
+};
+
+// The result of writing the chosen file and recording the export.
+struct SavedExport {
+    Status written = Done{};
+};
+
+// The window's "Export PDF": generates the PDF of the print run on a worker thread with its
+// progress in the session (the step bar shows "Generating 42%..."), then asks where to save
+// it, writes it and records it in the export history, also when the save dialog was
+// cancelled. Visible only while a PDF is being generated: a progress bar and a Cancel button
+// (Esc cancels too); a cancelled export leaves no file and no history record.
+class ExportController : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ExportController(EditorServices services, QWidget* parent = nullptr);
+    ~ExportController() override;
+
+    // The action the shell puts on its export step and in its menu; disabled while running.
+    QAction* exportAction() const { return m_action; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    // From the click until the toasts: generating, asking, writing, recording.
+    bool busy() const { return m_busy; }
+
+    void startExport();
+    void cancelExport();
+    void retranslate();
+
+Q_SIGNALS:
+    // The save step returned (also after a cancelled dialog): the shell offers the feedback
+    // prompt in its success mode.
+    void exportSucceeded();
+    // The run is over, whatever its outcome.
+    void exportFinished();
+
+private:
+    void generated();
+    void saved();
+    void fail(const QString& reason);
+    void finish();
+
+    EditorServices m_services;
+    QAction* m_action;
+    QProgressBar* m_progress;
+    QPushButton* m_cancel;
+    bool m_busy = false;
+    std::shared_ptr<std::atomic<bool>> m_cancelled;
+    QPointer<QWidget> m_focusBefore;
+    QFutureWatcher<GeneratedExport> m_generation;
+    QFutureWatcher<SavedExport> m_saving;
+    // The run being saved.
+    PdfExport m_pdf;
+    QString m_fileName;
+    std::optional<QString> m_savedTo;
+};
+
+} // namespace tagsmith::ui

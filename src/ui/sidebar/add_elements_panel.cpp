@@ -1,0 +1,268 @@
+#include "ui/sidebar/add_elements_panel.h"
+
+#include "data/column_rules.h"
+#include "editor/element_properties.h"
+#include "host/dialogs.h"
+#include "i18n/locales.h"
+#include "render/shapes.h"
+#include "ui/common/icons.h"
+#include "ui/common/ui_text.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeDatabase>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+
+namespace tagsmith::ui {
+
+namespace {
+
+// Pictures larger than this are not embedded into a design.
+constexpr qint64 kMaxPictureBytes = 20 * 1024 * 1024;
+
+QString iconForKind(const std::string& kind)
+{
+    if (kind == "barcode")
+        return QStringLiteral("barcode");
+    if (kind == "qrcode")
+        return QStringLiteral("qr-code");
+    if (kind == "image")
+        return QStringLiteral("image");
+    return QStringLiteral("type");
+}
+
+QString iconForShape(const std::string& kind)
+{
+    static const std::map<std::string, QString> icons = {
+        {"rect", QStringLiteral("square")},        {"ellipse", QStringLiteral("circle")},
+        {"line", QStringLiteral("minus")},         {"triangle", QStringLiteral("triangle")},
+        {"diamond", QStringLiteral("diamond")},    {"starburst", QStringLiteral("star")},
+        {"arrow", QStringLiteral("arrow-right")},  {"ribbon", QStringLiteral("ribbon")},
+        {"tag-hole", QStringLiteral("circle-dot")}};
+    const auto it = icons.find(kind);
+    return it == icons.end() ? QStringLiteral("shapes") : it->second;
+}
+
+} // namespace
+
+std::optional<PictureData> readPictureFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureBytes)
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!reader.canRead() || !size.isValid() || size.isEmpty())
+        return std::nullopt;
+    const QString mime = QMimeDatabase().mimeTypeForData(bytes).name();
+    return PictureData{QStringLiteral("data:") + mime + QStringLiteral(";base64,") +
+                           QString::fromLatin1(bytes.toBase64()),
+                       double(size.width()) / size.height()};
+}
+
+AddElementsPanel::AddElementsPanel(EditorServices services, QWidget* parent)
+    : QWidget(parent), m_services(services)
+{
+    setObjectName(QStringLiteral("addElementsPanel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+
+    auto* heading = new QLabel(text("editor.sidebar.fields.add_to_canvas", u"Add to canvas"), this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    m_badge = new QLabel(this);
+    m_badge->setObjectName(QStringLiteral("columnCount"));
+    m_badge->setForegroundRole(QPalette::PlaceholderText);
+    auto* top = new QHBoxLayout;
+    top->addWidget(heading, 1);
+    top->addWidget(m_badge);
+    layout->addLayout(top);
+    auto* description =
+        new QLabel(text("editor.sidebar.fields.add_to_canvas_description",
+                        u"Add fixed elements or click an imported column to place live data on the label."),
+                   this);
+    description->setWordWrap(true);
+    description->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(description);
+
+    auto* buttons = new QGridLayout;
+    buttons->setSpacing(4);
+    const auto addButton = [&](const char* name, const QString& icon, const QString& label, int index) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QLatin1String(name));
+        button->setIcon(uiIcon(icon));
+        button->setIconSize(QSize(18, 18));
+        button->setText(label);
+        button->setAccessibleName(label);
+        button->setToolTip(label);
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        buttons->addWidget(button, index / 3, index % 3);
+        return button;
+    };
+    const auto addType = [this](const std::string& type) {
+        m_services.session.addElementFromPanel(type, {}, QDateTime::currentMSecsSinceEpoch());
+    };
+    connect(
+        addButton("addText", QStringLiteral("type"), text("editor.sidebar.elements.add_text", u"Text"), 0),
+        &QToolButton::clicked, this, [addType] { addType("text"); });
+    connect(addButton("addImage", QStringLiteral("image"),
+                      text("editor.sidebar.elements.add_image", u"Image"), 1),
+            &QToolButton::clicked, this, [this] { addImage(); });
+    connect(addButton("addBarcode", QStringLiteral("barcode"),
+                      text("editor.sidebar.elements.add_barcode", u"Barcode"), 2),
+            &QToolButton::clicked, this, [addType] { addType("barcode"); });
+    connect(addButton("addQr", QStringLiteral("qr-code"), text("editor.sidebar.elements.add_qr", u"QR"), 3),
+            &QToolButton::clicked, this, [addType] { addType("qrcode"); });
+    QToolButton* shape = addButton("addShape", QStringLiteral("shapes"),
+                                   text("editor.sidebar.elements.add_shape", u"Shape"), 4);
+    shape->setPopupMode(QToolButton::InstantPopup);
+    auto* shapes = new QMenu(shape);
+    for (const ShapeKind& kind : shapeKinds()) {
+        QAction* action =
+            shapes->addAction(uiIcon(iconForShape(kind.kind)), QString::fromStdString(kind.label));
+        action->setObjectName(QStringLiteral("shape_") + QString::fromStdString(kind.kind));
+        const std::string id = kind.kind;
+        connect(action, &QAction::triggered, this, [this, id] {
+            m_services.session.addElementFromPanel("shape", {}, QDateTime::currentMSecsSinceEpoch(), id);
+        });
+    }
+    shape->setMenu(shapes);
+    layout->addLayout(buttons);
+
+    m_suggested =
+        new QPushButton(uiIcon(u"sparkles"),
+                        text("editor.sidebar.fields.add_suggested_layout", u"Add suggested layout"), this);
+    m_suggested->setObjectName(QStringLiteral("addSuggestedLayout"));
+    connect(m_suggested, &QPushButton::clicked, this, [this] {
+        const EditorState& state = m_services.document.state();
+        const auto placement =
+            addSuggestedLayout(state.design(), state.products(), state.ui().selectedProductId,
+                               QDateTime::currentMSecsSinceEpoch(), qlocaleFor(m_services.locale.locale()));
+        if (placement)
+            applyPlacement(placement->design, placement->selectElementId);
+    });
+    layout->addWidget(m_suggested);
+    m_chips = new QWidget(this);
+    m_chipGrid = new QGridLayout(m_chips);
+    m_chipGrid->setContentsMargins(0, 0, 0, 0);
+    m_chipGrid->setSpacing(4);
+    layout->addWidget(m_chips);
+    refreshColumns();
+}
+
+QString AddElementsPanel::text(std::string_view key, QStringView english) const
+{
+    return uiText(m_services.locale, key, english);
+}
+
+void AddElementsPanel::refreshColumns()
+{
+    const EditorState& state = m_services.document.state();
+    const std::vector<std::string> columns =
+        bindableColumns(state.products(), state.design(), qlocaleFor(m_services.locale.locale()));
+    const std::vector<std::string> bound = boundFieldsOf(state.design());
+    m_badge->setText(columns.empty() ? QString() : QString::number(columns.size()));
+    m_badge->setAccessibleName(m_badge->text());
+    m_suggested->setVisible(!columns.empty());
+    m_suggested->setEnabled(canAddSuggestedLayout(state.design(), state.products()));
+    m_chips->setVisible(!columns.empty());
+
+    while (QLayoutItem* item = m_chipGrid->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const QString placeTip =
+        text("editor.sidebar.fields.add_as_title", u"Click to place this column on the label");
+    int index = 0;
+    for (const std::string& column : columns) {
+        const std::string sample = sampleText(state.products(), state.ui().selectedProductId, column);
+        const std::string kind = guessColumnKind(column, sample);
+        auto* chip = new QToolButton(m_chips);
+        chip->setObjectName(QStringLiteral("chip_") + QString::fromStdString(column));
+        chip->setIcon(uiIcon(iconForKind(kind)));
+        chip->setText(QString::fromStdString(column));
+        chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        chip->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        chip->setAccessibleName(chip->text());
+        chip->setToolTip(sample.empty() ? placeTip : QString::fromStdString(sample));
+        const bool isBound = std::find(bound.begin(), bound.end(), column) != bound.end();
+        chip->setProperty("bound", isBound);
+        if (isBound)
+            chip->setStyleSheet(QStringLiteral("QToolButton { border: 1px solid #16a34a; border-radius: 4px;"
+                                               " background: rgba(22, 163, 74, 0.12); padding: 3px; }"));
+        connect(chip, &QToolButton::clicked, this, [this, column] { placeColumn(column); });
+        m_chipGrid->addWidget(chip, index / 2, index % 2);
+        ++index;
+    }
+}
+
+void AddElementsPanel::placeColumn(const std::string& column)
+{
+    const EditorState& state = m_services.document.state();
+    const std::string sample = sampleText(state.products(), state.ui().selectedProductId, column);
+    const ColumnPlacement placement = placeColumnElement(
+        state.design(), column, guessColumnKind(column, sample), sample, QDateTime::currentMSecsSinceEpoch());
+    if (placement.added)
+        applyPlacement(placement.design, placement.selectElementId);
+    else
+        m_services.session.selectElement(placement.selectElementId);
+    m_services.document.setViewMode(ViewMode::Single);
+}
+
+void AddElementsPanel::applyPlacement(const Template& design, const std::string& selectId)
+{
+    m_services.document.updateTemplate(Json{{"elements", design.json().at("elements")}}, true);
+    m_services.session.selectElement(selectId);
+    m_services.document.setViewMode(ViewMode::Single);
+}
+
+void AddElementsPanel::addImage(const std::optional<std::string>& replaceElementId)
+{
+    const QStringList files = host::askOpenFiles(
+        this, {text("editor.toolbar.upload_image", u"Upload image"),
+               QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.gif *.svg)"), false, false});
+    if (files.isEmpty())
+        return;
+    const std::optional<PictureData> picture = readPictureFile(files.front());
+    if (!picture)
+        return;
+    if (replaceElementId) {
+        const Template& design = m_services.document.state().design();
+        for (const TemplateElement& element : design.elements()) {
+            if (element.id() != *replaceElementId)
+                continue;
+            const ElementStyle style = element.style();
+            Json changes = {{"src", picture->address.toStdString()},
+                            {"field", nullptr},
+                            {"staticText", nullptr},
+                            {"style", Json{{"opacity", style.opacity()}, {"objectFit", style.objectFit()}}}};
+            const Template next = withElementChanged(design, element.id(), changes);
+            m_services.document.updateTemplate(Json{{"elements", next.json().at("elements")}}, true);
+            return;
+        }
+        return;
+    }
+    m_services.session.addElementFromPanel("image", picture->address.toStdString(),
+                                           QDateTime::currentMSecsSinceEpoch(), "rect", picture->aspect);
+}
+
+} // namespace tagsmith::ui

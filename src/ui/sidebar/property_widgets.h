@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QColor>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QButtonGroup;
+class QComboBox;
+
+namespace tagsmith::ui {
+
+// The colour chooser opened by "Custom colour": QColorDialog unless a test answers instead
+// (none means cancelled).
+using ColorDialogHook = std::function<std::optional<QColor>(QWidget* parent, const QColor& initial)>;
+ColorDialogHook& colorDialogHook();
+void resetColorDialogHook();
+
+// A number typed in a line: values within [min, max] apply while typing, an entry outside is
+// held back and clamped when editing ends, text that is not a number is ignored. Up and Down
+// step by `step`. `edited(value, firstOfStretch)` marks the first change since the field got
+// focus, so one stretch of typing can be one undo step.
+class NumberEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    NumberEdit(double min, double max, double step = 1, QWidget* parent = nullptr);
+
+    // Shows a value unless the user is typing in the field.
+    void showValue(double value);
+    void setRange(double min, double max);
+
+Q_SIGNALS:
+    void edited(double value, bool firstOfStretch);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void report(double value);
+    void finish();
+
+    double m_min;
+    double m_max;
+    double m_step;
+    bool m_stretchStarted = false;
+    double m_shown = 0;
+};
+
+// Colour swatches: optionally "transparent" first, the palette, then a button for any other
+// colour through the colour dialog. The current value is ringed.
+class ColorSwatches : public QWidget {
+    Q_OBJECT
+
+public:
+    ColorSwatches(bool allowTransparent, QWidget* parent = nullptr);
+
+    void setValue(const QString& value);
+    QString value() const { return m_value; }
+    // Accessible names and tooltips: "Transparent" and "Custom colour" in the interface language.
+    void setTexts(const QString& transparentText, const QString& customText);
+
+Q_SIGNALS:
+    void chosen(const QString& value);
+
+private:
+    void choose(const QString& value);
+
+    bool m_allowTransparent;
+    QString m_value;
+    QList<QToolButton*> m_swatches;
+    QToolButton* m_custom;
+};
+
+// A compact colour button showing the current colour; it opens the swatches as a popup.
+class ColorButton : public QToolButton {
+    Q_OBJECT
+
+public:
+    ColorButton(bool allowTransparent, QWidget* parent = nullptr);
+
+    void setValue(const QString& value);
+    QString value() const { return m_value; }
+    void setTexts(const QString& title, const QString& transparentText, const QString& customText);
+    ColorSwatches* swatches() const { return m_swatches; }
+
+Q_SIGNALS:
+    void chosen(const QString& value);
+
+private:
+    void paintSwatchIcon();
+
+    QString m_value;
+    ColorSwatches* m_swatches;
+};
+
+// Sets a select's entries (text, value) unless it holds exactly these already, so a refresh
+// inside the select's own signal leaves it alone. Keeps the current value when it is still there.
+void setComboItems(QComboBox* combo, const QList<std::pair<QString, QVariant>>& items);
+
+// A select that may be narrower than its longest entry (the sidebar is narrow; the list
+// shows entries in full).
+QComboBox* compactCombo(QComboBox* combo);
+
+// The picture of a colour for swatches: a filled rounded square, crossed out for transparent.
+QIcon swatchIcon(const QString& value, const QSize& size, bool ringed);
+
+} // namespace tagsmith::ui

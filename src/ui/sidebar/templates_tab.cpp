@@ -1,0 +1,304 @@
+#include "ui/sidebar/templates_tab.h"
+
+#include "catalog/choose_template.h"
+#include "catalog/template_catalog.h"
+#include "catalog/template_groups.h"
+#include "catalog/thumbnail_disk_cache.h"
+#include "host/dialogs.h"
+#include "ui/common/icons.h"
+#include "ui/common/toast_area.h"
+#include "ui/common/ui_text.h"
+#include "ui/sidebar/template_card.h"
+#include "ui/sidebar/thumbnail_loader.h"
+
+#include <QDateTime>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tagsmith::ui {
+
+namespace {
+
+Toast notice(ToastKind kind, const QString& title, const QString& description = {})
+{
+    Toast toast;
+    toast.kind = kind;
+    toast.title = title;
+    toast.description = description;
+    return toast;
+}
+
+QLabel* heading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+QGridLayout* cardGrid()
+{
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(8);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
+} // namespace
+
+TemplatesTab::TemplatesTab(EditorServices services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_loader(&ThumbnailLoader::instance()),
+      m_layout(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("templatesTab"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(12);
+
+    auto* saveBox = new QFrame(this);
+    saveBox->setObjectName(QStringLiteral("saveBox"));
+    saveBox->setFrameShape(QFrame::StyledPanel);
+    auto* saveLayout = new QVBoxLayout(saveBox);
+    saveLayout->setContentsMargins(8, 8, 8, 8);
+    auto* saveTop = new QHBoxLayout;
+    m_saveTitle = heading({}, saveBox);
+    m_save = new QPushButton(uiIcon(u"save"), {}, saveBox);
+    m_save->setObjectName(QStringLiteral("saveDesign"));
+    saveTop->addWidget(m_saveTitle, 1);
+    saveTop->addWidget(m_save);
+    saveLayout->addLayout(saveTop);
+    m_saveDescription = new QLabel(saveBox);
+    m_saveDescription->setWordWrap(true);
+    m_saveDescription->setForegroundRole(QPalette::PlaceholderText);
+    saveLayout->addWidget(m_saveDescription);
+    m_layout->addWidget(saveBox);
+    connect(m_save, &QPushButton::clicked, this, &TemplatesTab::save);
+
+    m_userSection = new QWidget(this);
+    auto* userLayout = new QVBoxLayout(m_userSection);
+    userLayout->setContentsMargins(0, 0, 0, 0);
+    m_userHeading = heading({}, m_userSection);
+    userLayout->addWidget(m_userHeading);
+    m_userGrid = cardGrid();
+    userLayout->addLayout(m_userGrid);
+    m_layout->addWidget(m_userSection);
+    m_layout->addStretch(1);
+
+    connect(&m_services.session, &EditorSession::userTemplatesChanged, this, [this] {
+        if (m_built) {
+            buildUserCards();
+            requestThumbnails();
+        }
+    });
+    connect(&m_services.document, &EditorDocument::templateChanged, this, &TemplatesTab::markCurrent);
+    connect(m_loader, &ThumbnailLoader::thumbnailReady, this, &TemplatesTab::thumbnailReady);
+    retranslate();
+}
+
+void TemplatesTab::setLoader(ThumbnailLoader* loader)
+{
+    disconnect(m_loader, &ThumbnailLoader::thumbnailReady, this, &TemplatesTab::thumbnailReady);
+    m_loader = loader;
+    m_waiting.clear();
+    connect(m_loader, &ThumbnailLoader::thumbnailReady, this, &TemplatesTab::thumbnailReady);
+}
+
+QString TemplatesTab::text(std::string_view key, QStringView english) const
+{
+    return uiText(m_services.locale, key, english);
+}
+
+void TemplatesTab::retranslate()
+{
+    m_saveTitle->setText(text("editor.templates.save_current", u"Save Current Design"));
+    m_save->setText(text("editor.actions.save", u"Save"));
+    m_save->setAccessibleName(m_saveTitle->text());
+    m_saveDescription->setText(
+        text("editor.templates.save_desc", u"Save your current design to 'My Templates' to use it later."));
+    m_userHeading->setText(text("editor.templates.my_templates", u"My Templates"));
+    if (!m_built)
+        return;
+    const std::vector<TemplateGroup> groups = groupSystemTemplates(systemTemplates());
+    int shown = 0;
+    for (const TemplateGroup& group : groups) {
+        if (group.hidden())
+            continue;
+        if (shown < m_groupHeadings.size())
+            m_groupHeadings[shown]->setText(
+                text("editor.templates.filters." + group.key, QString::fromStdString(group.englishText)));
+        ++shown;
+    }
+    const QString custom = QStringLiteral("Custom");
+    const QString deleteText = text("editor.sidebar.templates.delete_template", u"Delete Template");
+    for (TemplateCard* card : m_cards)
+        card->setTexts(custom, deleteText);
+}
+
+void TemplatesTab::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    ensureBuilt();
+    requestThumbnails();
+}
+
+void TemplatesTab::ensureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    setUpdatesEnabled(false);
+    buildUserCards();
+    buildSystemCards();
+    retranslate();
+    markCurrent();
+    setUpdatesEnabled(true);
+}
+
+TemplateCard* TemplatesTab::makeCard(const Template& design, bool user)
+{
+    auto* card = new TemplateCard(design, user, this);
+    card->setObjectName(QString::fromStdString((user ? "user_" : "card_") + design.id()));
+    connect(card, &TemplateCard::clicked, this, [this, card] { choose(card); });
+    connect(card, &TemplateCard::deleteRequested, this, &TemplatesTab::remove);
+    m_cards << card;
+    return card;
+}
+
+void TemplatesTab::buildUserCards()
+{
+    while (QLayoutItem* item = m_userGrid->takeAt(0)) {
+        if (auto* card = qobject_cast<TemplateCard*>(item->widget())) {
+            m_cards.removeAll(card);
+            card->deleteLater();
+        }
+        delete item;
+    }
+    const std::vector<Template>& designs = m_services.session.userTemplates();
+    m_userSection->setVisible(!designs.empty());
+    int index = 0;
+    for (const Template& design : designs) {
+        TemplateCard* card = makeCard(design, true);
+        card->setTexts(QStringLiteral("Custom"),
+                       text("editor.sidebar.templates.delete_template", u"Delete Template"));
+        m_userGrid->addWidget(card, index / 2, index % 2);
+        ++index;
+    }
+    markCurrent();
+}
+
+void TemplatesTab::buildSystemCards()
+{
+    // Before the stretch at the end.
+    int position = m_layout->count() - 1;
+    for (const TemplateGroup& group : groupSystemTemplates(systemTemplates())) {
+        if (group.hidden())
+            continue;
+        auto* section = new QWidget(this);
+        section->setObjectName(QStringLiteral("group_") + QString::fromStdString(group.key));
+        auto* layout = new QVBoxLayout(section);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QLabel* title = heading({}, section);
+        m_groupHeadings << title;
+        layout->addWidget(title);
+        QGridLayout* grid = cardGrid();
+        int index = 0;
+        for (const Template& design : group.templates) {
+            TemplateCard* card = makeCard(design, false);
+            card->setParent(section);
+            grid->addWidget(card, index / 2, index % 2);
+            ++index;
+        }
+        layout->addLayout(grid);
+        m_layout->insertWidget(position++, section);
+    }
+}
+
+void TemplatesTab::requestThumbnails()
+{
+    const qreal ratio = devicePixelRatioF();
+    for (TemplateCard* card : m_cards) {
+        if (card->hasThumbnail())
+            continue;
+        const QString key = thumbnailKey(card->design(), kThumbnailWidth, ratio);
+        const QImage image = m_loader->thumbnail(card->design(), kThumbnailWidth, ratio);
+        if (!image.isNull())
+            card->setThumbnail(image);
+        else if (!m_waiting.value(key).contains(card))
+            m_waiting[key] << card;
+    }
+}
+
+void TemplatesTab::thumbnailReady(const QString& key, const QImage& image)
+{
+    const auto it = m_waiting.find(key);
+    if (it == m_waiting.end())
+        return;
+    for (TemplateCard* card : *it)
+        if (m_cards.contains(card))
+            card->setThumbnail(image);
+    m_waiting.erase(it);
+}
+
+int TemplatesTab::cardsWaiting() const
+{
+    int waiting = 0;
+    for (const TemplateCard* card : m_cards)
+        waiting += card->hasThumbnail() ? 0 : 1;
+    return waiting;
+}
+
+TemplateCard* TemplatesTab::cardFor(const std::string& id, bool userTemplate) const
+{
+    for (TemplateCard* card : m_cards)
+        if (card->design().id() == id && card->isUserTemplate() == userTemplate)
+            return card;
+    return nullptr;
+}
+
+void TemplatesTab::markCurrent()
+{
+    const std::string current = m_services.document.state().design().id();
+    for (TemplateCard* card : m_cards)
+        card->setCurrent(card->design().id() == current);
+}
+
+void TemplatesTab::choose(const TemplateCard* card)
+{
+    m_services.document.applyPrintOptions(
+        chooseTemplate(card->design(), card->isUserTemplate(), m_services.document.printSettings()));
+}
+
+void TemplatesTab::save()
+{
+    const Status saved = m_services.session.saveCurrentDesign(QDateTime::currentMSecsSinceEpoch());
+    if (saved)
+        showToast(this, notice(ToastKind::Success,
+                               text("editor.actions.toast_success", u"Template saved to 'My Templates'")));
+    else
+        showToast(this, notice(ToastKind::Error,
+                               text("editor.actions.toast_error", u"Something went wrong. Please try again."),
+                               saved.error().message));
+}
+
+void TemplatesTab::remove(const std::string& id)
+{
+    host::ConfirmRequest request;
+    request.title = text("editor.sidebar.templates.delete_template", u"Delete Template");
+    request.text = QStringLiteral("Delete this template?");
+    if (!host::askConfirm(this, request))
+        return;
+    const Status deleted = m_services.session.deleteDesign(id);
+    if (deleted)
+        showToast(this, notice(ToastKind::Success, QStringLiteral("Template deleted")));
+    else
+        showToast(this, notice(ToastKind::Error,
+                               text("editor.actions.toast_error", u"Something went wrong. Please try again."),
+                               deleted.error().message));
+}
+
+} // namespace tagsmith::ui

@@ -1,0 +1,123 @@
+#include "export/export_recording.h"
+#include "export/sheet_page_painter.h"
+#include "export/sheet_preview_zoom.h"
+#include "export_fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tagsmith {
+namespace {
+
+const Json kLetter = {{"size", "Letter"}, {"width", 215.9}, {"height", 279.4}};
+
+TEST(SheetPreviewZoom, FitsThePageWithPaddingAndNeverEnlarges)
+{
+    const QSizeF letter(215.9, 279.4);
+    // 612.0009 x 792.0012 pt in 400 x 500 px: min(380 / 612.0009, 480 / 792.0012).
+    EXPECT_NEAR(previewFitZoom({400, 500}, letter), 480 / 792.0012, 1e-4);
+    EXPECT_EQ(previewZoomPercent(previewFitZoom({400, 500}, letter)), QStringLiteral("61%"));
+    EXPECT_EQ(previewFitZoom({4000, 5000}, letter), 1);
+    EXPECT_EQ(previewFitZoom({0, 500}, letter), 1);
+    EXPECT_EQ(previewFitZoom({15, 500}, letter), 1);
+}
+
+TEST(SheetPreviewZoom, StepsStopAtTenAndFiveHundredPercent)
+{
+    SheetPreviewZoom zoom{0.6, true};
+    for (int i = 0; i < 30; ++i)
+        zoom = previewZoomedOut(zoom);
+    EXPECT_EQ(zoom.zoom, kPreviewMinZoom);
+    EXPECT_FALSE(zoom.fitMode);
+    for (int i = 0; i < 30; ++i)
+        zoom = previewZoomedIn(zoom);
+    EXPECT_EQ(zoom.zoom, kPreviewMaxZoom);
+    EXPECT_EQ(previewZoomPercent(previewZoomReset().zoom), QStringLiteral("100%"));
+}
+
+TEST(SheetPreviewZoom, Caption)
+{
+    EXPECT_EQ(sheetPreviewCaption(QStringLiteral("Letter"), 10, 3, QStringLiteral("Sheet Preview"),
+                                  QStringLiteral("layout")),
+              QStringLiteral("Letter Sheet Preview (10 x 3 layout)"));
+}
+
+TEST(SheetGeometry, SlotsSingleLabelPaperAndDefaults)
+{
+    const auto design = test::nameDesign(66.675, 25.4);
+    const auto sheet = test::sheetFor(design, kLetter, 10, 3, 5);
+    const auto g = sheetGeometry(sheet, design);
+    EXPECT_EQ(g.slotsPerPage(), 30);
+    EXPECT_EQ(g.pageCount(40), 2);
+    EXPECT_EQ(g.startSlot, 5);
+    EXPECT_NEAR(g.slotRect(1, 2).x(), sheet.marginLeft + 2 * (66.675 + sheet.gapX), 1e-9);
+    EXPECT_NEAR(g.slotRect(1, 2).y(), sheet.marginTop + 25.4 + sheet.gapY, 1e-9);
+
+    PrintSettings roll;
+    roll.size = "custom";
+    roll.width = roll.tagWidth = 57;
+    roll.height = roll.tagHeight = 32;
+    const auto single = sheetGeometry(roll, design);
+    EXPECT_TRUE(single.singleLabel);
+    EXPECT_EQ(single.pageMm, QSizeF(57, 32));
+    EXPECT_EQ(single.pageCount(3), 3);
+
+    const auto blank = sheetGeometry(PrintSettings{}, Template(Json{{"id", "x"}}));
+    EXPECT_EQ(blank.pageMm, QSizeF(210, 297));
+    EXPECT_EQ(blank.labelMm, QSizeF(60, 40));
+
+    auto round = sheet;
+    round.shape = "round";
+    EXPECT_TRUE(sheetGeometry(round, design).roundSlots);
+    round.foldable = true; // tent cards are cut as rectangles
+    EXPECT_FALSE(sheetGeometry(round, design).roundSlots);
+    EXPECT_TRUE(sheetGeometry(round, design).tentCards);
+}
+
+TEST(SheetPagePainter, StopsBeforeTheNextSlotWhenCancelled)
+{
+    const auto design = test::nameDesign(66.675, 25.4);
+    const auto rows = test::namedRows(30);
+    const auto content =
+        makeSheetPageContent(design, rows, test::sheetFor(design, kLetter, 10, 3), CutLineStyle::Corner);
+    int labels = 0;
+    QImage image(200, 260, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    EXPECT_FALSE(paintSheetPage(
+        painter, content, 0, [&] { return labels == 4; }, [&] { ++labels; }));
+    EXPECT_EQ(labels, 4);
+    EXPECT_TRUE(renderSheetPageImage(content, 0, 1, 1, [] { return true; }).isNull());
+    const QImage page = renderSheetPageImage(content, 0, 0.5, 2);
+    EXPECT_EQ(page.devicePixelRatio(), 2);
+    EXPECT_NEAR(page.width(), 215.9 * kScreenPointsPerMm, 1);
+}
+
+TEST(SavedExport, NoticeActionFollowsWhatTheSaveStepReturned)
+{
+    const QString name = QStringLiteral("Tagwright_x_20260314_0905.pdf");
+    EXPECT_EQ(savedExportAction(std::nullopt, name), SavedExportAction::None);
+    EXPECT_EQ(savedExportAction(QString(), name), SavedExportAction::None);
+    EXPECT_EQ(savedExportAction(name, name), SavedExportAction::OpenFile);
+    EXPECT_EQ(savedExportAction(QStringLiteral("/home/a/") + name, name),
+              SavedExportAction::RevealInFileManager);
+}
+
+TEST(SavedExport, WritesWholeFilesOnly)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.pdf"));
+    ASSERT_TRUE(writeFileAtomically(path, "%PDF-1").ok());
+    ASSERT_TRUE(writeFileAtomically(path, "%PDF-2").ok());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("%PDF-2"));
+    EXPECT_FALSE(writeFileAtomically(dir.filePath(QStringLiteral("missing/a.pdf")), "x").ok());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.pdf")});
+}
+
+} // namespace
+} // namespace tagsmith

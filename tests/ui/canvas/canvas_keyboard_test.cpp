@@ -1,0 +1,285 @@
+#include "ui/canvas/canvas_fixture.h"
+
+#include "catalog/template_catalog.h"
+#include "ui/canvas/quick_edit_dialog.h"
+#include "ui/canvas/save_status_button.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace tagsmith::ui::testing {
+namespace {
+
+using CanvasKeys = CanvasFixture;
+
+TEST_F(CanvasKeys, ArrowsMoveHalfAMillimetreAndShiftFive)
+{
+    select("a");
+    const std::size_t before = undoSteps();
+    key(Qt::Key_Right);
+    EXPECT_NEAR(find("a").x(), 0.1 + 0.5 / 60, 1e-12);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_NEAR(find("a").y(), 0.1 + 5.0 / 40, 1e-12);
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_NEAR(find("a").x(), 0.1 + 0.5 / 60 - 10.0 / 60, 1e-12); // not kept on the label
+    EXPECT_EQ(undoSteps(), before + 4);
+}
+
+TEST_F(CanvasKeys, DeleteAndBackspaceRemoveTheSelection)
+{
+    select("a");
+    key(Qt::Key_Delete);
+    EXPECT_FALSE(elementIndex(design(), "a"));
+    EXPECT_FALSE(selected());
+    select("b");
+    key(Qt::Key_Backspace);
+    EXPECT_TRUE(design().elements().empty());
+    // Nothing selected: the keys do nothing.
+    const std::size_t before = undoSteps();
+    key(Qt::Key_Delete);
+    EXPECT_EQ(undoSteps(), before);
+}
+
+TEST_F(CanvasKeys, DuplicateUndoAndBothRedoKeys)
+{
+    select("a");
+    key(Qt::Key_D, Qt::ControlModifier);
+    ASSERT_EQ(design().elements().size(), 3u);
+    const TemplateElement copy = design().elements()[2];
+    EXPECT_NE(copy.id(), "a");
+    EXPECT_EQ(selected(), copy.id());
+    EXPECT_NEAR(copy.x(), 0.12, 1e-12);
+    key(Qt::Key_D, Qt::ControlModifier); // twice in one millisecond still gives two ids
+    ASSERT_EQ(design().elements().size(), 4u);
+    EXPECT_NE(design().elements()[3].id(), copy.id());
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(design().elements().size(), 2u);
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(design().elements().size(), 3u);
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(design().elements().size(), 4u);
+    EXPECT_FALSE(canvas->redoAction()->isEnabled());
+}
+
+TEST_F(CanvasKeys, TabWalksTheSelection)
+{
+    key(Qt::Key_Tab);
+    EXPECT_EQ(selected(), "a");
+    key(Qt::Key_Tab);
+    EXPECT_EQ(selected(), "b");
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), "a");
+}
+
+TEST_F(CanvasKeys, PastedTextBecomesATrimmedTextElement)
+{
+    QApplication::clipboard()->setText(QStringLiteral("   Fresh  "));
+    key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(design().elements().size(), 3u);
+    const TemplateElement pasted = design().elements()[2];
+    EXPECT_EQ(pasted.type(), "text");
+    EXPECT_EQ(pasted.staticText(), "Fresh");
+    EXPECT_EQ(selected(), pasted.id());
+}
+
+TEST_F(CanvasKeys, PastedPictureBecomesAnImageElement)
+{
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("image/png"), png);
+    data->setText(QStringLiteral("ignored"));
+    QApplication::clipboard()->setMimeData(data);
+    key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(design().elements().size(), 3u);
+    const TemplateElement image = design().elements()[2];
+    EXPECT_EQ(image.type(), "image");
+    EXPECT_NEAR(image.w(), 20.0 / 60, 1e-12);
+    EXPECT_NEAR(image.h(), 10.0 / 40, 1e-12);
+    EXPECT_TRUE(image.src()->starts_with("data:image/png;base64,"));
+    EXPECT_EQ(image.style().objectFit(), "contain");
+}
+
+TEST_F(CanvasKeys, PasteIntoATextFieldStaysInTheField)
+{
+    QApplication::clipboard()->setText(QStringLiteral("72"));
+    canvas->openSizeEditor();
+    QLineEdit* width = canvas->sizeWidthInput();
+    ASSERT_TRUE(width->hasFocus());
+    width->clear();
+    QTest::keyClick(width, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(width->text(), QStringLiteral("72"));
+    EXPECT_EQ(design().elements().size(), 2u);
+    // Delete and the arrows belong to the field too.
+    select("a");
+    width->setFocus();
+    QTest::keyClick(width, Qt::Key_Left);
+    QTest::keyClick(width, Qt::Key_Delete);
+    EXPECT_TRUE(elementIndex(design(), "a"));
+    EXPECT_NEAR(find("a").x(), 0.1, 1e-12);
+    // The menu's Copy acts on the field that has focus.
+    width->selectAll();
+    canvas->copyAction()->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("7"));
+}
+
+TEST_F(CanvasKeys, CopyCutAndPasteAnElement)
+{
+    select("a");
+    key(Qt::Key_C, Qt::ControlModifier);
+    key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(design().elements().size(), 3u);
+    EXPECT_NEAR(design().elements()[2].x(), 0.12, 1e-12);
+    EXPECT_EQ(design().elements()[2].staticText(), "a");
+
+    select("b");
+    key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_FALSE(elementIndex(design(), "b"));
+    key(Qt::Key_V, Qt::ControlModifier);
+    const TemplateElement back = design().elements().back();
+    EXPECT_EQ(back.staticText(), "b");
+    EXPECT_NEAR(back.x(), 0.6, 1e-12); // the original is gone: same place
+}
+
+TEST_F(CanvasKeys, LineOrientationSwapsInOneStep)
+{
+    canvas->addElement("shape", "line");
+    const std::string id = *selected();
+    EXPECT_TRUE(canvas->verticalLineButton()->isVisible());
+    const TemplateElement line = find(id);
+    const std::size_t before = undoSteps();
+    QTest::mouseClick(canvas->verticalLineButton(), Qt::LeftButton);
+    EXPECT_EQ(find(id).lineOrientation(), "vertical");
+    EXPECT_NEAR(find(id).w(), line.h(), 1e-12);
+    EXPECT_NEAR(find(id).h(), line.w(), 1e-12);
+    EXPECT_EQ(undoSteps(), before + 1);
+    EXPECT_TRUE(canvas->verticalLineButton()->isChecked());
+    select("a");
+    EXPECT_FALSE(canvas->verticalLineButton()->isVisible());
+}
+
+TEST_F(CanvasKeys, SizeEditorRefusesZeroAndText)
+{
+    QTest::mouseClick(canvas->sizeButton(), Qt::LeftButton);
+    ASSERT_TRUE(canvas->sizeEditorOpen());
+    EXPECT_EQ(canvas->sizeWidthInput()->text(), QStringLiteral("60"));
+    for (const char* bad : {"0", "abc"}) {
+        canvas->sizeWidthInput()->setText(QString::fromLatin1(bad));
+        QTest::mouseClick(canvas->sizeConfirmButton(), Qt::LeftButton);
+        EXPECT_TRUE(canvas->sizeEditorOpen()) << bad;
+        EXPECT_EQ(design().width(), 60) << bad;
+    }
+    const std::size_t before = undoSteps();
+    canvas->sizeWidthInput()->setText(QStringLiteral("80"));
+    canvas->sizeHeightInput()->setText(QStringLiteral("50"));
+    QTest::keyClick(canvas->sizeHeightInput(), Qt::Key_Return);
+    EXPECT_FALSE(canvas->sizeEditorOpen());
+    EXPECT_EQ(design().width(), 80);
+    EXPECT_EQ(design().height(), 50);
+    EXPECT_EQ(undoSteps(), before + 1);
+    EXPECT_EQ(canvas->sizeButton()->text(), QStringLiteral("80mm x 50mm"));
+}
+
+TEST_F(CanvasKeys, ZoomStaysBetweenTenAndFiveHundredPercentAndFits)
+{
+    for (int i = 0; i < 5; ++i)
+        QTest::mouseClick(canvas->zoomInButton(), Qt::LeftButton);
+    EXPECT_EQ(canvas->zoomLabel()->text(), QStringLiteral("249%"));
+    for (int i = 0; i < 20; ++i)
+        canvas->zoomIn();
+    EXPECT_EQ(canvas->zoom(), 5);
+    EXPECT_FALSE(canvas->zoomInButton()->isEnabled());
+    for (int i = 0; i < 40; ++i)
+        canvas->zoomOut();
+    EXPECT_EQ(canvas->zoomLabel()->text(), QStringLiteral("10%"));
+    QTest::mouseClick(canvas->fitButton(), Qt::LeftButton);
+    const QRect label = view->labelRect();
+    const QSize viewport = view->parentWidget()->size();
+    // 90 % of the room left after 64 px: the label fits with space around it.
+    EXPECT_LE(label.width(), viewport.width() - 64);
+    EXPECT_LE(label.height(), viewport.height() - 64);
+    EXPECT_TRUE(std::abs(label.width() - 0.9 * (viewport.width() - 64)) < 2 ||
+                std::abs(label.height() - 0.9 * (viewport.height() - 64)) < 2);
+}
+
+TEST_F(CanvasKeys, QuickEditSwitchesBetweenStaticTextAndADataColumn)
+{
+    QTest::mouseDClick(view, Qt::LeftButton, {}, centreOf("a"));
+    QuickEditDialog* dialog = canvas->quickEditDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Quick Edit Text"));
+    EXPECT_TRUE(dialog->staticTab()->isChecked());
+    const std::size_t before = undoSteps();
+
+    QTest::mouseClick(dialog->dynamicTab(), Qt::LeftButton);
+    EXPECT_EQ(find("a").field(), "guestName");
+    EXPECT_EQ(find("a").json.contains("staticText"), false);
+    EXPECT_EQ(undoSteps(), before + 1);
+    // The column buttons: guestName and tableNo first, the bound one highlighted.
+    ASSERT_GE(dialog->fieldButtons().size(), 2u);
+    EXPECT_TRUE(dialog->fieldButtons()[0]->isChecked());
+    QTest::mouseClick(dialog->fieldButtons()[1], Qt::LeftButton);
+    EXPECT_EQ(find("a").field(), "tableNo");
+    QTest::keyClicks(dialog->fieldInput(), QStringLiteral("-x y"));
+    EXPECT_EQ(find("a").field(), "tableNoxy");
+
+    QTest::mouseClick(dialog->staticTab(), Qt::LeftButton);
+    EXPECT_FALSE(find("a").field());
+    dialog->textInput()->setFocus();
+    QTest::keyClicks(dialog->textInput(), QStringLiteral("Hi"));
+    EXPECT_EQ(find("a").staticText(), "Hi");
+    QTest::mouseClick(dialog->boldButton(), Qt::LeftButton);
+    EXPECT_EQ(find("a").style().fontWeight(), "bold");
+    QTest::mouseClick(dialog->doneButton(), Qt::LeftButton);
+    QTest::qWait(1);
+    EXPECT_EQ(canvas->quickEditDialog(), nullptr);
+}
+
+TEST_F(CanvasKeys, SaveStatusSavesTheDesign)
+{
+    document.setTemplate(startTemplate(), false);
+    session.markSaved();
+    EXPECT_EQ(canvas->saveStatus()->text(), QStringLiteral("Synced"));
+    session.selectElement(design().elements().front().id());
+    key(Qt::Key_Right);
+    EXPECT_EQ(canvas->saveStatus()->text(), QStringLiteral("Unsaved"));
+    EXPECT_EQ(canvas->saveStatus()->toolTip(), QStringLiteral("Click to save"));
+    // A built-in design is saved as the user's copy, which becomes the current design.
+    QTest::mouseClick(canvas->saveStatus(), Qt::LeftButton);
+    EXPECT_EQ(canvas->saveStatus()->text(), QStringLiteral("Synced"));
+    EXPECT_TRUE(design().id().starts_with("custom-"));
+}
+
+TEST_F(CanvasKeys, EveryControlHasANameAndIconOnlyOnesATooltip)
+{
+    canvas->openSizeEditor();
+    for (QAbstractButton* button : canvas->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(canvas.get()) || button->window() != canvas.get())
+            continue;
+        SCOPED_TRACE(button->objectName().toStdString() + " " + button->text().toStdString());
+        EXPECT_FALSE(button->accessibleName().isEmpty() && button->text().isEmpty());
+        if (button->text().isEmpty()) {
+            EXPECT_FALSE(button->toolTip().isEmpty());
+        }
+    }
+    for (QAction* action : canvas->editActions())
+        EXPECT_FALSE(action->text().isEmpty());
+}
+
+} // namespace
+} // namespace tagsmith::ui::testing

@@ -1,0 +1,74 @@
+#include "ui/canvas/canvas_fixture.h"
+
+#include "catalog/template_catalog.h"
+#include "ui/canvas/quick_edit_dialog.h"
+
+#include <QDir>
+
+namespace tagsmith::ui::testing {
+namespace {
+
+// Pictures of the canvas for a person to look at, in English and German. Run with
+// TAGSMITH_SHOT_DIR=/some/folder ui_tests --gtest_also_run_disabled_tests
+// --gtest_filter='CanvasShots*'.
+class CanvasShots : public CanvasFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void shoot(QWidget* widget, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("TAGSMITH_SHOT_DIR", QDir::tempPath());
+        QTest::qWait(20);
+        const QString path = folder + QLatin1Char('/') + name + QLatin1Char('-') + QLatin1String(GetParam()) +
+                             QStringLiteral(".png");
+        EXPECT_TRUE(widget->grab().save(path)) << path.toStdString();
+    }
+    void show(const std::string& id)
+    {
+        document.setTemplate(*findTemplate(id), false);
+        session.markSaved();
+        QTest::qWait(80);
+        canvas->fitToScreen();
+    }
+};
+
+TEST_P(CanvasShots, DISABLED_Pictures)
+{
+    locale.setLocale(QString::fromLatin1(GetParam()));
+    show("address-standard");
+    const auto elements = design().elements();
+    ASSERT_FALSE(elements.empty());
+    session.selectElement(elements.front().id());
+    shoot(canvas.get(), QStringLiteral("address-selected"));
+
+    const std::string moving = elements.back().id();
+    const QPoint start = centreOf(moving);
+    QTest::mousePress(view, Qt::LeftButton, {}, start);
+    const QPoint target = at(0.5, 0.5);
+    for (int i = 1; i <= 8; ++i)
+        QTest::mouseMove(view, start + (target - start) * i / 8);
+    shoot(canvas.get(), QStringLiteral("drag-guide"));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, target);
+
+    canvas->openQuickEdit(elements.front().id());
+    QuickEditDialog* dialog = canvas->quickEditDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    shoot(dialog, QStringLiteral("quick-edit"));
+    dialog->close();
+
+    show("asset-round-power-drive");
+    shoot(canvas.get(), QStringLiteral("round"));
+
+    show("avery-5302-compatible");
+    document.updatePaper(Json{{"foldable", true}});
+    session.selectElement(design().elements().front().id());
+    shoot(canvas.get(), QStringLiteral("tent"));
+
+    canvas->openSizeEditor();
+    canvas->addElement("shape", "line");
+    shoot(canvas.get(), QStringLiteral("size-editor-line"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CanvasShots, ::testing::Values("en", "de"));
+
+} // namespace
+} // namespace tagsmith::ui::testing

@@ -1,0 +1,153 @@
+#include "export/export_history_store.h"
+#include "sheet_fixture.h"
+#include "ui/export/export_controller.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace tagsmith::ui::testing {
+namespace {
+
+class ExportControllerTest : public SheetFixture {
+protected:
+    ExportControllerTest() : controller(services(), &window)
+    {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QObject::connect(&session, &EditorSession::exportStateChanged, &window,
+                         [this] { highestProgress = std::max(highestProgress, session.exportProgress()); });
+    }
+
+    // Answers the save dialog with `answer` and counts the questions.
+    void answerSaveDialog(std::optional<QString> answer)
+    {
+        host::dialogs().saveFile = [this, answer](QWidget*, const host::SaveFileRequest& request) {
+            ++saveQuestions;
+            proposedName = request.proposedName;
+            filter = request.filter;
+            return answer;
+        };
+    }
+
+    bool runExport()
+    {
+        QSignalSpy finished(&controller, &ExportController::exportFinished);
+        controller.exportAction()->trigger();
+        EXPECT_FALSE(controller.exportAction()->isEnabled());
+        return finished.wait(60000);
+    }
+
+    std::vector<ExportRecord> history()
+    {
+        ExportHistoryStore records(store);
+        return records.getAll(std::string(kPriceTagToolType));
+    }
+
+    ExportController controller;
+    int saveQuestions = 0;
+    int highestProgress = 0;
+    QString proposedName;
+    QString filter;
+};
+
+TEST_F(ExportControllerTest, SavesTheFileMarksTheStepAndRecordsTheExport)
+{
+    const QString path = folder.filePath(QStringLiteral("labels.pdf"));
+    answerSaveDialog(path);
+    QSignalSpy succeeded(&controller, &ExportController::exportSucceeded);
+    ASSERT_TRUE(runExport());
+
+    EXPECT_EQ(saveQuestions, 1);
+    EXPECT_TRUE(proposedName.startsWith(QStringLiteral("Tagwright_avery-5160-compatible_")));
+    EXPECT_TRUE(proposedName.endsWith(QStringLiteral(".pdf")));
+    EXPECT_EQ(filter, QStringLiteral("PDF (*.pdf)"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+
+    EXPECT_TRUE(session.exportDone());
+    EXPECT_FALSE(session.exporting());
+    EXPECT_EQ(session.exportProgress(), 0);
+    EXPECT_EQ(highestProgress, 100);
+    EXPECT_EQ(session.stepState(WorkflowStep::Export), StepState::Completed);
+    EXPECT_EQ(succeeded.count(), 1);
+    EXPECT_TRUE(controller.exportAction()->isEnabled());
+
+    const auto shown = toasts->visibleToasts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, QStringLiteral("File saved"));
+    EXPECT_EQ(shown[0].description, proposedName);
+    EXPECT_EQ(shown[0].actionText, QStringLiteral("Show in Finder"));
+
+    const auto records = history();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(records[0].name), proposedName);
+    EXPECT_EQ(numberOr(records[0].metadata, "productCount", 0), 40);
+    EXPECT_EQ(numberOr(records[0].metadata, "pageCount", 0), 2);
+    EXPECT_EQ(numberOr(records[0].metadata, "fileSize", 0), bytes.size());
+    ExportHistoryStore stored(store);
+    EXPECT_EQ(stored.getBlob(records[0].id), bytes);
+}
+
+TEST_F(ExportControllerTest, CancelledSaveDialogStillCompletesAndRecords)
+{
+    answerSaveDialog(std::nullopt);
+    ASSERT_TRUE(runExport());
+    EXPECT_EQ(saveQuestions, 1);
+    EXPECT_TRUE(session.exportDone());
+    EXPECT_TRUE(toasts->visibleToasts().empty());
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
+    const auto records = history();
+    ASSERT_EQ(records.size(), 1u);
+    ExportHistoryStore stored(store);
+    const auto blob = stored.getBlob(records[0].id);
+    ASSERT_TRUE(blob.has_value());
+    EXPECT_TRUE(blob->startsWith("%PDF-"));
+}
+
+TEST_F(ExportControllerTest, FileThatCannotBeWrittenFailsWithTheErrorToast)
+{
+    answerSaveDialog(folder.filePath(QStringLiteral("no such folder/labels.pdf")));
+    ASSERT_TRUE(runExport());
+    EXPECT_EQ(saveQuestions, 1);
+    EXPECT_FALSE(session.exportDone());
+    EXPECT_FALSE(session.exporting());
+    EXPECT_EQ(toastTitles(), QStringList{QStringLiteral("Export failed. Please try again.")});
+    EXPECT_TRUE(history().empty());
+    EXPECT_TRUE(controller.exportAction()->isEnabled());
+}
+
+TEST_F(ExportControllerTest, EscapeMidExportLeavesNoFileAndNoRecord)
+{
+    document.setProducts(labelRows(3000));
+    answerSaveDialog(folder.filePath(QStringLiteral("never.pdf")));
+    QSignalSpy finished(&controller, &ExportController::exportFinished);
+    controller.startExport();
+    ASSERT_TRUE(controller.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.exportProgress() > 20; }, 60000));
+    EXPECT_EQ(session.activeStep(), WorkflowStep::Export);
+    QTest::keyClick(controller.cancelButton(), Qt::Key_Escape);
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_EQ(saveQuestions, 0);
+    EXPECT_FALSE(session.exporting());
+    EXPECT_FALSE(session.exportDone());
+    EXPECT_FALSE(controller.isVisible());
+    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
+    EXPECT_TRUE(history().empty());
+
+    // The Cancel button does the same, and the action works again afterwards.
+    controller.startExport();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.exportProgress() > 20; }, 60000));
+    QTest::mouseClick(controller.cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_EQ(saveQuestions, 0);
+    EXPECT_TRUE(history().empty());
+}
+
+} // namespace
+} // namespace tagsmith::ui::testing
