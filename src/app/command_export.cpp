@@ -1,4 +1,5 @@
 #include "app/commands.h"
+#include "app/design_file.h"
 #include "app/export_arguments.h"
 
 #include "catalog/template_catalog.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cmath>
 #include <cstdio>
 #include <unistd.h>
 
@@ -46,21 +48,7 @@ Result<Template> loadDesign(const QString& ref)
                 return design;
         return Error{QStringLiteral("unknown template '%1' (see 'tagsmith templates')").arg(ref), {}};
     }
-    QFile file(ref);
-    if (!file.exists())
-        return Error{QStringLiteral("design file '%1' does not exist").arg(ref), {}};
-    if (!file.open(QIODevice::ReadOnly))
-        return Error{QStringLiteral("cannot read design file '%1': %2").arg(ref, file.errorString()), {}};
-    // Designs are small; a file far larger than any design is not one.
-    constexpr qint64 kMaxDesignBytes = 32 * 1024 * 1024;
-    if (file.size() > kMaxDesignBytes)
-        return Error{QStringLiteral("design file '%1' is too large to be a design").arg(ref), {}};
-    const auto record = Json::parse(file.readAll().toStdString(), nullptr, false);
-    if (record.is_discarded() || !record.is_object())
-        return Error{QStringLiteral("design file '%1' is not a JSON design").arg(ref), {}};
-    if (!record.contains("elements") || !record["elements"].is_array())
-        return Error{QStringLiteral("design file '%1' has no list of elements").arg(ref), {}};
-    return Template(record);
+    return readDesignFile(ref);
 }
 
 struct ChosenSheet {
@@ -105,8 +93,21 @@ Result<ChosenSheet> chooseSheet(const ExportArguments& options, const Template& 
         }
         return Error{QStringLiteral("unknown sheet '%1' (see 'tagsmith sheets')").arg(*options.sheet), {}};
     }
-    if (options.single)
-        return singleLabelSheet(design, design.width(), design.height());
+    if (options.single) {
+        // The page is the label: the same bound as a custom paper.
+        const double width = design.width(), height = design.height();
+        const auto fits = [](double side) {
+            return std::isfinite(side) && side > 0 && side <= kMaxPageSideMm;
+        };
+        if (!fits(width) || !fits(height))
+            return Error{QStringLiteral("the design is %1 x %2 mm; --single needs a label of at most %3 mm a "
+                                        "side")
+                             .arg(QString::fromStdString(formatNumber(width)),
+                                  QString::fromStdString(formatNumber(height)))
+                             .arg(kMaxPageSideMm),
+                         {}};
+        return singleLabelSheet(design, width, height);
+    }
 
     // The design's own sheet, else Letter with as many labels as fit.
     SheetLayout sheet;
@@ -189,6 +190,8 @@ int runExport(const QStringList& args)
     request.options.customTemplate = sized;
     request.options.paper = settings;
     request.options.cutLines = options.cutLines;
+    if (options.pictureTimeoutSeconds)
+        request.pictureBudgetMs = *options.pictureTimeoutSeconds * 1000;
     const bool showProgress = isatty(fileno(stderr)) != 0;
     if (showProgress) {
         request.onProgress = [](int percent) {
@@ -210,6 +213,12 @@ int runExport(const QStringList& args)
     if (file.write(pdf->bytes) != pdf->bytes.size() || !file.commit())
         return fail(1, QStringLiteral("cannot write '%1': %2").arg(options.output, file.errorString()));
 
+    if (pdf->picturesLeftOut > 0)
+        std::fprintf(stderr,
+                     "tagsmith export: warning: %d %s did not load within %d s and %s left out "
+                     "(--picture-timeout gives them longer)\n",
+                     pdf->picturesLeftOut, pdf->picturesLeftOut == 1 ? "picture" : "pictures",
+                     request.pictureBudgetMs / 1000, pdf->picturesLeftOut == 1 ? "is" : "are");
     std::printf("Wrote %s: %d %s, %lld %s\n", qPrintable(options.output), pdf->pageCount,
                 pdf->pageCount == 1 ? "page" : "pages", static_cast<long long>(labelCount),
                 labelCount == 1 ? "label" : "labels");

@@ -1,4 +1,5 @@
 #include "app/commands.h"
+#include "app/design_file.h"
 
 #include "catalog/template_catalog.h"
 #include "data/batch_import.h"
@@ -104,13 +105,7 @@ Result<Template> loadDesign(const QString& arg)
 {
     const QFileInfo file(arg);
     if (arg.endsWith(".json", Qt::CaseInsensitive) || file.isFile()) {
-        QFile f(arg);
-        if (!f.open(QIODevice::ReadOnly))
-            return Error{QString("cannot read the design file %1: %2").arg(arg, f.errorString()), {}};
-        const Json doc = Json::parse(f.readAll().toStdString(), nullptr, false);
-        if (doc.is_discarded() || !doc.is_object())
-            return Error{QString("%1 is not a design saved as a JSON object").arg(arg), {}};
-        return Template(doc);
+        return readDesignFile(arg);
     }
     // The catalogue's lookup falls back to the first design; here an unknown id is an error.
     for (const Template& t : systemTemplates())

@@ -69,8 +69,8 @@ std::optional<PaperChoice> paperChoice(const QString& text)
     if (parts.size() != 2)
         return std::nullopt;
     const auto width = finiteNumber(parts[0]), height = finiteNumber(parts[1]);
-    // Up to a metre a side: larger is a typo, and would ask the writer for absurd pages.
-    if (!width || !height || *width <= 0 || *height <= 0 || *width > 1000 || *height > 1000)
+    if (!width || !height || *width <= 0 || *height <= 0 || *width > kMaxPageSideMm ||
+        *height > kMaxPageSideMm)
         return std::nullopt;
     return PaperChoice{QStringLiteral("Custom"), QSizeF(*width, *height)};
 }
@@ -83,7 +83,8 @@ QString exportUsage()
         "Usage: tagsmith export [--data FILE] [--template ID|FILE.json]\n"
         "                       [--sheet PRESET_ID | --paper Letter|A4|Legal|WxH [--grid ROWSxCOLS]\n"
         "                        [--margins T,R,B,L] [--gaps X,Y] | --single]\n"
-        "                       [--copies N] [--start-slot K] [--cut-lines corner|full|none] -o OUT.pdf\n"
+        "                       [--copies N] [--start-slot K] [--cut-lines corner|full|none]\n"
+        "                       [--picture-timeout SECONDS] -o OUT.pdf\n"
         "\n"
         "Writes a print-ready PDF of a design filled with rows of data.\n"
         "\n"
@@ -102,6 +103,9 @@ QString exportUsage()
         "                     data one full sheet); at most 5000 labels through copies\n"
         "  --start-slot K     first slot to print on the first sheet (default 1)\n"
         "  --cut-lines STYLE  corner (default), full or none\n"
+        "  --picture-timeout S\n"
+        "                     seconds all pictures together may take to load (default 20);\n"
+        "                     pictures not loaded by then are left out, with a warning\n"
         "  -o, --output FILE  the PDF to write\n"
         "\n"
         "Without sheet options the design's own sheet is used, else Letter with as many labels as fit.\n"
@@ -127,9 +131,9 @@ std::variant<ExportArguments, ArgumentsProblem, HelpWanted> parseExportArguments
             result.single = true;
             continue;
         }
-        static const QStringList valued = {"--data",       "--template",  "--sheet", "--paper",
-                                           "--grid",       "--margins",   "--gaps",  "--copies",
-                                           "--start-slot", "--cut-lines", "-o",      "--output"};
+        static const QStringList valued = {
+            "--data",   "--template",   "--sheet",     "--paper", "--grid",   "--margins",        "--gaps",
+            "--copies", "--start-slot", "--cut-lines", "-o",      "--output", "--picture-timeout"};
         if (!valued.contains(option)) {
             if (option.startsWith('-') && option != QLatin1String("-"))
                 return usageProblem(QStringLiteral("unknown option '%1'").arg(option));
@@ -195,6 +199,13 @@ std::variant<ExportArguments, ArgumentsProblem, HelpWanted> parseExportArguments
             if (!style)
                 return valueProblem(option, QStringLiteral("corner, full or none"), value);
             result.cutLines = *style;
+        } else if (option == QLatin1String("--picture-timeout")) {
+            result.pictureTimeoutSeconds = wholeNumber(value, 1, kMaxPictureTimeoutSeconds);
+            if (!result.pictureTimeoutSeconds)
+                return valueProblem(
+                    option,
+                    QStringLiteral("a whole number of seconds from 1 to %1").arg(kMaxPictureTimeoutSeconds),
+                    value);
         } else { // -o, --output
             if (value.isEmpty())
                 return valueProblem(option, QStringLiteral("a file name"), value);

@@ -11,6 +11,11 @@
 
 namespace tagsmith::app {
 
+// The largest page side a PDF is written with, in millimetres: up to a metre a side; larger
+// is a typo, and would ask the writer for absurd pages.
+inline constexpr double kMaxPageSideMm = 1000;
+inline constexpr int kMaxPictureTimeoutSeconds = 3600;
+
 // A named paper ("Letter", "A4", "Legal") or a custom size in millimetres.
 struct PaperChoice {
     QString size; // "Letter", "A4", "Legal" or "Custom"
@@ -35,6 +40,7 @@ struct ExportArguments {
     std::optional<int> copies;
     int startSlot = 1;
     CutLineStyle cutLines = CutLineStyle::Corner;
+    std::optional<int> pictureTimeoutSeconds; // the export's own budget when not given
     QString output;
 };
 

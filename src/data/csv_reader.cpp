@@ -16,6 +16,8 @@ constexpr char kCandidateDelimiters[] = {',', '\t', '|', ';', '\x1e', '\x1f'};
 constexpr int kGuessRows = 10;
 // The guess reads at most this much: the first rows, unless one holds an enormous value.
 constexpr std::size_t kGuessBytes = 1 << 16;
+// The tokenizer gets a line in pieces of this size, the limits checked between them.
+constexpr std::size_t kPieceBytes = 1 << 16;
 
 // Values keep their spaces: " 7 " is what the user typed, and tab may be the delimiter.
 int noSpaceCharacters(unsigned char)
@@ -115,12 +117,23 @@ public:
                 m_recordStartLine = line;
                 m_awaitingRecord = false;
             }
-            if (csv_parse(tokens.get(), chunk.data(), chunk.size(), onField, onRow, this) != chunk.size() &&
-                !m_failure)
-                m_failure = QStringLiteral("the text could not be read (%1)")
-                                .arg(QString::fromLatin1(csv_strerror(csv_error(tokens.get()))));
-            if (checker && !m_problem)
-                checkQuoting(*checker, chunk);
+            // Fed in pieces, so that a line of a hundred megabytes is refused as soon as one of
+            // its values, or its number of values, passes a limit.
+            for (std::size_t at = 0; at < chunk.size() && !m_failure; at += kPieceBytes) {
+                const std::string_view piece = chunk.substr(at, kPieceBytes);
+                if (csv_parse(tokens.get(), piece.data(), piece.size(), onField, onRow, this) !=
+                        piece.size() &&
+                    !m_failure)
+                    m_failure = QStringLiteral("the text could not be read (%1)")
+                                    .arg(QString::fromLatin1(csv_strerror(csv_error(tokens.get()))));
+                if (!m_failure && qint64(tokens.get()->entry_pos) > m_limits.maxCellBytes)
+                    m_failure = QStringLiteral("a value in the row that starts on %1 is longer than %2, more "
+                                               "than one cell can hold")
+                                    .arg(lineText(m_recordStartLine),
+                                         QString::fromStdString(describeBytes(m_limits.maxCellBytes)));
+                if (checker && !m_problem)
+                    checkQuoting(*checker, piece);
+            }
             return !m_failure && !(m_mode == CsvMode::Strict && m_problem);
         });
         if (!m_failure && !(m_mode == CsvMode::Strict && m_problem)) {
@@ -140,6 +153,16 @@ private:
     static void onField(void* data, std::size_t length, void* self)
     {
         auto* b = static_cast<CsvBuilder*>(self);
+        if (b->m_failure)
+            return;
+        if (qint64(b->m_fields.size()) >= b->m_limits.maxFieldsPerRow) {
+            b->m_failure = QStringLiteral("the row that starts on %1 has more than %2 values, more than a "
+                                          "row can hold")
+                               .arg(lineText(b->m_recordStartLine))
+                               .arg(b->m_limits.maxFieldsPerRow);
+            b->m_fields.clear();
+            return;
+        }
         b->m_fields.emplace_back(data ? static_cast<const char*>(data) : "", length);
     }
 
@@ -279,6 +302,11 @@ char guessCsvDelimiter(std::string_view text)
 Result<ImportRecord> readCsv(const QByteArray& bytes, CsvMode mode, const ImportLimits& limits)
 {
     const QByteArray utf8 = utf8Text(bytes);
+    // Left as they were, the NUL bytes would be read as part of the values and no header would
+    // match: the labels would quietly print the design's placeholder texts.
+    if (holdsBinaryData(utf8))
+        return Error{QStringLiteral("the file is not text (it holds NUL bytes); save it as CSV in UTF-8"),
+                     {}};
     const std::string_view text(utf8.constData(), std::size_t(utf8.size()));
     CsvBuilder builder(mode, limits);
     return builder.read(text, guessCsvDelimiter(text));

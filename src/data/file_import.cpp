@@ -1,5 +1,6 @@
 #include "data/file_import.h"
 
+#include "core/bounded_read.h"
 #include "data/csv_reader.h"
 #include "data/finish_import.h"
 #include "data/import_messages.h"
@@ -14,36 +15,46 @@ namespace tagsmith {
 
 namespace {
 
-Error tooLarge(qint64 maxBytes)
+// Why a local file cannot be read, as the cause after "An error occurred during file upload".
+Error fileProblem(const QString& path, FileReadProblem problem, qint64 maxBytes, const QString& systemMessage)
 {
-    return importMessage::fileUpload(QStringLiteral("the file is larger than %1, more than can be imported")
-                                         .arg(QString::fromStdString(describeBytes(maxBytes))));
+    const QString name = QFileInfo(path).fileName();
+    switch (problem) {
+    case FileReadProblem::Missing:
+        return importMessage::fileUpload(QStringLiteral("'%1' does not exist").arg(name));
+    case FileReadProblem::Folder:
+        return importMessage::fileUpload(QStringLiteral("'%1' is a folder, not a file").arg(name));
+    case FileReadProblem::NotRegularFile:
+        return importMessage::fileUpload(
+            QStringLiteral("'%1' is a device or a pipe, not a file that can be imported").arg(name));
+    case FileReadProblem::TooLarge:
+        return importMessage::fileUpload(
+            QStringLiteral("the file is larger than %1, more than can be imported")
+                .arg(QString::fromStdString(describeBytes(maxBytes))));
+    case FileReadProblem::Unreadable:
+    case FileReadProblem::None:
+        break;
+    }
+    return importMessage::fileUpload(QStringLiteral("'%1' cannot be read (%2)").arg(name, systemMessage));
 }
 
 Result<QByteArray> readWholeFile(const QString& path, qint64 maxBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return importMessage::fileUpload();
-    if (file.size() > maxBytes)
-        return importMessage::fileUpload(
-            QStringLiteral("the file is larger than %1, more than can be imported")
-                .arg(QString::fromStdString(describeBytes(maxBytes))));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return importMessage::fileUpload();
-    return bytes;
+    FileRead read = readRegularFile(path, maxBytes);
+    if (!read.ok())
+        return fileProblem(path, read.problem, maxBytes, read.systemMessage);
+    return std::move(read.bytes);
 }
 
 // The content decides between the two workbook formats: a zip container is Office Open
 // XML, a compound document the legacy format, whatever the name says.
 Result<ImportRecord> readWorkbook(const QString& path, const ImportLimits& limits)
 {
+    if (const auto problem = regularFileProblem(path, limits.maxFileBytes); problem != FileReadProblem::None)
+        return fileProblem(path, problem, limits.maxFileBytes, {});
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return importMessage::fileUpload();
-    if (file.size() > limits.maxFileBytes)
-        return tooLarge(limits.maxFileBytes);
+        return fileProblem(path, FileReadProblem::Unreadable, limits.maxFileBytes, file.errorString());
     const QByteArray magic = file.read(4);
     file.close();
     const bool legacy =
@@ -52,8 +63,7 @@ Result<ImportRecord> readWorkbook(const QString& path, const ImportLimits& limit
     auto record = legacy ? readXls(path, limits) : readXlsx(path, limits);
     if (!record) {
         qCWarning(lcImport) << "Workbook" << path << "not read:" << record.error().message;
-        return isLimitError(record.error()) ? importMessage::excel(record.error().message)
-                                            : importMessage::excel();
+        return importMessage::excel(record.error().message);
     }
     return record;
 }

@@ -19,6 +19,39 @@ struct PendingFetch {
     bool timedOut = false;
 };
 
+// Qt's reply reads ahead of us without bound unless told otherwise; an endless answer then
+// fills memory faster than our cap sees it.
+constexpr qint64 kReadBufferBytes = qint64(1) << 20;
+
+QString secondsText(int ms)
+{
+    return QStringLiteral("%1 s").arg(ms / 1000.0);
+}
+
+// The cause of a failed transfer in plain words (Qt's texts are terse and partly technical).
+QString transferFailure(const QNetworkReply& reply, const FetchOptions& options)
+{
+    switch (reply.error()) {
+    case QNetworkReply::TooManyRedirectsError:
+        return QStringLiteral("too many redirects (more than %1)").arg(options.maxRedirects);
+    case QNetworkReply::InsecureRedirectError:
+        return QStringLiteral("the address redirects from https to plain http, which is not followed");
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("the server refused the connection");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("the server %1 was not found").arg(reply.url().host());
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError: // the transfer timeout: no bytes for that long
+        return QStringLiteral("no answer within %1").arg(secondsText(options.timeoutMs));
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("the server closed the connection before the answer was complete");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("the secure connection failed (%1)").arg(reply.errorString());
+    default:
+        return reply.errorString();
+    }
+}
+
 FetchResult failed(FetchResult::Failure failure, QString detail)
 {
     FetchResult result;
@@ -38,7 +71,7 @@ void fetchDocument(QNetworkAccessManager& network, const QUrl& url, const FetchO
         (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         QTimer::singleShot(0, context, [done = std::move(done)] {
             done(failed(FetchResult::Failure::NotObtained,
-                        QStringLiteral("only http and https addresses are fetched")));
+                        QStringLiteral("only http and https addresses can be downloaded")));
         });
         return;
     }
@@ -49,6 +82,7 @@ void fetchDocument(QNetworkAccessManager& network, const QUrl& url, const FetchO
     request.setTransferTimeout(options.timeoutMs);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Tagsmith"));
     QNetworkReply* reply = network.get(request);
+    reply->setReadBufferSize(kReadBufferBytes);
     auto pending = std::make_shared<PendingFetch>();
     const qint64 cap = options.maxBytes;
 
@@ -95,18 +129,24 @@ void fetchDocument(QNetworkAccessManager& network, const QUrl& url, const FetchO
             }
             if (pending->timedOut) {
                 done(failed(FetchResult::Failure::NotObtained,
-                            QStringLiteral("no answer within %1 s").arg(options.timeoutMs / 1000.0)));
+                            pending->body.isEmpty()
+                                ? QStringLiteral("no answer within %1").arg(secondsText(options.timeoutMs))
+                                : QStringLiteral("the download did not finish within %1")
+                                      .arg(secondsText(options.timeoutMs))));
                 return;
             }
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-            if (status != 0 && (status < 200 || status >= 300)) {
+            // A redirect still in hand is one that was not followed (too many, or to plain http).
+            const bool redirectRefused =
+                status >= 300 && status < 400 && reply->error() != QNetworkReply::NoError;
+            if (status != 0 && (status < 200 || status >= 300) && !redirectRefused) {
                 done(failed(FetchResult::Failure::NotObtained,
-                            QStringLiteral("Failed to fetch: %1 %2").arg(status).arg(reason).trimmed()));
+                            QStringLiteral("the server answered %1 %2").arg(status).arg(reason).trimmed()));
                 return;
             }
             if (reply->error() != QNetworkReply::NoError) {
-                done(failed(FetchResult::Failure::NotObtained, reply->errorString()));
+                done(failed(FetchResult::Failure::NotObtained, transferFailure(*reply, options)));
                 return;
             }
             FetchResult result;

@@ -26,7 +26,7 @@ struct FetchResult {
         TooLarge,    // the answer is larger than the cap
     };
     Failure failure = Failure::None;
-    QString detail; // for the log: "Failed to fetch: 404 Not Found", "timed out after 30 s"
+    QString detail; // the cause in plain words: "the server answered 404 Not Found", "no answer within 30 s"
     FetchedDocument document;
 
     bool ok() const { return failure == Failure::None; }

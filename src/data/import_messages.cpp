@@ -12,9 +12,13 @@ QString keyOf(const char* name)
     return QString::fromLatin1(kFamily) + QLatin1String(name);
 }
 
-QString withDetail(const QString& text, const QString& detail)
+// A fixed headline, and after it the cause in plain words: the command line prints both, a
+// toast shows the headline as its title and the cause as its description.
+Error withDetail(const QString& text, const QString& key, const QString& detail)
 {
-    return detail.isEmpty() ? text : text + QStringLiteral(": ") + detail;
+    if (detail.isEmpty())
+        return {text, key};
+    return {text + QStringLiteral(": ") + detail, key};
 }
 } // namespace
 
@@ -30,38 +34,35 @@ Error unsupportedFormat()
 
 Error csvParse(const QString& description)
 {
-    if (description.isEmpty())
-        return {QStringLiteral("Failed to parse CSV"), keyOf("toast_parse_error")};
-    return {QStringLiteral("Failed to parse CSV: ") + description, keyOf("toast_parse_error")};
+    return withDetail(QStringLiteral("Failed to parse CSV"), keyOf("toast_parse_error"), description);
 }
 
 Error excel(const QString& detail)
 {
-    return {withDetail(QStringLiteral("Failed to parse Excel file"), detail), keyOf("toast_excel_error")};
+    return withDetail(QStringLiteral("Failed to parse Excel file"), keyOf("toast_excel_error"), detail);
 }
 
 Error xml(const QString& detail)
 {
-    return {withDetail(QStringLiteral("Failed to parse XML"), detail), {}};
+    return withDetail(QStringLiteral("Failed to parse XML"), {}, detail);
 }
 
 Error fileUpload(const QString& detail)
 {
-    return {withDetail(QStringLiteral("An error occurred during file upload"), detail), {}};
+    return withDetail(QStringLiteral("An error occurred during file upload"), {}, detail);
 }
 
-Error webNotObtained()
+Error webNotObtained(const QString& cause)
 {
-    return {QStringLiteral("CORS Error: Unable to fetch from this URL directly. Try downloading the file and "
-                           "uploading it manually."),
-            {}};
+    // The browser's wording ("CORS Error") names a mechanism a desktop program does not have;
+    // the cause (refused, timed out, a redirect loop, an error status) is what helps.
+    return withDetail(QStringLiteral("Could not download the file"), {}, cause);
 }
 
 Error webImport(const QString& description)
 {
-    return {QStringLiteral("Import failed: ") +
-                (description.isEmpty() ? QStringLiteral("Unknown error") : description),
-            {}};
+    return withDetail(QStringLiteral("Import failed"), {},
+                      description.isEmpty() ? QStringLiteral("Unknown error") : description);
 }
 
 Error googleSheetInputEmpty()
@@ -88,7 +89,7 @@ Error googleSheetFetchFailed()
 
 Error googleSheetUnexpected(const QString& detail)
 {
-    return {withDetail(QStringLiteral("An unexpected error occurred"), detail), {}};
+    return withDetail(QStringLiteral("An unexpected error occurred"), {}, detail);
 }
 
 Error pasteEmpty()

@@ -23,12 +23,13 @@ Error emptyFile();
 Error unsupportedFormat();
 // The description of the first problem; none gives the bare "Failed to parse CSV".
 Error csvParse(const QString& description);
-// The fixed texts below take an optional detail, given only when a safety limit was hit,
-// so the user learns why a file was refused.
+// The fixed texts below take the cause in plain words, put after the text and ": ", so the
+// user learns why a file was refused (the text alone where no cause is known).
 Error excel(const QString& detail = {});
 Error xml(const QString& detail = {});
 Error fileUpload(const QString& detail = {});
-Error webNotObtained();
+// The document did not arrive: "Could not download the file: " and the cause.
+Error webNotObtained(const QString& cause);
 Error webImport(const QString& description);
 Error googleSheetInputEmpty();
 Error googleSheetInvalidAddress(const QString& addressPattern);

@@ -36,6 +36,8 @@ struct ImportLimits {
     qint64 maxFileBytes = qint64(256) << 20;     // a file read whole into memory
     qint64 maxUnpackedBytes = qint64(512) << 20; // everything a workbook unpacks to
     qint64 maxCells = 5'000'000;                 // records x headers
+    qint64 maxFieldsPerRow = 16'384;             // as many columns as a spreadsheet has
+    qint64 maxCellBytes = qint64(16) << 20;      // one value of a CSV file
     qint64 maxXmlElements = 4'000'000;
     int maxXmlDepth = 512;
 };

@@ -1,6 +1,6 @@
 #include "data/json_records.h"
 
-#include "core/json.h"
+#include "core/json_text.h"
 
 #include <cmath>
 
@@ -52,13 +52,10 @@ QString kindOf(const Json& value)
 
 Result<ImportRecord> parseJsonRecords(const QByteArray& document, const ImportLimits& limits)
 {
-    Json parsed;
-    try {
-        parsed = Json::parse(document.constData(), document.constData() + document.size());
-    } catch (const Json::parse_error& e) {
-        return Error{QStringLiteral("the document is not valid JSON (error at character %1)").arg(e.byte),
-                     {}};
-    }
+    auto text = parseJsonText(std::string_view(document.constData(), std::size_t(document.size())));
+    if (!text)
+        return Error{QStringLiteral("the document is ") + text.error().message, {}};
+    const Json parsed = std::move(text).value();
     if (!parsed.is_array())
         return Error{QStringLiteral("the document is %1, not a list of records").arg(kindOf(parsed)), {}};
 

@@ -3,11 +3,16 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace tagsmith {
 
 namespace {
+// How much of a text the checks for UTF-16 without a byte-order mark and for binary data read.
+constexpr qsizetype kSniffBytes = 1 << 16;
+
 // Windows-1252 differs from Latin-1 only in 0x80-0x9F; the five unassigned codes map to
 // themselves as C1 controls, as Windows does.
 constexpr char16_t kCp1252High[32] = {
@@ -36,7 +41,35 @@ QByteArray fromUtf16(const QByteArray& bytes, QStringConverter::Encoding encodin
         utf8.remove(0, 3);
     return utf8;
 }
+// UTF-16 saved without a byte-order mark: text that is mostly Latin letters, digits and
+// delimiters has a NUL in every other byte, after the character (little-endian) or before it.
+std::optional<QStringConverter::Encoding> bomlessUtf16(const QByteArray& bytes)
+{
+    const qsizetype sample = std::min<qsizetype>(bytes.size(), kSniffBytes) & ~qsizetype(1);
+    if (sample < 4)
+        return std::nullopt;
+    qsizetype evenNuls = 0, oddNuls = 0;
+    for (qsizetype i = 0; i < sample; i += 2) {
+        evenNuls += bytes[i] == '\0';
+        oddNuls += bytes[i + 1] == '\0';
+    }
+    // Most pairs carry a NUL on one side and hardly any on the other.
+    const qsizetype pairs = sample / 2;
+    const auto oneSided = [pairs](qsizetype many, qsizetype few) {
+        return many * 2 >= pairs && few * 20 <= many;
+    };
+    if (oneSided(oddNuls, evenNuls))
+        return QStringConverter::Utf16LE;
+    if (oneSided(evenNuls, oddNuls))
+        return QStringConverter::Utf16BE;
+    return std::nullopt;
+}
 } // namespace
+
+bool holdsBinaryData(const QByteArray& text)
+{
+    return text.left(kSniffBytes).contains('\0');
+}
 
 bool isValidUtf8(const char* data, qsizetype size)
 {
@@ -92,6 +125,8 @@ QByteArray utf8Text(const QByteArray& bytes)
         return fromUtf16(bytes.sliced(2), QStringConverter::Utf16LE);
     if (bytes.startsWith("\xFE\xFF"))
         return fromUtf16(bytes.sliced(2), QStringConverter::Utf16BE);
+    if (const auto encoding = bomlessUtf16(bytes))
+        return fromUtf16(bytes, *encoding);
     if (isValidUtf8(bytes.constData(), bytes.size()))
         return bytes;
     return fromWindows1252(bytes);

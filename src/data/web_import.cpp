@@ -85,7 +85,7 @@ void importFromUrl(QNetworkAccessManager& network, const QString& address, const
                   [typed, limits = settings.limits, done = std::move(done)](FetchResult fetched) {
                       if (fetched.failure == FetchResult::Failure::NotObtained) {
                           qCWarning(lcImport) << "Web import of" << typed << "failed:" << fetched.detail;
-                          done(importMessage::webNotObtained());
+                          done(importMessage::webNotObtained(fetched.detail));
                           return;
                       }
                       if (!fetched.ok()) {

@@ -31,9 +31,9 @@ bool isGoogleSheetsAddress(const QString& address, const ImportSettings& setting
 Result<ImportRecord> readWebDocument(const QString& address, const QString& contentType,
                                      const QByteArray& body, const ImportLimits& limits = {});
 
-// Downloads the address and builds its rows. Failures: "CORS Error: ..." when the document
-// cannot be obtained, "Import failed: " and a description for everything else, "File appears
-// to be empty" when it holds no records (the dialog closes on that one).
+// Downloads the address and builds its rows. Failures: "Could not download the file: " and
+// the cause when the document cannot be obtained, "Import failed: " and a description for everything else,
+// "File appears to be empty" when it holds no records (the dialog closes on that one).
 void importFromUrl(QNetworkAccessManager& network, const QString& address, const ImportSettings& settings,
                    QObject* context, ImportDone done);
 Result<ProductList> importFromUrlBlocking(const QString& address, const ImportSettings& settings = {});

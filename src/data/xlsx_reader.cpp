@@ -373,7 +373,7 @@ public:
     Result<ImportRecord> read()
     {
         if (!m_zip.open(QuaZip::mdUnzip))
-            return Error{QStringLiteral("the file is not a zip container"), {}};
+            return Error{QStringLiteral("the file is not a workbook (not a zip container)"), {}};
 
         RelationshipsHandler rootRels;
         if (auto status = readPart(rootRels, QStringLiteral("_rels/.rels"), false); !status)

@@ -161,9 +161,10 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
     // One picture cache per export: each picture is loaded once and prepared once per size,
     // and the writer embeds a picture drawn again from the same QImage only once.
     PictureCache pictures;
-    pictures.preload(pictureAddresses(*design, request.products));
+    const PreloadOutcome preloaded = pictures.preload(pictureAddresses(*design, request.products),
+                                                      {request.pictureBudgetMs, request.isCancelled});
     progress.report(kPreloadProgressEnd);
-    if (cancelled())
+    if (preloaded.cancelled || cancelled())
         return exportError(kExportCancelled, QStringLiteral("Export cancelled"));
 
     const SheetPageContent content =
@@ -222,6 +223,7 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
     result.bytes = std::move(finished).value();
     result.fileSize = result.bytes.size();
     result.pageCount = pageCount;
+    result.picturesLeftOut = preloaded.leftOut;
     progress.report(100);
     return result;
 }

@@ -24,6 +24,9 @@ struct PdfExportOptions {
     CutLineStyle cutLines = CutLineStyle::Corner;
 };
 
+// Sixty addresses that never answer otherwise take 150 s, six at a time and 15 s each.
+inline constexpr int kDefaultPictureBudgetMs = 20'000;
+
 struct PdfExportRequest {
     // The print list, in print order (rows times copies).
     ProductList products;
@@ -32,14 +35,19 @@ struct PdfExportRequest {
     std::vector<Template> templates;
     // 0–100, from the thread the export runs on; called only when the value changes.
     std::function<void(int)> onProgress;
-    // Polled between labels; true stops the export with no result.
+    // Polled between labels and while pictures load; true stops the export with no result.
     std::function<bool()> isCancelled;
+    // How long all the pictures of the labels may take to load together; pictures that have
+    // not arrived by then are left out of the labels (PdfExport::picturesLeftOut). 0: no
+    // overall bound, only each picture's own limits.
+    int pictureBudgetMs = kDefaultPictureBudgetMs;
 };
 
 struct PdfExport {
     QByteArray bytes;
     qint64 fileSize = 0;
     int pageCount = 0;
+    int picturesLeftOut = 0; // pictures that had not loaded when the picture budget ran out
 };
 
 // Error keys, for callers that tell the cases apart.

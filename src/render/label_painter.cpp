@@ -101,6 +101,29 @@ QString imageAddressOf(const TemplateElement& element, const ProductRow& row)
     return QString::fromStdString(element.src().value_or(""));
 }
 
+// A text far longer than its box is converted and laid out from its start only: when the
+// start already runs past what the box shows, the rest cannot change the lines that show. It
+// is cut after a space, so that no word is cut short.
+constexpr std::size_t kTextStartBytes = 1 << 16;
+
+TextBlockLayout layoutLongText(const std::string& value, const QFont& font, double sizeMm, const QRectF& box,
+                               VerticalAlign vertical)
+{
+    if (value.size() > kTextStartBytes) {
+        std::size_t cut = value.rfind(' ', kTextStartBytes);
+        if (cut == std::string::npos || cut == 0) {
+            cut = kTextStartBytes; // one enormous word: cut between characters
+            while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
+                --cut;
+        }
+        auto start =
+            layoutTextBlock(QString::fromUtf8(value.data(), qsizetype(cut)), font, sizeMm, box, vertical);
+        if (start.truncated)
+            return start;
+    }
+    return layoutTextBlock(QString::fromStdString(value), font, sizeMm, box, vertical);
+}
+
 void paintText(QPainter& painter, const TemplateElement& element, const FaceContext& face, const QRectF& box)
 {
     std::string value = elementTextValue(element, &face.row);
@@ -117,9 +140,10 @@ void paintText(QPainter& painter, const TemplateElement& element, const FaceCont
     const std::string decoration = style.textDecoration();
     font.setUnderline(decoration == "underline");
     font.setStrikeOut(decoration == "line-through");
-    const auto layout = layoutTextBlock(QString::fromStdString(value), font, sizeMm, box,
-                                        verticalAlignFrom(style.verticalAlign()));
-    drawTextBlock(painter, layout, font, *color, box, horizontalAlignFrom(style.textAlign()));
+    const auto layout = layoutLongText(value, font, sizeMm, box, verticalAlignFrom(style.verticalAlign()));
+    // The element clips to its box, so lines outside it would only be hidden text in a PDF.
+    drawTextBlock(painter, linesInsideBox(layout, box), font, *color, box,
+                  horizontalAlignFrom(style.textAlign()));
 }
 
 void paintBarcodeError(QPainter& painter, const QRectF& box)

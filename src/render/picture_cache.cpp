@@ -1,5 +1,7 @@
 #include "render/picture_cache.h"
 
+#include "core/bounded_read.h"
+
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -15,11 +17,13 @@
 #include <QPointer>
 #include <QSvgRenderer>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <mutex>
 
 namespace tagsmith {
@@ -79,10 +83,11 @@ std::optional<Fetched> decodeDataAddress(const QString& address)
 
 std::optional<Fetched> readLocalFile(const QString& path, qint64 maxBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes)
+    // A device or a pipe (a picture path pointing at /dev/zero) reports no size and never ends.
+    FileRead read = readRegularFile(path, maxBytes);
+    if (!read.ok())
         return std::nullopt;
-    return Fetched{file.readAll(), mediaTypeForSuffix(path)};
+    return Fetched{std::move(read.bytes), mediaTypeForSuffix(path)};
 }
 
 // Program pictures ("/imgs/...") come from the compiled-in resources, files from file: addresses.
@@ -97,32 +102,47 @@ std::optional<Fetched> fetchLocal(const QString& address, qint64 maxBytes)
     return std::nullopt;
 }
 
+// Qt's reply reads ahead of us without bound unless told otherwise.
+constexpr qint64 kReadBufferBytes = qint64(1) << 20;
+
 // Starts a download with the limits; `done` gets the bytes, or nothing on any failure.
-void startDownload(QNetworkAccessManager& network, const QString& address, const PictureLimits& limits,
-                   std::function<void(std::optional<Fetched>)> done)
+QNetworkReply* startDownload(QNetworkAccessManager& network, const QString& address,
+                             const PictureLimits& limits, std::function<void(std::optional<Fetched>)> done)
 {
     QNetworkRequest request{QUrl(address)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(limits.maxRedirects);
     request.setTransferTimeout(limits.timeoutMs);
     QNetworkReply* reply = network.get(request);
+    reply->setReadBufferSize(kReadBufferBytes);
     const qint64 maxBytes = limits.maxBytes;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, maxBytes](qint64 received, qint64 total) {
-                         if (received > maxBytes || total > maxBytes)
-                             reply->abort();
-                     });
+    // Bytes are taken as they arrive and counted: an answer without a length (or with a false
+    // one) is stopped at the cap, not when memory runs out.
+    auto body = std::make_shared<QByteArray>();
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, maxBytes] {
+        body->append(reply->readAll());
+        if (body->size() > maxBytes) {
+            body->clear();
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxBytes)
+            reply->abort();
+    });
     QObject::connect(
-        reply, &QNetworkReply::finished, reply, [reply, address, maxBytes, done = std::move(done)] {
+        reply, &QNetworkReply::finished, reply, [reply, address, body, maxBytes, done = std::move(done)] {
             reply->deleteLater();
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
-                qCWarning(lcPictures) << "picture download failed:" << address << reply->errorString();
+                qCWarning(lcPictures)
+                    << "picture download failed:" << address.left(120) << reply->errorString();
                 done(std::nullopt);
                 return;
             }
-            QByteArray bytes = reply->readAll();
-            if (bytes.size() > maxBytes) {
+            body->append(reply->readAll());
+            if (body->size() > maxBytes) {
                 done(std::nullopt);
                 return;
             }
@@ -130,8 +150,9 @@ void startDownload(QNetworkAccessManager& network, const QString& address, const
                 reply->header(QNetworkRequest::ContentTypeHeader).toString().section(QLatin1Char(';'), 0, 0);
             if (type.isEmpty() || type == QLatin1String("application/octet-stream"))
                 type = mediaTypeForSuffix(address);
-            done(Fetched{std::move(bytes), type.trimmed().toLower()});
+            done(Fetched{std::move(*body), type.trimmed().toLower()});
         });
+    return reply;
 }
 
 bool looksLikeSvg(const QByteArray& bytes, const QString& mediaType)
@@ -353,7 +374,7 @@ PicturePtr PictureCache::loadImage(const QString& address)
     return nullptr;
 }
 
-void PictureCache::preload(const QStringList& addresses)
+PreloadOutcome PictureCache::preload(const QStringList& addresses, const PreloadOptions& options)
 {
     std::deque<QString> downloads;
     QStringList waitFor;
@@ -373,37 +394,94 @@ void PictureCache::preload(const QStringList& addresses)
         else
             d->finish(address, fetchLocal(address, d->limits.maxBytes));
     }
+    QElapsedTimer clock;
+    clock.start();
+    PreloadOutcome outcome;
+    const auto cancelRequested = [&] { return options.isCancelled && options.isCancelled(); };
+    const auto timeLeft = [&] {
+        return options.budgetMs > 0 ? std::max<qint64>(0, options.budgetMs - clock.elapsed())
+                                    : std::numeric_limits<qint64>::max();
+    };
+
     QEventLoop loop;
     QNetworkAccessManager network;
     int running = 0;
+    bool stopping = false;
+    QHash<QString, QPointer<QNetworkReply>> inFlight;
     std::function<void()> startNext = [&] {
-        while (running < kParallelDownloads && !downloads.empty()) {
+        while (!stopping && running < kParallelDownloads && !downloads.empty()) {
             const QString address = downloads.front();
             downloads.pop_front();
             ++running;
-            startDownload(network, address, d->limits, [&, address](std::optional<Fetched> fetched) {
-                d->finish(address, std::move(fetched));
-                --running;
-                startNext();
-                if (running == 0 && downloads.empty())
-                    loop.quit();
-            });
+            inFlight.insert(address, startDownload(network, address, d->limits,
+                                                   [&, address](std::optional<Fetched> fetched) {
+                                                       inFlight.remove(address);
+                                                       d->finish(address, std::move(fetched));
+                                                       --running;
+                                                       startNext();
+                                                       if (running == 0 && (downloads.empty() || stopping))
+                                                           loop.quit();
+                                                   }));
         }
     };
+    // Past the budget, or on the user's word, the pictures still on their way are left out.
+    const auto stopAll = [&] {
+        if (stopping)
+            return;
+        stopping = true;
+        outcome.cancelled = cancelRequested();
+        for (const QString& address : downloads)
+            d->finish(address, std::nullopt);
+        downloads.clear();
+        // Aborting finishes a reply at once, which runs its callback above.
+        for (const auto& reply : QList<QPointer<QNetworkReply>>(inFlight.values()))
+            if (reply)
+                reply->abort();
+    };
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, stopAll);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (cancelRequested())
+            stopAll();
+    });
     startNext();
-    if (running > 0)
+    if (running > 0) {
+        if (options.budgetMs > 0)
+            deadline.start(int(std::min<qint64>(timeLeft(), std::numeric_limits<int>::max())));
+        if (options.isCancelled)
+            poll.start(50);
         loop.exec();
+    }
+    deadline.stop();
+    poll.stop();
     // Downloads that an earlier asynchronous load started on this thread finish here too.
+    const auto pending = [&] {
+        std::lock_guard lock(d->mutex);
+        return int(std::count_if(waitFor.begin(), waitFor.end(), [&](const QString& a) {
+            return d->entries.value(a).state == PictureState::Pending;
+        }));
+    };
     QElapsedTimer waited;
     waited.start();
-    const auto anyPending = [&] {
-        std::lock_guard lock(d->mutex);
-        return std::any_of(waitFor.begin(), waitFor.end(), [&](const QString& a) {
-            return d->entries.value(a).state == PictureState::Pending;
-        });
-    };
-    while (anyPending() && waited.elapsed() < d->limits.timeoutMs)
+    while (!stopping && pending() > 0 && waited.elapsed() < d->limits.timeoutMs) {
+        if (timeLeft() == 0 || cancelRequested()) {
+            stopping = true;
+            outcome.cancelled = cancelRequested();
+            break;
+        }
         loop.processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    if (stopping) {
+        // Everything of this preload that is not here when time ran out, whichever limit hit it
+        // first (a picture's own timeout, or the overall budget).
+        std::lock_guard lock(d->mutex);
+        outcome.leftOut = int(std::count_if(waitFor.begin(), waitFor.end(), [&](const QString& a) {
+            return d->entries.value(a).state != PictureState::Ready;
+        }));
+    }
+    return outcome;
 }
 
 QImage PictureCache::preparedForPdf(const QString& address, const Picture& picture, const QSizeF& targetMm,

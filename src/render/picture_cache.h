@@ -44,6 +44,19 @@ struct PictureLimits {
 
 enum class PictureState { Unknown, Pending, Ready, Failed };
 
+struct PreloadOptions {
+    // The whole preload ends after this long (0: no overall bound, only each picture's own
+    // limits); pictures still on their way are then left out.
+    int budgetMs = 0;
+    // Polled while downloads run; true stops them all at once (the window's Cancel).
+    std::function<bool()> isCancelled;
+};
+
+struct PreloadOutcome {
+    int leftOut = 0;        // once stopped by the budget or the cancel: the pictures not loaded
+    bool cancelled = false; // stopped because isCancelled said so
+};
+
 // Pictures loaded once per address for a run, failures included. Safe to use from several
 // threads; downloads started by `loadImage` run on the calling thread's event loop.
 class PictureCache {
@@ -60,8 +73,9 @@ public:
     PictureState state(const QString& address) const;
 
     // Loads every address that is not loaded yet, downloading up to six at a time, and waits
-    // for all of them. For batch drawing: call before the first label.
-    void preload(const QStringList& addresses);
+    // for all of them, or until the options' budget or cancel stops the rest (which then stay
+    // failed: labels draw without them). For batch drawing: call before the first label.
+    PreloadOutcome preload(const QStringList& addresses, const PreloadOptions& options = {});
 
     // Called on the loading thread when an asynchronous download has finished.
     void setLoadedCallback(std::function<void(const QString& address)> callback);

@@ -3,27 +3,15 @@
 #include "render/label_fonts.h"
 
 #include <QFontMetricsF>
-#include <QRegularExpression>
 #include <QTextBoundaryFinder>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace tagsmith {
 
 namespace {
-
-// The grapheme clusters of a word, so a long word never breaks inside a character.
-QStringList graphemes(const QString& word)
-{
-    QStringList parts;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        const qsizetype end = finder.position();
-        if (end > start)
-            parts.append(word.mid(start, end - start));
-        start = end;
-    }
-    return parts;
-}
 
 QString withoutTrailingSpaces(QString line)
 {
@@ -32,51 +20,115 @@ QString withoutTrailingSpaces(QString line)
     return line;
 }
 
-} // namespace
+// Greedy wrapping of one text, line by line, that can stop after any line: a text of
+// megabytes is looked at only as far as its lines are wanted.
+class LineWrapper {
+public:
+    LineWrapper(const QFont& font, double maxWidth, qsizetype maxLines)
+        : m_metrics(font), m_maxWidth(maxWidth), m_maxLines(maxLines)
+    {
+    }
 
-QStringList wrapText(const QString& value, const QFont& font, double maxWidth)
-{
-    const QFontMetricsF metrics(font);
-    const auto fits = [&](const QString& text) { return metrics.horizontalAdvance(text) <= maxWidth; };
-    QStringList lines;
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    for (const QString& paragraph : value.split(lineBreak)) {
+    bool full() const { return m_lines.size() >= m_maxLines; }
+    QStringList takeLines() { return std::move(m_lines); }
+
+    void wrapParagraph(QStringView paragraph)
+    {
         if (paragraph.isEmpty()) {
-            lines.append(QString());
-            continue;
+            m_lines.append(QString());
+            return;
         }
         QString current;
         bool started = false;
-        for (const QString& word : paragraph.split(QLatin1Char(' '))) {
-            const QString candidate = started ? current + QLatin1Char(' ') + word : word;
-            if (fits(candidate)) {
-                current = candidate;
-                started = true;
-                continue;
-            }
-            if (started && fits(word)) {
-                lines.append(current);
-                current = word;
-                continue;
-            }
-            // A word wider than the box: break it between characters. Every line takes at
-            // least one character, so a box narrower than one letter still ends.
-            QString line = started ? current + QLatin1Char(' ') : QString();
-            bool lineHasText = started;
-            for (const QString& g : graphemes(word)) {
-                if (lineHasText && !fits(line + g)) {
-                    lines.append(withoutTrailingSpaces(line));
-                    line.clear();
-                }
-                line += g;
-                lineHasText = true;
-            }
-            current = line;
-            started = true;
+        qsizetype start = 0;
+        while (!full()) {
+            qsizetype end = paragraph.indexOf(QLatin1Char(' '), start);
+            if (end < 0)
+                end = paragraph.size();
+            addWord(paragraph.sliced(start, end - start).toString(), current, started);
+            if (end >= paragraph.size())
+                break;
+            start = end + 1;
         }
-        lines.append(current);
+        if (!full())
+            m_lines.append(current);
     }
-    return lines;
+
+private:
+    bool fits(const QString& text) const { return m_metrics.horizontalAdvance(text) <= m_maxWidth; }
+
+    void addWord(const QString& word, QString& current, bool& started)
+    {
+        const QString candidate = started ? current + QLatin1Char(' ') + word : word;
+        if (fits(candidate)) {
+            current = candidate;
+            started = true;
+            return;
+        }
+        if (started && fits(word)) {
+            m_lines.append(current);
+            current = word;
+            return;
+        }
+        // A word wider than the box: break it between characters. Every line takes at
+        // least one character, so a box narrower than one letter still ends.
+        QString line = started ? current + QLatin1Char(' ') : QString();
+        bool lineHasText = started;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, word);
+        qsizetype from = 0;
+        while (finder.toNextBoundary() != -1) {
+            const qsizetype to = finder.position();
+            if (to <= from)
+                continue;
+            const QString g = word.sliced(from, to - from);
+            from = to;
+            if (lineHasText && !fits(line + g)) {
+                m_lines.append(withoutTrailingSpaces(line));
+                line.clear();
+                if (full())
+                    return;
+            }
+            line += g;
+            lineHasText = true;
+        }
+        current = line;
+        started = true;
+    }
+
+    QFontMetricsF m_metrics;
+    double m_maxWidth;
+    qsizetype m_maxLines;
+    QStringList m_lines;
+};
+
+} // namespace
+
+WrappedText wrapTextLines(QStringView value, const QFont& font, double maxWidth, qsizetype maxLines)
+{
+    // One line more than asked tells whether the text goes on.
+    LineWrapper wrapper(font, maxWidth, maxLines + 1);
+    qsizetype start = 0;
+    while (!wrapper.full()) {
+        qsizetype end = start;
+        while (end < value.size() && value[end] != u'\n' && value[end] != u'\r')
+            ++end;
+        wrapper.wrapParagraph(value.sliced(start, end - start));
+        if (end >= value.size())
+            break;
+        const bool crlf = value[end] == u'\r' && end + 1 < value.size() && value[end + 1] == u'\n';
+        start = end + (crlf ? 2 : 1);
+    }
+    WrappedText wrapped{wrapper.takeLines(), false};
+    if (wrapped.lines.size() > maxLines) {
+        wrapped.lines.resize(maxLines);
+        wrapped.truncated = true;
+    }
+    return wrapped;
+}
+
+QStringList wrapText(const QString& value, const QFont& font, double maxWidth)
+{
+    return wrapTextLines(value, font, maxWidth, std::numeric_limits<qsizetype>::max() - 1).lines;
 }
 
 HorizontalAlign horizontalAlignFrom(const std::string& textAlign)
@@ -101,9 +153,20 @@ TextBlockLayout layoutTextBlock(const QString& value, const QFont& font, double 
                                 const QRectF& boxMm, VerticalAlign vertical)
 {
     TextBlockLayout layout;
-    layout.lines = wrapText(value, font, boxMm.width() * kTextUnitsPerMm);
     layout.fontSizeMm = fontSizeMm;
     layout.lineHeightMm = fontSizeMm * kLineHeightFactor;
+    // Only so many lines can show in the box; a block far taller than that is cut short
+    // rather than wrapped whole (a cell of megabytes took a minute and gigabytes per label).
+    const double boxLines = layout.lineHeightMm > 0 ? boxMm.height() / layout.lineHeightMm : 0;
+    const auto shown = qsizetype(std::clamp(std::ceil(boxLines), 0.0, double(kMaxLaidOutLines))) + 1;
+    auto wrapped = wrapTextLines(value, font, boxMm.width() * kTextUnitsPerMm, shown + kOverflowLines);
+    layout.lines = std::move(wrapped.lines);
+    if (wrapped.truncated) {
+        // The text's start is what shows, whatever the vertical alignment.
+        layout.lines.resize(std::min(layout.lines.size(), shown));
+        layout.truncated = true;
+        vertical = VerticalAlign::Top;
+    }
     const double blockHeight = layout.lines.size() * layout.lineHeightMm;
     const double firstBaseline = kFirstBaselineFactor * fontSizeMm;
     switch (vertical) {
@@ -137,6 +200,27 @@ void drawTextRun(QPainter& painter, const QString& text, const QFont& font, cons
         x -= width;
     painter.drawText(QPointF(x, baselineMm.y() * kTextUnitsPerMm), text);
     painter.restore();
+}
+
+TextBlockLayout linesInsideBox(const TextBlockLayout& layout, const QRectF& boxMm)
+{
+    TextBlockLayout inside = layout;
+    inside.lines.clear();
+    // A line shows when any of its glyphs can reach into the box: from an em above its
+    // baseline (accents over capitals) to half an em below (descenders).
+    const double above = layout.fontSizeMm, below = layout.fontSizeMm / 2;
+    double baseline = layout.firstBaselineMm;
+    bool first = true;
+    for (const QString& line : layout.lines) {
+        if (baseline + below >= 0 && baseline - above <= boxMm.height()) {
+            if (first)
+                inside.firstBaselineMm = baseline;
+            first = false;
+            inside.lines.append(line);
+        }
+        baseline += layout.lineHeightMm;
+    }
+    return inside;
 }
 
 void drawTextBlock(QPainter& painter, const TextBlockLayout& layout, const QFont& font, const QColor& color,

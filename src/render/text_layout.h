@@ -10,11 +10,25 @@ namespace tagsmith {
 
 inline constexpr double kLineHeightFactor = 1.15;
 inline constexpr double kFirstBaselineFactor = 0.8;
+// A block is laid out whole while it overflows its box by at most this many lines, so a
+// centred or bottom-aligned text that is a little too long shows its middle or end as it
+// should; beyond that only the lines at the top of the box are laid out.
+inline constexpr qsizetype kOverflowLines = 200;
+// Lines of one box, however tall, against absurd sizes.
+inline constexpr qsizetype kMaxLaidOutLines = 10000;
 
 // Breaks a value into the lines drawn in a box `maxWidth` wide (in the font's units): line
 // breaks are kept, each paragraph is wrapped greedily at spaces, and a word wider than the
 // box is broken between characters, its first part filling the rest of the current line.
 QStringList wrapText(const QString& value, const QFont& font, double maxWidth);
+
+struct WrappedText {
+    QStringList lines;
+    bool truncated = false; // the text goes on beyond the last line
+};
+
+// The same, stopping after `maxLines` lines: the rest of the text is not looked at.
+WrappedText wrapTextLines(QStringView value, const QFont& font, double maxWidth, qsizetype maxLines);
 
 enum class HorizontalAlign { Left, Center, Right };
 enum class VerticalAlign { Top, Middle, Bottom };
@@ -28,13 +42,19 @@ struct TextBlockLayout {
     double fontSizeMm = 0;
     double firstBaselineMm = 0; // from the box top
     double lineHeightMm = 0;
+    bool truncated = false; // more text than kOverflowLines beyond the box: only its start
 };
 
 // Lays out `value` in `box` with `font` (a labelFont of `fontSizeMm`): lines 1.15 x the size
 // apart, the first baseline 0.8 x the size below the top of the block, the block placed by
-// `vertical`.
+// `vertical`. A text overflowing the box by more than kOverflowLines is laid out only as far
+// as the box shows it, from the top.
 TextBlockLayout layoutTextBlock(const QString& value, const QFont& font, double fontSizeMm,
                                 const QRectF& boxMm, VerticalAlign vertical);
+
+// The lines of a block that reach into its box (with the first baseline moved to the first
+// of them): what a drawing clipped to the box shows. The PDF then carries no hidden text.
+TextBlockLayout linesInsideBox(const TextBlockLayout& layout, const QRectF& boxMm);
 
 // Draws a laid-out block; each line is aligned to the box's left edge, centre or right edge.
 // The painter's state is left as it was.

@@ -62,7 +62,7 @@ TEST(CommandRender, BadInputAndBadUsage)
     };
     const Case cases[] = {
         {{"--template", "no-such-design", "-o", out}, 1, "unknown template"},
-        {{"--template", dir.filePath("missing.json"), "-o", out}, 1, "cannot read"},
+        {{"--template", dir.filePath("missing.json"), "-o", out}, 1, "does not exist"},
         {{"--template", "address-standard", "--data", dir.filePath("none.csv"), "-o", out},
          1,
          "cannot read the data"},

@@ -40,7 +40,8 @@ TEST(BatchImport, ChoosesTheReaderBySuffixInAnyCase)
 
     const auto missing = importRowsForBatch(dir.filePath(QStringLiteral("missing.csv")));
     ASSERT_FALSE(missing.ok());
-    EXPECT_EQ(missing.error().message, QStringLiteral("An error occurred during file upload"));
+    EXPECT_EQ(missing.error().message,
+              QStringLiteral("An error occurred during file upload: 'missing.csv' does not exist"));
 }
 
 TEST(BatchImport, RefusesAFileLargerThanTheLimit)

@@ -31,8 +31,11 @@ TEST(JsonRecords, OtherDocumentsAreDescribed)
         {"\"text\"", "the document is a text, not a list of records"},
         {"[{\"a\":1}", "the document is not valid JSON (error at character 9)"},
         {"", "the document is not valid JSON (error at character 1)"},
-        // Deep nesting is parsed without recursion and does not bring the program down.
-        {QByteArray(200000, '[') + QByteArray(200000, ']'), "the list holds a list, not records"},
+        // Copying or writing out a value this deep would run out of stack.
+        {QByteArray(200000, '[') + QByteArray(200000, ']'),
+         "the document is nested more than 512 levels deep (at character 513)"},
+        {"[{\"name\":" + QByteArray(1000000, '[') + QByteArray(1000000, ']') + "}]",
+         "the document is nested more than 512 levels deep (at character 520)"},
     };
     for (const auto& c : cases) {
         const auto record = parseJsonRecords(c.document);

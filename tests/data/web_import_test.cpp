@@ -4,6 +4,7 @@
 
 #include "data_test_support.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -13,7 +14,16 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <thread>
 
 using namespace tagsmith;
 using namespace tagsmith::test;
@@ -61,9 +71,10 @@ protected:
     static inline QString base;
 };
 
-const char* const kCors =
-    "CORS Error: Unable to fetch from this URL directly. Try downloading the file and uploading "
-    "it manually.";
+std::string notObtained(const char* cause)
+{
+    return std::string("Could not download the file: ") + cause;
+}
 
 } // namespace
 
@@ -115,11 +126,12 @@ TEST_F(WebImport, FailuresSayWhetherTheDocumentCameAtAll)
         {url("/plain.json?x=1"), "Import failed: Unknown file format. Please check URL extension."},
         {url("/unknown"), "Import failed: Unknown file format. Please check URL extension."},
         {url("/no-type"), "Import failed: Unknown file format. Please check URL extension."},
-        {url("/missing.csv"), kCors},
-        {url("/loop"), kCors},
-        {QStringLiteral("http://127.0.0.1:1/closed.csv"), kCors},
-        {QStringLiteral("file:///etc/hostname"), kCors},
-        {QStringLiteral("not an address"), kCors},
+        {url("/missing.csv"), notObtained("the server answered 404 Not Found")},
+        {url("/loop"), notObtained("too many redirects (more than 5)")},
+        {QStringLiteral("http://127.0.0.1:1/closed.csv"), notObtained("the server refused the connection")},
+        {QStringLiteral("file:///etc/hostname"),
+         notObtained("only http and https addresses can be downloaded")},
+        {QStringLiteral("not an address"), notObtained("only http and https addresses can be downloaded")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address.toStdString());
@@ -148,7 +160,7 @@ TEST_F(WebImport, DownloadsAreBoundedInSizeAndTime)
     const auto late = importFromUrlBlocking(url("/slow.csv"), impatient);
     EXPECT_LT(clock.elapsed(), 2500);
     ASSERT_FALSE(late.ok());
-    EXPECT_EQ(late.error().message.toStdString(), kCors);
+    EXPECT_EQ(late.error().message.toStdString(), notObtained("no answer within 0.3 s"));
 }
 
 TEST_F(WebImport, GoogleSheetsReadTheCsvExportOfTheSheet)
@@ -232,4 +244,91 @@ TEST_F(WebImport, AnswersArriveLaterAndNotAfterTheirContextIsGone)
     QTimer::singleShot(700, &wait, &QEventLoop::quit);
     wait.exec();
     EXPECT_FALSE(called);
+}
+
+namespace {
+
+// Answers one request with an endless chunked body, as fast as the socket takes it, from its
+// own thread (the test's thread may be busy) until the client goes away.
+class EndlessServer {
+public:
+    EndlessServer()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(m_listener, 4) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~EndlessServer()
+    {
+        m_stop = true;
+        ::shutdown(m_listener, SHUT_RDWR);
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_listener);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/endless.csv").arg(m_port); }
+    qint64 bytesSent() const { return m_sent; }
+
+private:
+    void serve()
+    {
+        const int client = ::accept(m_listener, nullptr, nullptr);
+        if (client < 0)
+            return;
+        char request[4096];
+        (void)::recv(client, request, sizeof request, 0);
+        const std::string head =
+            "HTTP/1.1 200 OK\r\nContent-Type: text/csv\r\nTransfer-Encoding: chunked\r\n\r\n"
+            "5\r\nname\n\r\n";
+        const std::string chunk = "10000\r\n" + std::string(0x10000, 'y') + "\r\n";
+        if (::send(client, head.data(), head.size(), MSG_NOSIGNAL) > 0) {
+            ssize_t sent = 0;
+            while (!m_stop && (sent = ::send(client, chunk.data(), chunk.size(), MSG_NOSIGNAL)) > 0)
+                m_sent += sent;
+        }
+        ::close(client);
+    }
+
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_stop = false;
+    std::atomic<qint64> m_sent = 0;
+};
+
+} // namespace
+
+TEST(EndlessDownload, IsStoppedAtTheCapWithoutReadingAheadWithoutBound)
+{
+    EndlessServer server;
+    FetchOptions options;
+    options.maxBytes = qint64(1) << 20;
+    options.timeoutMs = 20'000;
+    QNetworkAccessManager network;
+    QEventLoop loop;
+    std::optional<FetchResult> result;
+    fetchDocument(network, QUrl(server.url()), options, &loop, [&](FetchResult r) {
+        result = std::move(r);
+        loop.quit();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (server.bytesSent() == 0 && clock.elapsed() < 10'000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The user's thread is busy for a moment (a loaded machine): meanwhile the network must not
+    // take in more than a bounded read-ahead. Unbounded, it read gigabytes while the cap waited.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    if (!result)
+        loop.exec();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->failure, FetchResult::Failure::TooLarge);
+    EXPECT_LT(server.bytesSent(), qint64(64) << 20);
 }

@@ -73,13 +73,16 @@ TEST(WorkbookReader, UnreadableWorkbooksGiveTheExcelMessage)
     struct Case {
         const char* name;
         QByteArray bytes;
+        const char* cause; // after the catalog text, so the user learns why
     };
     const Case cases[] = {
-        {"text.xlsx", "name,price\nApple,1\n"},
-        {"text.xls", "name,price\nApple,1\n"},
-        {"broken.xlsx", fixtureBytes(QStringLiteral("products.xlsx")).left(2000)},
-        {"broken.xls", fixtureBytes(QStringLiteral("products.xls")).left(600)},
-        {"empty.xlsx", ""},
+        {"text.xlsx", "name,price\nApple,1\n", "the file is not a workbook (not a zip container)"},
+        {"text.xls", "name,price\nApple,1\n", "the file is not a readable legacy workbook"},
+        {"broken.xlsx", fixtureBytes(QStringLiteral("products.xlsx")).left(2000),
+         "the file is not a workbook (not a zip container)"},
+        {"broken.xls", fixtureBytes(QStringLiteral("products.xls")).left(600),
+         "the file is not a readable legacy workbook"},
+        {"empty.xlsx", "", "the file is not a workbook (not a zip container)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,7 +92,8 @@ TEST(WorkbookReader, UnreadableWorkbooksGiveTheExcelMessage)
         file.close();
         const auto record = readImportFile(file.fileName());
         ASSERT_FALSE(record.ok());
-        EXPECT_EQ(record.error().message, QStringLiteral("Failed to parse Excel file"));
+        EXPECT_EQ(record.error().message.toStdString(),
+                  std::string("Failed to parse Excel file: ") + c.cause);
         EXPECT_EQ(record.error().key, QStringLiteral("editor.product_list.toast_excel_error"));
     }
 }

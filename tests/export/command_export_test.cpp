@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ QString commandMessage(const QString& err)
 }
 
 class CommandExport : public ::testing::Test {
-  protected:
+protected:
     QTemporaryDir folder;
     QString out() const { return folder.filePath("out.pdf"); }
 };
@@ -200,6 +201,68 @@ TEST_F(CommandExport, BadInputAndBadUsageSayWhatAndWriteNothing)
     const auto nowhere = runExport({"--data", rows, "-o", folder.filePath("no/such/folder/out.pdf")});
     EXPECT_EQ(nowhere.exitCode, 1);
     EXPECT_TRUE(commandMessage(nowhere.err).contains("out.pdf"));
+}
+
+TEST_F(CommandExport, HostileInputsEndWithTheirCause)
+{
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QByteArray label = R"("width": 60, "height": 40, "elements": [{"id": "t", "type": "text", "x": 0,
+        "y": 0, "w": 1, "h": 0.5, "field": "name"}, {"id": "p", "type": "image", "x": 0, "y": 0.5, "w": 1,
+        "h": 0.5, "field": "image"}])";
+    // Some fifty thousand levels: copying or writing the design out ran out of stack.
+    const QString deep = write("deep.json", "{" + label + ", \"deep\": " + QByteArray(50'000, '[') +
+                                                QByteArray(50'000, ']') + "}");
+    const QString huge =
+        write("huge.json", QByteArray(R"({"width": 1.79e308, "height": 40, "elements": []})"));
+    const QString design = write("design.json", "{" + label + "}");
+    const QString zero = folder.filePath("zero.csv");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+
+    struct Case {
+        QStringList args;
+        QString message;
+    };
+    const Case cases[] = {
+        {{"--template", deep},
+         QStringLiteral("tagsmith export: design file '%1' is nested more than 512 levels deep (at character "
+                        "%2)")
+             .arg(deep)
+             .arg(label.size() + 523)},
+        {{"--template", huge, "--single"},
+         "tagsmith export: the design is 1.79e+308 x 40 mm; --single needs a label of at most 1000 mm a "
+         "side"},
+        {{"--template", design, "--data", zero},
+         QStringLiteral(
+             "tagsmith export: %1: An error occurred during file upload: 'zero.csv' is a device or "
+             "a pipe, not a file that can be imported")
+             .arg(zero)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const auto run = runExport(c.args + QStringList{"-o", out()});
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_EQ(commandMessage(run.err), c.message);
+        EXPECT_FALSE(QFile::exists(out()));
+    }
+
+    // Picture addresses that never answer: within the budget the labels print without them,
+    // and one warning says how many were left out.
+    QTcpServer silent; // accepts connections (the system's backlog) and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QByteArray address = "http://127.0.0.1:" + QByteArray::number(silent.serverPort());
+    const QByteArray rows = "name,image\nApple," + address + "/a.png\nPear," + address + "/b.png\n";
+    const auto run =
+        runExport({"--template", design, "--data", "-", "--picture-timeout", "1", "-o", out()}, rows);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(commandMessage(run.err),
+              "tagsmith export: warning: 2 pictures did not load within 1 s and are left out "
+              "(--picture-timeout gives them longer)");
+    EXPECT_TRUE(QFile::exists(out()));
 }
 
 TEST_F(CommandExport, HelpListsTheOptions)

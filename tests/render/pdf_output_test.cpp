@@ -4,6 +4,7 @@
 #include "barcode_decode.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QMap>
 #include <QPageLayout>
 #include <QPainter>
@@ -178,4 +179,38 @@ TEST(PdfOutput, RealTextEmbeddedFontsVectorBarcodesAndPicturesEmbeddedOnce)
         ASSERT_TRUE(qr) << i;
         EXPECT_EQ(qr->text, "https://example.com/p/" + std::to_string(i));
     }
+}
+
+TEST(PdfOutput, AVeryLongTextCarriesOnlyTheLinesItsBoxShows)
+{
+    registerLabelFonts();
+    // A cell of about a megabyte in a box two lines tall, centred as price tags often are.
+    std::string longText;
+    for (int i = 0; i < 100'000; ++i)
+        longText += "word" + std::to_string(i) + ' ';
+    const auto textElement = [](const char* id, const char* align) {
+        return Json{{"id", id},
+                    {"type", "text"},
+                    {"x", 0.05},
+                    {"y", 0.1},
+                    {"w", 0.9},
+                    {"h", 0.2},
+                    {"field", "description"},
+                    {"style", {{"fontSize", 10}, {"verticalAlign", align}}}};
+    };
+    const Template design(
+        Json{{"width", 60},
+             {"height", 40},
+             {"elements", Json::array({textElement("top", "top"), textElement("middle", "middle")})}});
+    const ProductList rows{ProductRow{Json{{"id", "1"}, {"description", longText}}}};
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("long.pdf");
+    PictureCache cache;
+    writeSheet(pdf, design, rows, cache);
+
+    const QString text = run("pdftotext", {pdf, "-"}).value_or("");
+    EXPECT_TRUE(text.contains(QStringLiteral("word0 word1"))) << text.left(200).toStdString();
+    // The two boxes show a few lines each; the hundred thousand words past them are not in the file.
+    EXPECT_LT(text.count(QStringLiteral("word")), 100) << text.left(400).toStdString();
+    EXPECT_LT(QFileInfo(pdf).size(), 200'000);
 }

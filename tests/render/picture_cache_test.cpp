@@ -4,9 +4,12 @@
 #include "local_http_server.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImageWriter>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -222,4 +225,52 @@ TEST(PictureElements, FitOpacityAttachedFilesAndFailures)
     Json broken = base;
     broken["src"] = "file:///no/such.png";
     EXPECT_EQ(QColor(render(broken).pixel(250, 250)), QColor(Qt::white));
+}
+
+TEST(PictureCache, PathsToDevicesAreRefusedAtOnce)
+{
+    QTemporaryDir dir;
+    const QString zero = dir.filePath("zero.png");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    PictureCache cache;
+    // /dev/zero reports no size and never ends: read as a file it grew until memory ran out.
+    EXPECT_FALSE(cache.loadImage(QUrl::fromLocalFile(zero).toString()));
+    EXPECT_EQ(cache.state(QUrl::fromLocalFile(zero).toString()), PictureState::Failed);
+}
+
+TEST(PictureCache, AnOverallBudgetOrACancelLeavesTheRestOut)
+{
+    LocalHttpServer server;
+    QStringList silent;
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray path = "/silent" + QByteArray::number(i);
+        server.route(path, [] { return QByteArray(); }); // never answers
+        silent.append(server.url(QString::fromLatin1(path)));
+    }
+    const QByteArray png = encoded(solid(2, 2, Qt::red), "PNG");
+    server.route("/ok.png", [&] { return LocalHttpServer::ok("image/png", png); });
+
+    PictureLimits patient;
+    patient.timeoutMs = 60'000;
+    {
+        PictureCache cache(patient);
+        QElapsedTimer clock;
+        clock.start();
+        const auto outcome = cache.preload(QStringList{server.url("/ok.png")} + silent, {300, {}});
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_EQ(outcome.leftOut, 10);
+        EXPECT_FALSE(outcome.cancelled);
+        EXPECT_EQ(cache.state(server.url("/ok.png")), PictureState::Ready);
+        for (const QString& address : silent)
+            EXPECT_EQ(cache.state(address), PictureState::Failed) << address.toStdString();
+    }
+    {
+        PictureCache cache(patient);
+        QElapsedTimer clock;
+        clock.start();
+        const auto outcome = cache.preload(silent, {0, [&] { return clock.elapsed() > 200; }});
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_TRUE(outcome.cancelled);
+        EXPECT_EQ(outcome.leftOut, 10);
+    }
 }

@@ -90,3 +90,36 @@ TEST(FontFamilies, ResolutionTakesTheFirstFamilyWithoutQuotes)
     EXPECT_EQ(drawingFamilyFor("courier new"), "Liberation Mono");
     EXPECT_EQ(drawingFamilyFor("Nonexistent"), "Nonexistent");
 }
+
+TEST_F(TextLayout, OverflowIsLaidOutWholeUpToALimitThenOnlyFromTheTop)
+{
+    const double size = 10 / kPointsPerMm;
+    const QRectF box(0, 0, 40, 3 * size * kLineHeightFactor); // three lines
+    // Five short lines, centred: the middle three show, as they always did.
+    const auto five = layoutTextBlock("1\n2\n3\n4\n5", font(), size, box, VerticalAlign::Middle);
+    EXPECT_FALSE(five.truncated);
+    EXPECT_EQ(five.lines.size(), 5);
+    const auto shown = linesInsideBox(five, box);
+    EXPECT_EQ(shown.lines.front(), "1"); // its lower half reaches into the box
+    EXPECT_EQ(shown.lines.back(), "5");
+    const auto strict = linesInsideBox(
+        layoutTextBlock("1\n2\n3\n4\n5\n6\n7\n8\n9", font(), size, box, VerticalAlign::Middle), box);
+    EXPECT_EQ(strict.lines, (QStringList{"3", "4", "5", "6", "7"}));
+    EXPECT_NEAR(strict.firstBaselineMm,
+                (3 - 9) * size * kLineHeightFactor / 2 + 0.8 * size + 2 * five.lineHeightMm, 1e-9);
+
+    // Far more than the box holds: the start shows, from the top, and nothing past it is read.
+    QString many;
+    for (int i = 0; i < 5000; ++i)
+        many += QStringLiteral("line%1\n").arg(i);
+    const QRectF shortBox(0, 0, 40, 2.5 * size * kLineHeightFactor);
+    const auto cut = layoutTextBlock(many, font(), size, shortBox, VerticalAlign::Bottom);
+    EXPECT_TRUE(cut.truncated);
+    EXPECT_EQ(cut.lines, (QStringList{"line0", "line1", "line2", "line3"}));
+    EXPECT_NEAR(cut.firstBaselineMm, 0.8 * size, 1e-9);
+
+    const auto wrapped =
+        wrapTextLines(QStringLiteral("alpha beta gamma delta"), font(), width("alpha beta"), 1);
+    EXPECT_EQ(wrapped.lines, (QStringList{"alpha beta"}));
+    EXPECT_TRUE(wrapped.truncated);
+}
