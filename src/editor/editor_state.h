@@ -39,6 +39,8 @@ class EditorState {
     const Template& design() const { return m_design; }
     const SheetLayout& sheetLayout() const { return m_sheet; }
     const ProductList& products() const { return *m_products; }
+    // The rows as the state shares them between its versions (no copy).
+    const std::shared_ptr<const ProductList>& sharedProducts() const { return m_products; }
     const EditorUi& ui() const { return m_ui; }
     const EditorHistory& history() const { return m_history; }
 
