@@ -41,6 +41,14 @@ const std::array<KindLook, 4>& kindLooks()
     return looks;
 }
 
+Toast notice(ToastKind kind, const QString& title)
+{
+    Toast toast;
+    toast.kind = kind;
+    toast.title = title;
+    return toast;
+}
+
 QPixmap headerPixmap(QStringView icon, const QColor& colour)
 {
     return uiIcon(icon, colour).pixmap(32, 32);
@@ -121,7 +129,7 @@ FeedbackDialog::FeedbackDialog(EditorServices services, QWidget* parent)
     auto* form = new QVBoxLayout(m_form);
     form->setContentsMargins(0, 0, 0, 0);
     form->setSpacing(6);
-    m_message->setMinimumHeight(100);
+    m_message->setFixedHeight(110);
     m_message->setTabChangesFocus(true);
     form->addWidget(m_message);
     m_emailLabel->setBuddy(m_email);
@@ -206,7 +214,7 @@ void FeedbackDialog::retranslate()
                          u"It looks like you've been here for a while. Is there anything we can do to make your "
                          u"experience better?"));
     // Built-in texts (no catalog key).
-    m_tutorials->setText(QStringLiteral("Detailed Tutorials\nLearn advanced design techniques & tips"));
+    m_tutorials->setText(QStringLiteral("Detailed Tutorials\nLearn advanced design techniques && tips"));
     m_tutorials->setAccessibleName(QStringLiteral("Detailed Tutorials"));
 
     static const std::array<std::pair<const char*, const char16_t*>, 4> labels{{
@@ -288,7 +296,7 @@ void FeedbackDialog::send()
     switch (checkFeedback(m_kind, m_message->toPlainText(), m_email->text())) {
     case FeedbackCheck::NothingToSend: return;
     case FeedbackCheck::MissingEmail:
-        showToast(toastTarget(), Toast{ToastKind::Error, QStringLiteral("Please enter your email so we can contact you.")});
+        showToast(toastTarget(), notice(ToastKind::Error, QStringLiteral("Please enter your email so we can contact you.")));
         return;
     case FeedbackCheck::Ready: break;
     }
@@ -322,8 +330,8 @@ void FeedbackDialog::finishSending(FeedbackOutcome outcome, const QString& detai
     case FeedbackOutcome::Accepted:
         m_sent = true;
         showToast(toastTarget(),
-                  Toast{ToastKind::Success, uiText(m_services.locale, "help.feedback_success_toast",
-                                                   u"Thank you! Your feedback has been sent.")});
+                  notice(ToastKind::Success, uiText(m_services.locale, "help.feedback_success_toast",
+                                                   u"Thank you! Your feedback has been sent.")));
         QTimer::singleShot(m_closeAfterMs, this, [this] {
             QDialog::reject();
             QTimer::singleShot(m_clearAfterMs, this, &FeedbackDialog::clearForm);
@@ -331,11 +339,11 @@ void FeedbackDialog::finishSending(FeedbackOutcome outcome, const QString& detai
         break;
     case FeedbackOutcome::Refused:
         qWarning().noquote() << "[Feedback] refused:" << detail;
-        showToast(toastTarget(), Toast{ToastKind::Error, QStringLiteral("Failed to send feedback. Please try again later.")});
+        showToast(toastTarget(), notice(ToastKind::Error, QStringLiteral("Failed to send feedback. Please try again later.")));
         break;
     case FeedbackOutcome::NoAnswer:
         qWarning().noquote() << "Feedback error:" << detail;
-        showToast(toastTarget(), Toast{ToastKind::Error, QStringLiteral("An error occurred. Please try again.")});
+        showToast(toastTarget(), notice(ToastKind::Error, QStringLiteral("An error occurred. Please try again.")));
         break;
     }
     refresh();

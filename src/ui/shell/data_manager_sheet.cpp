@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tagsmith::ui {
 
 DataManagerSheet::DataManagerSheet(EditorServices services, QWidget* content, QWidget* window)

@@ -30,6 +30,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtDebug>
+#include <QFrame>
+
+#include <algorithm>
 
 namespace tagsmith::ui {
 namespace {
@@ -106,7 +109,11 @@ MainWindow::MainWindow(EditorServices services, QWidget* parent)
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     m_stepBar = new StepBar(m_services, header);
-    headerRow->addWidget(m_stepBar);
+    headerRow->addWidget(m_stepBar, 1);
+    // The running export's progress and Cancel sit at the header's right end.
+    m_exportController = makeExportController(m_services, header);
+    if (m_exportController)
+        headerRow->addWidget(m_exportController);
     column->addWidget(header);
     auto* headerLine = new QFrame(m_mainColumn);
     headerLine->setFrameShape(QFrame::HLine);
@@ -123,13 +130,14 @@ MainWindow::MainWindow(EditorServices services, QWidget* parent)
     setCentralWidget(central);
 
     m_dataSheet = new DataManagerSheet(m_services, makeDataManagerPanel(m_services, nullptr), central);
-    m_exportController = makeExportController(m_services, this);
     m_feedback = new FeedbackDialog(m_services, this);
     m_toasts = new ToastArea(this);
     connectPieceRequests(m_sidebar, this);
     connectPieceRequests(m_canvas, this);
     connectPieceRequests(m_preview, this);
     connectPieceRequests(m_dataSheet->content(), this);
+    if (m_exportController)
+        connectPieceRequests(m_exportController, this);
 
     connect(m_stepBar, &StepBar::exportRequested, this, &MainWindow::runExport);
     connect(&m_services.document, &EditorDocument::viewModeChanged, this, &MainWindow::showMainPiece);
@@ -157,6 +165,8 @@ MainWindow::~MainWindow()
 }
 
 QWidget* MainWindow::mainArea() const { return m_mainArea; }
+
+TourOverlay* MainWindow::tour() const { return m_tour.data(); }
 
 void MainWindow::showMainPiece()
 {
@@ -187,6 +197,12 @@ void MainWindow::runExport()
 {
     if (!startExport(m_exportController))
         qInfo("[shell] There is no export action in this build yet");
+}
+
+void MainWindow::openExportHistory()
+{
+    if (!ui::openExportHistory(m_services, this))
+        qInfo("[shell] There is no export history in this build yet");
 }
 
 void MainWindow::startTour()
@@ -274,8 +290,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
                                              : LeaveChoice::Cancel;
     const Result<bool> leave = resolveLeave(m_services.session, choice, QDateTime::currentMSecsSinceEpoch());
     if (!leave) {
-        showToast(this, Toast{ToastKind::Error, uiText(locale, "actions.toast_error", u"Something went wrong. Please try again."),
-                              leave.error().message});
+        Toast failed;
+        failed.kind = ToastKind::Error;
+        failed.title = uiText(locale, "actions.toast_error", u"Something went wrong. Please try again.");
+        failed.description = leave.error().message;
+        showToast(this, failed);
         event->ignore();
         return;
     }
@@ -313,6 +332,10 @@ void MainWindow::buildMenus()
     Menus& m = *m_menus;
     QMenuBar* bar = menuBar();
     m.file = bar->addMenu(QString());
+    if (QAction* exporting = exportAction(m_exportController)) {
+        m.file->addAction(exporting);
+        m.file->addSeparator();
+    }
     m.closeWindow = m.file->addAction(QString(), QKeySequence::Close, this, &QWidget::close);
     m.file->addSeparator();
     m.quit = m.file->addAction(QString(), QKeySequence::Quit, this, [this] {

@@ -42,7 +42,7 @@ class MainWindow : public QMainWindow {
     QWidget* mainArea() const;
     DataManagerSheet* dataManagerSheet() const { return m_dataSheet; }
     FeedbackDialog* feedbackDialog() const { return m_feedback; }
-    TourOverlay* tour() const { return m_tour; }
+    TourOverlay* tour() const;
     QMenu* languageMenu() const { return m_languageMenu; }
     FeedbackPrompts& feedbackPrompts() { return *m_prompts; }
 
@@ -55,6 +55,8 @@ class MainWindow : public QMainWindow {
     // The idle prompt's delay (two minutes; tests shorten it). Restarts the wait.
     void setIdleDelay(int ms);
     bool idlePromptSpent() const { return m_idleSpent; }
+    // The list of the last exports (the sidebar's data tab asks for it).
+    void openExportHistory();
     // Runs the export step: the export controller's export, when there is one.
     void runExport();
 
@@ -82,7 +84,7 @@ class MainWindow : public QMainWindow {
     QWidget* m_canvas = nullptr;
     QWidget* m_preview = nullptr;
     DataManagerSheet* m_dataSheet = nullptr;
-    QObject* m_exportController = nullptr;
+    QWidget* m_exportController = nullptr;
     FeedbackDialog* m_feedback = nullptr;
     QPointer<TourOverlay> m_tour;
     std::unique_ptr<FeedbackPrompts> m_prompts;

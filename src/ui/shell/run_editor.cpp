@@ -19,6 +19,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdio>
+#include <functional>
 
 namespace tagsmith::ui {
 namespace {
@@ -32,23 +33,23 @@ ToastKind toastKindFor(const QString& kind)
     return ToastKind::Info;
 }
 
-// For the start-up benchmark: with TAGSMITH_EXIT_AFTER_FIRST_PAINT set, the program prints
-// the wall-clock time of the window's first paint (ms since the epoch) and quits.
-class FirstPaintProbe : public QObject {
+// Runs `then` once, right after the window's first paint has been handed to the screen.
+class AfterFirstPaint : public QObject {
   public:
-    explicit FirstPaintProbe(QWidget* window) : QObject(window), m_window(window) { qApp->installEventFilter(this); }
+    AfterFirstPaint(QWidget* window, std::function<void()> then)
+        : QObject(window), m_window(window), m_then(std::move(then))
+    {
+        qApp->installEventFilter(this);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!m_seen && event->type() == QEvent::Paint && watched->isWidgetType() &&
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window() == m_window) {
-            m_seen = true;
             qApp->removeEventFilter(this);
-            // After this paint has been flushed to the screen.
-            QTimer::singleShot(0, qApp, [] {
-                std::printf("first-paint-epoch-ms %lld\n", QDateTime::currentMSecsSinceEpoch());
-                std::fflush(stdout);
-                QApplication::exit(0);
+            QTimer::singleShot(0, this, [this] {
+                m_then();
+                deleteLater();
             });
         }
         return false;
@@ -56,7 +57,7 @@ class FirstPaintProbe : public QObject {
 
   private:
     QWidget* m_window;
-    bool m_seen = false;
+    std::function<void()> m_then;
 };
 
 } // namespace
@@ -85,17 +86,30 @@ int runEditor(int argc, char** argv)
     MainWindow window(EditorServices{document, session, *locale, &store, &settings, &persistence});
     QObject::connect(&persistence, &Persistence::toastRequested, &window,
                      [&window, locale](const QString& kind, const QString& key, const QString& english) {
-                         showToast(&window, Toast{toastKindFor(kind), uiText(*locale, key.toStdString(), english)});
+                         Toast toast;
+                         toast.kind = toastKindFor(kind);
+                         toast.title = uiText(*locale, key.toStdString(), english);
+                         showToast(&window, toast);
                      });
-    if (qEnvironmentVariableIsSet("TAGSMITH_EXIT_AFTER_FIRST_PAINT"))
-        new FirstPaintProbe(&window);
+    // The label fonts (several megabytes) are registered off the window's thread once the
+    // window is on screen; whatever draws a label first waits for them if they are not ready.
+    QFuture<void> fonts;
+    const bool benchmark = qEnvironmentVariableIsSet("TAGSMITH_EXIT_AFTER_FIRST_PAINT");
+    new AfterFirstPaint(&window, [&fonts, benchmark] {
+        if (benchmark) {
+            // The start-up benchmark (bench/startup.sh) reads this line.
+            std::printf("first-paint-epoch-ms %lld\n", QDateTime::currentMSecsSinceEpoch());
+            std::fflush(stdout);
+            QApplication::exit(0);
+            return;
+        }
+        fonts = QtConcurrent::run([] { registerLabelFonts(); });
+    });
     window.show();
 
     // The user's designs, the rows handed over by an import, then the stored rows; the
     // autosaves run from here on.
     persistence.restore();
-    // The label fonts are only needed once a label is drawn: register them off the UI thread.
-    QFuture<void> fonts = QtConcurrent::run([] { registerLabelFonts(); });
 
     // Quit (menu, shortcut, last window closed) ends the loop; whatever is still waiting for
     // its autosave timer is written before the process exits.

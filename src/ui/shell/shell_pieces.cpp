@@ -26,6 +26,10 @@
 #include "ui/export/export_controller.h"
 #define TAGSMITH_HAS_EXPORT 1
 #endif
+#if __has_include("ui/export/export_history_dialog.h")
+#include "ui/export/export_history_dialog.h"
+#define TAGSMITH_HAS_EXPORT_HISTORY 1
+#endif
 
 namespace tagsmith::ui {
 namespace {
@@ -87,18 +91,18 @@ QWidget* makeDataManagerPanel(EditorServices services, QWidget* parent)
 #endif
 }
 
-QObject* makeExportController(EditorServices services, QWidget* window)
+QWidget* makeExportController(EditorServices services, QWidget* parent)
 {
 #ifdef TAGSMITH_HAS_EXPORT
-    return new ExportController(services, window);
+    return new ExportController(services, parent);
 #else
     (void)services;
-    (void)window;
+    (void)parent;
     return nullptr;
 #endif
 }
 
-bool startExport(QObject* exportController)
+bool startExport(QWidget* exportController)
 {
 #ifdef TAGSMITH_HAS_EXPORT
     if (auto* controller = qobject_cast<ExportController*>(exportController)) {
@@ -109,6 +113,17 @@ bool startExport(QObject* exportController)
     (void)exportController;
 #endif
     return false;
+}
+
+QAction* exportAction(QWidget* exportController)
+{
+#ifdef TAGSMITH_HAS_EXPORT
+    if (auto* controller = qobject_cast<ExportController*>(exportController))
+        return controller->exportAction();
+#else
+    (void)exportController;
+#endif
+    return nullptr;
 }
 
 QList<QAction*> canvasEditActions(QWidget* canvas)
@@ -124,8 +139,34 @@ QList<QAction*> canvasEditActions(QWidget* canvas)
 
 void connectPieceRequests(QWidget* piece, MainWindow* window)
 {
+#ifdef TAGSMITH_HAS_SIDEBAR
+    if (auto* sidebar = qobject_cast<Sidebar*>(piece)) {
+        QObject::connect(sidebar, &Sidebar::tourRequested, window, &MainWindow::startTour);
+        QObject::connect(sidebar, &Sidebar::feedbackRequested, window, &MainWindow::openFeedback);
+        QObject::connect(sidebar, &Sidebar::historyRequested, window, &MainWindow::openExportHistory);
+    }
+#endif
+#ifdef TAGSMITH_HAS_EXPORT
+    if (auto* controller = qobject_cast<ExportController*>(piece))
+        QObject::connect(controller, &ExportController::exportSucceeded, window,
+                         [window] { window->offerFeedback(FeedbackMode::Success); });
+#endif
     (void)piece;
     (void)window;
+}
+
+bool openExportHistory(EditorServices services, QWidget* window)
+{
+#ifdef TAGSMITH_HAS_EXPORT_HISTORY
+    auto* dialog = new ExportHistoryDialog(services, window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return true;
+#else
+    (void)services;
+    (void)window;
+    return false;
+#endif
 }
 
 } // namespace tagsmith::ui

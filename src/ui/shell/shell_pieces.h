@@ -19,16 +19,21 @@ QWidget* makeSidebar(EditorServices services, QWidget* parent);
 QWidget* makeDesignCanvas(EditorServices services, QWidget* parent);
 QWidget* makeSheetPreview(EditorServices services, QWidget* parent);
 QWidget* makeDataManagerPanel(EditorServices services, QWidget* parent);
-// The export action, or null when the program has none yet.
-QObject* makeExportController(EditorServices services, QWidget* window);
+// The export action (a progress bar with Cancel, shown while an export runs), or null when the
+// program has none yet.
+QWidget* makeExportController(EditorServices services, QWidget* parent);
 
 // Runs an export through the controller; false when there is none.
-bool startExport(QObject* exportController);
+bool startExport(QWidget* exportController);
+// The export controller's "Export PDF" action for the File menu, or null.
+QAction* exportAction(QWidget* exportController);
 // The canvas's editing actions (undo, redo, cut, copy, paste...) for the Edit menu; empty
 // when the canvas has none (the window then makes its own for text fields and undo).
 QList<QAction*> canvasEditActions(QWidget* canvas);
 // Connects the requests a piece makes of the window (tour, feedback, export history).
 void connectPieceRequests(QWidget* piece, MainWindow* window);
+// Opens the export history dialog over the window; false when the program has none yet.
+bool openExportHistory(EditorServices services, QWidget* window);
 // True for a placeholder made in place of a missing piece.
 bool isPlaceholder(const QWidget* widget);
 

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+#include <QFrame>
 
 namespace tagsmith::ui {
 namespace {

@@ -12,6 +12,9 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QMouseEvent>
+
+#include <algorithm>
 
 namespace tagsmith::ui {
 namespace {

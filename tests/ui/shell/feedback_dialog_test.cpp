@@ -1,4 +1,4 @@
-#include "ui_fixture.h"
+#include "ui/ui_fixture.h"
 
 #include "editor/feedback_server.h"
 #include "ui/common/toast_area.h"
@@ -8,11 +8,22 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QToolButton>
 
 namespace tagsmith::ui::testing {
 namespace {
+
+// Lets the event loop run until `done` holds (or five seconds pass).
+template <typename Predicate> bool waitFor(Predicate done, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QTest::qWait(10);
+    return done();
+}
 
 class FeedbackDialogTest : public UiFixture {
   protected:
@@ -60,15 +71,15 @@ TEST_F(FeedbackDialogTest, ABugReportIsSentThankedAndTheFormEmptied)
     dialog->reject(); // cannot be closed while sending
     EXPECT_TRUE(dialog->isVisible());
 
-    QTRY_VERIFY(dialog->sent());
+    EXPECT_TRUE(waitFor([&] { return dialog->sent(); }));
     ASSERT_EQ(server.requests().size(), 1u);
     const Json body = Json::parse(server.requests()[0].body.toStdString());
     EXPECT_EQ(body["type"], "bug");
     EXPECT_EQ(body["message"], "The export hangs");
     EXPECT_EQ(body["email"], "ana@example.com");
     EXPECT_EQ(lastToast(), "Thank you! Your feedback has been sent.");
-    QTRY_VERIFY(!dialog->isVisible());
-    QTRY_VERIFY(!dialog->sent());
+    EXPECT_TRUE(waitFor([&] { return !dialog->isVisible(); }));
+    EXPECT_TRUE(waitFor([&] { return !dialog->sent(); }));
     EXPECT_FALSE(dialog->chosenKind().has_value());
     EXPECT_TRUE(dialog->messageEdit()->toPlainText().isEmpty());
     EXPECT_TRUE(dialog->emailEdit()->text().isEmpty());
@@ -86,7 +97,7 @@ TEST_F(FeedbackDialogTest, FailuresKeepTheTexts)
         if (!dialog->chosenKind())
             fillIn(FeedbackKind::Suggestion, "More sheets", "ana@example.com");
         QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
-        QTRY_VERIFY(!dialog->sending());
+        EXPECT_TRUE(waitFor([&] { return !dialog->sending(); }));
         EXPECT_EQ(lastToast(), c.toast);
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_FALSE(dialog->sent());

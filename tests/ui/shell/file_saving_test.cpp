@@ -1,4 +1,4 @@
-#include "ui_fixture.h"
+#include "ui/ui_fixture.h"
 
 #include "host/file_saving.h"
 #include "host/host_commands.h"

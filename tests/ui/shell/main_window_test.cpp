@@ -1,4 +1,4 @@
-#include "ui_fixture.h"
+#include "ui/ui_fixture.h"
 
 #include "core/key_value_store.h"
 #include "editor/persistence.h"
@@ -14,11 +14,22 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QToolButton>
 
 namespace tagsmith::ui::testing {
 namespace {
+
+// Lets the event loop run until `done` holds (or five seconds pass).
+template <typename Predicate> bool waitFor(Predicate done, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QTest::qWait(10);
+    return done();
+}
 
 ProductList someRows(int count)
 {
@@ -77,9 +88,10 @@ TEST_F(MainWindowTest, StepsFollowAWholeJob)
     EXPECT_EQ(state(WorkflowStep::Data), StepState::Active);
     DataManagerSheet* sheet = window.dataManagerSheet();
     EXPECT_TRUE(sheet->isVisible());
-    QTest::qWait(250); // the sheet has risen
+    // The sheet rises to 85 % of the height, standing on the bottom edge.
+    EXPECT_TRUE(waitFor([&] { return sheet->geometry().bottom() == window.centralWidget()->height() - 1; }));
     EXPECT_EQ(sheet->height(), int(window.centralWidget()->height() * 0.85));
-    EXPECT_EQ(sheet->geometry().bottom(), window.centralWidget()->height() - 1);
+    EXPECT_EQ(sheet->x(), window.sidebar()->width() + 1);
     QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_FALSE(session.dataManagerOpen());
@@ -170,7 +182,7 @@ TEST_F(MainWindowTest, TheTourWalksTheFiveStopsAndCloses)
     document.setViewMode(ViewMode::Sheet);
     window.startTour();
     EXPECT_EQ(document.state().ui().viewMode, ViewMode::Single);
-    QTRY_VERIFY(window.tour() && window.tour()->isVisible());
+    EXPECT_TRUE(waitFor([&] { return window.tour() && window.tour()->isVisible(); }));
     TourOverlay* tour = window.tour();
     EXPECT_EQ(tour->progressText(), "1 / 5");
     EXPECT_EQ(tour->currentTitle(), "Templates");
@@ -182,7 +194,7 @@ TEST_F(MainWindowTest, TheTourWalksTheFiveStopsAndCloses)
     QTest::keyClick(tour, Qt::Key_Left);
     EXPECT_EQ(tour->progressText(), "4 / 5");
     QTest::keyClick(tour, Qt::Key_Escape);
-    QTRY_VERIFY(!window.tour());
+    EXPECT_TRUE(waitFor([&] { return !window.tour(); }));
 }
 
 TEST_F(MainWindowTest, AnExportOffersTheSuccessPromptOncePerWindow)
@@ -209,13 +221,13 @@ TEST(MainWindowPrompts, TheIdlePromptHonoursItsWindowAcrossARestart)
         EditorSession session(document, nullptr);
         MainWindow window(EditorServices{document, session, locale, &store, &settings, nullptr});
         window.show();
-        window.setIdleDelay(100);
+        window.setIdleDelay(400);
         // A key press restarts the wait.
-        QTest::qWait(60);
+        QTest::qWait(250);
         QTest::keyClick(&window, Qt::Key_Shift);
-        QTest::qWait(60);
+        QTest::qWait(250);
         EXPECT_FALSE(window.idlePromptSpent());
-        QTRY_VERIFY(window.idlePromptSpent());
+        EXPECT_TRUE(waitFor([&] { return window.idlePromptSpent(); }));
         EXPECT_EQ(window.feedbackDialog()->isVisible(), shown);
         if (shown)
             EXPECT_EQ(window.feedbackDialog()->mode(), FeedbackMode::Help);
