@@ -229,8 +229,9 @@ TEST(MainWindowPrompts, TheIdlePromptHonoursItsWindowAcrossARestart)
         EXPECT_FALSE(window.idlePromptSpent());
         EXPECT_TRUE(waitFor([&] { return window.idlePromptSpent(); }));
         EXPECT_EQ(window.feedbackDialog()->isVisible(), shown);
-        if (shown)
+        if (shown) {
             EXPECT_EQ(window.feedbackDialog()->mode(), FeedbackMode::Help);
+        }
         window.feedbackDialog()->reject();
         EXPECT_TRUE(settings.value("last_feedback_shown_help").has_value());
     }

@@ -35,7 +35,7 @@ TEST_F(ShellScreenshots, DISABLED_WindowDialogsAndTour)
     MainWindow window(services());
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    for (const QString code : {QStringLiteral("en"), QStringLiteral("de")}) {
+    for (const QString& code : {QStringLiteral("en"), QStringLiteral("de")}) {
         locale.setLocale(code);
         settle();
         window.grab().save(folder + "/window-" + code + ".png");
