@@ -57,7 +57,7 @@ void BM_AutosaveRowsInLine(benchmark::State& state)
     persistence.restore();
     const auto rows = benchRows(int(state.range(0)));
     for (auto _ : state) {
-        persistence.rowsChanged(rows);
+        persistence.rowsShared(rows);
         persistence.flush(); // converts and writes on this thread
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -73,7 +73,7 @@ void BM_AutosaveRowsHandOff(benchmark::State& state)
     persistence.restore();
     const auto rows = benchRows(int(state.range(0)));
     for (auto _ : state) {
-        persistence.rowsChanged(rows);
+        persistence.rowsShared(rows);
         // The timer runs out: the UI thread hands the rows to the writer thread.
         while (persistence.hasPendingWrites())
             QCoreApplication::processEvents();

@@ -330,7 +330,7 @@ void linkPersistence(EditorDocument& document, Persistence& persistence)
     QObject::connect(&persistence, &Persistence::rowsRestored, &document,
                      [&document](const ProductList& rows) { document.setProducts(rows); });
     QObject::connect(&document, &EditorDocument::productsChanged, &persistence,
-                     [&document, &persistence] { persistence.rowsChanged(document.state().sharedProducts()); });
+                     [&document, &persistence] { persistence.rowsShared(document.state().sharedProducts()); });
     QObject::connect(&document, &EditorDocument::templateChanged, &persistence,
                      [&document, &persistence] { persistence.designChanged(document.state().design()); });
     persistence.designChanged(document.state().design());

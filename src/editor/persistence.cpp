@@ -173,10 +173,10 @@ std::optional<ProductList> Persistence::readStoredRows(const std::optional<std::
 
 void Persistence::rowsChanged(ProductList rows)
 {
-    rowsChanged(std::make_shared<const ProductList>(std::move(rows)));
+    rowsShared(std::make_shared<const ProductList>(std::move(rows)));
 }
 
-void Persistence::rowsChanged(std::shared_ptr<const ProductList> rows)
+void Persistence::rowsShared(std::shared_ptr<const ProductList> rows)
 {
     m_rows = rows ? std::move(rows) : std::make_shared<const ProductList>();
     if (!m_loadFinished)

@@ -50,7 +50,7 @@ class Persistence : public QObject {
     // but never written, so the empty list an editor starts with cannot overwrite stored rows.
     void rowsChanged(ProductList rows);
     // The same without copying the list (the editor state shares its rows).
-    void rowsChanged(std::shared_ptr<const ProductList> rows);
+    void rowsShared(std::shared_ptr<const ProductList> rows);
     void designChanged(const Template& design);
     // The user's designs as the editor holds them (after saving or deleting one).
     void setUserDesigns(std::vector<Template> designs);
