@@ -82,6 +82,7 @@ void BM_AutosaveRowsHandOff(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AutosaveRowsHandOff)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each round waits for the writer outside the timing, so the rounds are counted, not timed.
+BENCHMARK(BM_AutosaveRowsHandOff)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -91,7 +91,7 @@ TEST_F(MainWindowTest, StepsFollowAWholeJob)
     // The sheet rises to 85 % of the height, standing on the bottom edge.
     EXPECT_TRUE(waitFor([&] { return sheet->geometry().bottom() == window.centralWidget()->height() - 1; }));
     EXPECT_EQ(sheet->height(), int(window.centralWidget()->height() * 0.85));
-    EXPECT_EQ(sheet->x(), window.sidebar()->width() + 1);
+    EXPECT_EQ(sheet->x(), window.mainArea()->mapTo(window.centralWidget(), QPoint(0, 0)).x());
     QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_FALSE(session.dataManagerOpen());
