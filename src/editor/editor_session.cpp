@@ -254,6 +254,7 @@ void EditorSession::setExportDone()
     m_exportDone = true;
     Q_EMIT exportStateChanged();
     Q_EMIT stepsChanged();
+    Q_EMIT exportSucceeded();
 }
 
 void EditorSession::setPreviewPage(int page)
@@ -312,6 +313,30 @@ StepState EditorSession::stepState(WorkflowStep step) const
     if (activeStep() == step)
         return StepState::Active;
     return stepCompleted(step) ? StepState::Completed : StepState::Pending;
+}
+
+Result<bool> resolveLeave(EditorSession& session, LeaveChoice choice, qint64 nowMs)
+{
+    switch (choice) {
+    case LeaveChoice::Cancel: return false;
+    case LeaveChoice::Discard: session.markSaved(); return true;
+    case LeaveChoice::SaveAndLeave:
+        if (Status saved = session.saveCurrentDesign(nowMs); !saved)
+            return saved.error();
+        return true;
+    }
+    return false;
+}
+
+void linkPersistence(EditorDocument& document, Persistence& persistence)
+{
+    QObject::connect(&persistence, &Persistence::rowsRestored, &document,
+                     [&document](const ProductList& rows) { document.setProducts(rows); });
+    QObject::connect(&document, &EditorDocument::productsChanged, &persistence,
+                     [&document, &persistence] { persistence.rowsShared(document.state().sharedProducts()); });
+    QObject::connect(&document, &EditorDocument::templateChanged, &persistence,
+                     [&document, &persistence] { persistence.designChanged(document.state().design()); });
+    persistence.designChanged(document.state().design());
 }
 
 TemplateElement newPanelElement(const std::string& type, double designWidth, double designHeight,

@@ -105,6 +105,8 @@ class EditorSession : public QObject {
     // Any input of the step bar changed (active step, completion, export progress).
     void stepsChanged();
     void exportStateChanged();
+    // An export finished without failure (the feedback prompt may follow).
+    void exportSucceeded();
     void previewPageChanged(int page);
 
   private:
@@ -130,6 +132,18 @@ class EditorSession : public QObject {
     bool m_exportDone = false;
     int m_previewPage = 0;
 };
+
+// The answer to "Unsaved Changes" when the user closes the window or quits.
+enum class LeaveChoice { Cancel, Discard, SaveAndLeave };
+
+// Acts on the answer: Discard takes the current design as saved, Save & Leave saves it (a
+// built-in design as a copy). True when the program may close; a failed save keeps it open
+// (the error is returned so the window can show it) rather than dropping the user's work.
+Result<bool> resolveLeave(EditorSession& session, LeaveChoice choice, qint64 nowMs);
+
+// Connects the document to the stores: restored rows replace the document's rows, and every
+// change of the rows or the design is reported to the autosaves. Call before restore().
+void linkPersistence(EditorDocument& document, Persistence& persistence);
 
 // The element that adding `type` from the panel creates on a design of the given size.
 // Unlike the canvas toolbar's, these are bound to nothing, and codes carry their format,

@@ -1,5 +1,7 @@
 #include "editor/persistence.h"
 
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -30,6 +32,18 @@ std::vector<Template> designsFromJson(const Json& list)
     return designs;
 }
 
+Status writeRowsTo(KeyValueStore& store, const ProductList& rows, bool alsoAddressKey)
+{
+    const Json stored = rowsForStorage(rows);
+    return store.writeAtomically([&]() -> Status {
+        if (Status s = store.setJson(kProductsKey, stored); !s)
+            return s;
+        if (alsoAddressKey)
+            return store.setJson(kAddressSharedProductsKey, stored);
+        return Done{};
+    });
+}
+
 } // namespace
 
 Json rowsForStorage(const ProductList& rows)
@@ -56,6 +70,8 @@ Persistence::Persistence(KeyValueStore& store, LocalSettings& settings, QObject*
     }
     connect(&m_rowsTimer, &QTimer::timeout, this, &Persistence::savePendingRows);
     connect(&m_designTimer, &QTimer::timeout, this, &Persistence::savePendingDesign);
+    // One writer thread keeps the row writes in the order they were made.
+    m_rowWriter.setMaxThreadCount(1);
 }
 
 Persistence::~Persistence()
@@ -92,8 +108,8 @@ void Persistence::restore(const std::optional<std::string>& requestedDesignId)
     // are what the user expects to see, whether or not storing them worked.
     if (!takeOverPendingImport()) {
         if (std::optional<ProductList> rows = readStoredRows(requestedDesignId)) {
-            m_rows = std::move(*rows);
-            Q_EMIT rowsRestored(m_rows);
+            m_rows = std::make_shared<const ProductList>(std::move(*rows));
+            Q_EMIT rowsRestored(*m_rows);
         }
     }
 
@@ -120,8 +136,8 @@ bool Persistence::takeOverPendingImport()
     if (rows.empty())
         return false; // an empty hand-over is neither used nor deleted
 
-    m_rows = rows;
-    Q_EMIT rowsRestored(m_rows);
+    m_rows = std::make_shared<const ProductList>(rows);
+    Q_EMIT rowsRestored(*m_rows);
     Q_EMIT toastRequested(QStringLiteral("success"), QStringLiteral("editor.actions.toast_import_success"),
                           QStringLiteral("Data loaded from import"));
     // The hand-over is only cleared once the rows are safely stored; otherwise the next
@@ -157,7 +173,12 @@ std::optional<ProductList> Persistence::readStoredRows(const std::optional<std::
 
 void Persistence::rowsChanged(ProductList rows)
 {
-    m_rows = std::move(rows);
+    rowsShared(std::make_shared<const ProductList>(std::move(rows)));
+}
+
+void Persistence::rowsShared(std::shared_ptr<const ProductList> rows)
+{
+    m_rows = rows ? std::move(rows) : std::make_shared<const ProductList>();
     if (!m_loadFinished)
         return;
     m_rowsPending = true;
@@ -195,14 +216,52 @@ Status Persistence::saveUserDesigns(std::vector<Template> designs)
 
 Status Persistence::writeRows(const ProductList& rows, bool alsoAddressKey)
 {
-    const Json stored = rowsForStorage(rows);
-    return m_store.writeAtomically([&]() -> Status {
-        if (Status s = m_store.setJson(kProductsKey, stored); !s)
-            return s;
-        if (alsoAddressKey)
-            return m_store.setJson(kAddressSharedProductsKey, stored);
-        return Done{};
+    return writeRowsTo(m_store, rows, alsoAddressKey);
+}
+
+void Persistence::setBackgroundRowWrites(bool on) { m_backgroundRows = on; }
+
+void Persistence::writeRowsInBackground(bool alsoAddressKey)
+{
+    m_rowsPending = false;
+    m_rowsPendingForAddress = false;
+    KeyValueStore* store = &m_store;
+    std::shared_ptr<const ProductList> rows = m_rows;
+    m_lastRowWrite = QtConcurrent::run(&m_rowWriter, [store, rows, alsoAddressKey]() -> std::optional<Error> {
+        if (const Status written = writeRowsTo(*store, *rows, alsoAddressKey); !written)
+            return written.error();
+        return std::nullopt;
     });
+    m_lastRowWriteForAddress = alsoAddressKey;
+    auto* watcher = new QFutureWatcher<std::optional<Error>>(this);
+    connect(watcher, &QFutureWatcher<std::optional<Error>>::finished, this, [this, watcher, alsoAddressKey] {
+        watcher->deleteLater();
+        // flush() may have taken this result already.
+        if (!m_lastRowWrite.isValid())
+            return;
+        if (const std::optional<Error> failed = watcher->result())
+            retryFailedRowWrite(*failed, alsoAddressKey);
+    });
+    watcher->setFuture(m_lastRowWrite);
+}
+
+void Persistence::retryFailedRowWrite(const Error& failed, bool alsoAddressKey)
+{
+    logFailure("Failed to save products to IDB", failed);
+    // Still pending: the next change or the flush at quit tries again.
+    m_rowsPending = true;
+    m_rowsPendingForAddress = m_rowsPendingForAddress || alsoAddressKey;
+}
+
+void Persistence::waitForRowWrites()
+{
+    m_rowWriter.waitForDone();
+    if (m_lastRowWrite.isValid() && m_lastRowWrite.isFinished()) {
+        const std::optional<Error> failed = m_lastRowWrite.result();
+        m_lastRowWrite = {};
+        if (failed && !m_rowsPending)
+            retryFailedRowWrite(*failed, m_lastRowWriteForAddress);
+    }
 }
 
 Status Persistence::writeDesignList()
@@ -216,7 +275,11 @@ void Persistence::savePendingRows()
     if (!m_rowsPending)
         return;
     const bool alsoAddressKey = m_rowsPendingForAddress || currentIsAddressDesign();
-    if (const Status written = writeRows(m_rows, alsoAddressKey); !written) {
+    if (m_backgroundRows && !m_flushing) {
+        writeRowsInBackground(alsoAddressKey);
+        return;
+    }
+    if (const Status written = writeRows(*m_rows, alsoAddressKey); !written) {
         // Still pending: the next change or the flush at quit tries again.
         logFailure("Failed to save products to IDB", written.error());
         return;
@@ -252,7 +315,11 @@ void Persistence::savePendingDesign()
 
 void Persistence::flush()
 {
+    // Rows already on their way go first, so the newest rows are written last.
+    waitForRowWrites();
+    m_flushing = true;
     savePendingRows();
+    m_flushing = false;
     savePendingDesign();
 }
 

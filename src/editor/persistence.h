@@ -3,11 +3,14 @@
 #include "core/document_model.h"
 #include "core/key_value_store.h"
 
+#include <QFuture>
 #include <QObject>
+#include <QThreadPool>
 #include <QString>
 #include <QTimer>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,12 +49,19 @@ class Persistence : public QObject {
     // Inputs from the editor. Changes before the start-up load has finished are remembered
     // but never written, so the empty list an editor starts with cannot overwrite stored rows.
     void rowsChanged(ProductList rows);
+    // The same without copying the list (the editor state shares its rows).
+    void rowsShared(std::shared_ptr<const ProductList> rows);
     void designChanged(const Template& design);
     // The user's designs as the editor holds them (after saving or deleting one).
     void setUserDesigns(std::vector<Template> designs);
     // Sets and writes the user's designs at once (saving or deleting a design).
     Status saveUserDesigns(std::vector<Template> designs);
     const std::vector<Template>& userDesigns() const { return m_userDesigns; }
+
+    // Row autosaves go to a writer thread, so storing a long row list does not hold up the
+    // window (the window turns this on; tests of the timing rules keep the writes in line).
+    // flush() waits for writes on their way and then writes what is left in line.
+    void setBackgroundRowWrites(bool on);
 
     bool hasPendingWrites() const { return m_rowsPending || m_pendingDesign.has_value(); }
     // Writes what is waiting for its timer now.
@@ -77,6 +87,9 @@ class Persistence : public QObject {
     Status writeDesignList();
     void savePendingRows();
     void savePendingDesign();
+    void writeRowsInBackground(bool alsoAddressKey);
+    void retryFailedRowWrite(const Error& failed, bool alsoAddressKey);
+    void waitForRowWrites();
 
     KeyValueStore& m_store;
     LocalSettings& m_settings;
@@ -85,7 +98,12 @@ class Persistence : public QObject {
 
     bool m_restoreStarted = false;
     bool m_loadFinished = false;
-    ProductList m_rows;
+    std::shared_ptr<const ProductList> m_rows = std::make_shared<const ProductList>();
+    bool m_backgroundRows = false;
+    bool m_flushing = false;
+    QThreadPool m_rowWriter;
+    QFuture<std::optional<Error>> m_lastRowWrite;
+    bool m_lastRowWriteForAddress = false;
     bool m_rowsPending = false;
     // The rows were changed while the address design was current: they go under its key too,
     // even if the user switched designs before the timer ran out.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tagsmith::host {
 
@@ -8,8 +9,14 @@ namespace tagsmith::host {
 bool openFile(const QString& path);
 // Opens an http(s) or mailto address with the system handler; other schemes are refused.
 bool openExternalUrl(const QString& address);
-// Shows the file selected in the file manager (Finder on macOS), or its folder where the file
-// manager cannot select it.
+// Shows the file selected in the file manager (Finder on macOS; elsewhere the file manager's
+// ShowItems call over D-Bus), or opens its folder where the file manager cannot select it.
 bool revealInFileManager(const QString& path);
+
+// The line each command writes to standard output before it acts.
+QString commandLogLine(const QString& command, const QString& argument);
+// The arguments of the "open" tool that reveals a file on macOS: "-R" and the path, as one
+// argument each, never through a shell.
+QStringList revealArguments(const QString& path);
 
 } // namespace tagsmith::host

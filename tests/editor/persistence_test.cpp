@@ -401,3 +401,32 @@ TEST(Persistence, PendingWritesGoOutWhenTheProgramQuits)
         EXPECT_EQ(f.events, expected);
     }
 }
+
+TEST(Persistence, BackgroundRowWritesKeepTheirOrderAndAreWaitedForAtQuit)
+{
+    Fixture f;
+    WriteLog log(f.path);
+    ProductList many;
+    for (int i = 0; i < 20000; ++i)
+        many.push_back(ProductRow{Json{{"id", "r" + std::to_string(i)}, {"name", "Item"}}});
+    {
+        Persistence persistence(f.store, f.settings, nullptr, 20ms);
+        persistence.setBackgroundRowWrites(true);
+        persistence.restore();
+        persistence.rowsChanged(many);
+        spin(60); // the timer ran out: the long list is on its way on the writer thread
+        // Changed again half a second before quitting, and quit before the timer runs out.
+        persistence.rowsChanged(rows(R"([{"id":"last"}])"));
+        persistence.flush();
+        EXPECT_FALSE(persistence.hasPendingWrites());
+    }
+    const std::vector<std::string> written = log.values(kProductsKey);
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(Json::parse(written[0]).size(), many.size());
+    EXPECT_EQ(written[1], R"([{"id":"last"}])");
+
+    Persistence next(f.store, f.settings, nullptr, kShort);
+    f.record(next);
+    next.restore();
+    EXPECT_EQ(f.events, (std::vector<std::string>{R"(rows [{"id":"last"}])", "load finished"}));
+}

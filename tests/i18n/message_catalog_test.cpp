@@ -34,8 +34,21 @@ Texts editorTexts(const QString& code)
     const Result<Json> catalog = loadCatalog(code);
     EXPECT_TRUE(catalog.ok()) << code.toStdString();
     Texts texts;
-    if (catalog.ok())
-        collectTexts(catalog->at("editor"), "", texts);
+    if (catalog.ok()) {
+        // The window's own family (menus, tour buttons) is checked on its own below.
+        Json editor = catalog->at("editor");
+        editor.erase("shell");
+        collectTexts(editor, "", texts);
+    }
+    return texts;
+}
+
+Texts shellTexts(const QString& code)
+{
+    const Result<Json> catalog = loadCatalog(code);
+    Texts texts;
+    if (catalog.ok() && catalog->at("editor").contains("shell"))
+        collectTexts(catalog->at("editor").at("shell"), "", texts);
     return texts;
 }
 
@@ -293,5 +306,22 @@ TEST(MessageCatalogs, CatalogCountingTextsReadCorrectly)
         const QString text = lookupText(c.locale, c.key, u"");
         EXPECT_EQ(formatMessage(text, c.locale, {{"n", c.n}, {"count", c.n}}).toStdString(), c.expected)
             << c.locale << " " << c.key << " " << c.n;
+    }
+}
+
+TEST(MessageCatalogs, TheWindowsOwnTextsAreInEveryLanguageWithTheirPlaceholders)
+{
+    const Texts english = shellTexts("en");
+    ASSERT_FALSE(english.empty());
+    for (const QString& code : supportedLocales()) {
+        const Texts texts = shellTexts(code);
+        ASSERT_EQ(texts.size(), english.size()) << code.toStdString();
+        for (const auto& [key, text] : english) {
+            ASSERT_TRUE(texts.count(key)) << code.toStdString() << " lacks shell." << key;
+            const QString translated = QString::fromStdString(texts.at(key));
+            EXPECT_FALSE(translated.trimmed().isEmpty()) << code.toStdString() << " " << key;
+            EXPECT_EQ(messageArgumentNames(translated), messageArgumentNames(QString::fromStdString(text)))
+                << code.toStdString() << " " << key;
+        }
     }
 }

@@ -1,21 +1,462 @@
 #include "ui/shell/main_window.h"
 
+#include "core/maker_links.h"
+#include "core/version.h"
+#include "host/dialogs.h"
+#include "host/host_commands.h"
+#include "i18n/locales.h"
+#include "i18n/message_format.h"
+#include "ui/common/icons.h"
 #include "ui/common/toast_area.h"
+#include "ui/common/ui_text.h"
+#include "ui/feedback/feedback_dialog.h"
+#include "ui/shell/data_manager_sheet.h"
+#include "ui/shell/shell_pieces.h"
+#include "ui/shell/step_bar.h"
+#include "ui/shell/tour_overlay.h"
 
-#include <QLabel>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtDebug>
+#include <QFrame>
+
+#include <algorithm>
 
 namespace tagsmith::ui {
+namespace {
+
+constexpr int kHeaderHeight = 56;
+constexpr int kSidebarMinWidth = 320;
+constexpr double kSidebarShare = 0.40;
+constexpr int kTourStartDelayMs = 100;
+
+QString supportMail(const char* subject)
+{
+    return QStringLiteral("mailto:%1?subject=%2").arg(makerLinks().supportMail, QString::fromLatin1(subject));
+}
+
+} // namespace
+
+// The menu actions the window makes itself (the canvas owns the editing ones when it exists).
+struct MainWindow::Menus {
+    QMenu* file = nullptr;
+    QMenu* edit = nullptr;
+    QMenu* view = nullptr;
+    QMenu* window = nullptr;
+    QMenu* help = nullptr;
+    QAction* closeWindow = nullptr;
+    QAction* quit = nullptr;
+    QAction* undo = nullptr;
+    QAction* redo = nullptr;
+    QAction* cut = nullptr;
+    QAction* copy = nullptr;
+    QAction* paste = nullptr;
+    QAction* selectAll = nullptr;
+    QAction* singleLabel = nullptr;
+    QAction* sheetView = nullptr;
+    QAction* fullScreen = nullptr;
+    QAction* minimize = nullptr;
+    QAction* zoom = nullptr;
+    QAction* tour = nullptr;
+    QAction* feedback = nullptr;
+    QAction* tutorials = nullptr;
+    QAction* mailFeedback = nullptr;
+    QAction* support = nullptr;
+    QAction* about = nullptr;
+};
 
 MainWindow::MainWindow(EditorServices services, QWidget* parent)
-    : QMainWindow(parent), m_services(services), m_toasts(nullptr)
+    : QMainWindow(parent), m_services(services), m_prompts(std::make_unique<FeedbackPrompts>(services.settings)),
+      m_menus(std::make_unique<Menus>())
 {
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Tagsmith for Mac"));
     setMinimumSize(1024, 700);
     resize(1440, 900);
-    auto* placeholder = new QLabel(QString::fromStdString(m_services.document.state().design().name()), this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    setCentralWidget(placeholder);
+
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sidebar = makeSidebar(m_services, central);
+    m_sidebar->setMinimumWidth(kSidebarMinWidth);
+    row->addWidget(m_sidebar);
+    auto* divider = new QFrame(central);
+    divider->setFrameShape(QFrame::VLine);
+    divider->setForegroundRole(QPalette::Mid);
+    row->addWidget(divider);
+
+    m_mainColumn = new QWidget(central);
+    m_mainColumn->setObjectName(QStringLiteral("mainColumn"));
+    auto* column = new QVBoxLayout(m_mainColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new QWidget(m_mainColumn);
+    header->setObjectName(QStringLiteral("header"));
+    header->setFixedHeight(kHeaderHeight);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    m_stepBar = new StepBar(m_services, header);
+    headerRow->addWidget(m_stepBar, 1);
+    // The running export's progress and Cancel sit at the header's right end.
+    m_exportController = makeExportController(m_services, header);
+    if (m_exportController)
+        headerRow->addWidget(m_exportController);
+    column->addWidget(header);
+    auto* headerLine = new QFrame(m_mainColumn);
+    headerLine->setFrameShape(QFrame::HLine);
+    headerLine->setForegroundRole(QPalette::Mid);
+    column->addWidget(headerLine);
+    m_mainArea = new QStackedWidget(m_mainColumn);
+    m_mainArea->setObjectName(QStringLiteral("mainArea"));
+    m_canvas = makeDesignCanvas(m_services, m_mainArea);
+    m_preview = makeSheetPreview(m_services, m_mainArea);
+    m_mainArea->addWidget(m_canvas);
+    m_mainArea->addWidget(m_preview);
+    column->addWidget(m_mainArea, 1);
+    row->addWidget(m_mainColumn, 1);
+    setCentralWidget(central);
+
+    m_dataSheet = new DataManagerSheet(m_services, makeDataManagerPanel(m_services, nullptr), central);
+    m_feedback = new FeedbackDialog(m_services, this);
     m_toasts = new ToastArea(this);
+    connectPieceRequests(m_sidebar, this);
+    connectPieceRequests(m_canvas, this);
+    connectPieceRequests(m_preview, this);
+    connectPieceRequests(m_dataSheet->content(), this);
+    if (m_exportController)
+        connectPieceRequests(m_exportController, this);
+
+    connect(m_stepBar, &StepBar::exportRequested, this, &MainWindow::runExport);
+    connect(&m_services.document, &EditorDocument::viewModeChanged, this, &MainWindow::showMainPiece);
+    connect(&m_services.session, &EditorSession::exportSucceeded, this,
+            [this] { offerFeedback(FeedbackMode::Success); });
+    connect(&m_services.locale, &LocaleController::localeChanged, this, &MainWindow::retranslate);
+    showMainPiece();
+
+    buildMenus();
+    retranslate();
+
+    // The idle prompt: two minutes without a click, key press or touch.
+    m_idleTimer = new QTimer(this);
+    m_idleTimer->setSingleShot(true);
+    m_idleTimer->setInterval(kIdlePromptDelayMs);
+    connect(m_idleTimer, &QTimer::timeout, this, &MainWindow::idleTimeout);
+    qApp->installEventFilter(this);
+    m_idleTimer->start();
+}
+
+MainWindow::~MainWindow()
+{
+    if (!m_idleSpent)
+        qApp->removeEventFilter(this);
+}
+
+QWidget* MainWindow::mainArea() const { return m_mainArea; }
+
+TourOverlay* MainWindow::tour() const { return m_tour.data(); }
+
+void MainWindow::showMainPiece()
+{
+    const bool sheet = m_services.document.state().ui().viewMode == ViewMode::Sheet;
+    m_mainArea->setCurrentWidget(sheet ? m_preview : m_canvas);
+    if (m_menus->singleLabel) {
+        m_menus->singleLabel->setChecked(!sheet);
+        m_menus->sheetView->setChecked(sheet);
+    }
+}
+
+void MainWindow::placeSidebarAndSheet()
+{
+    m_sidebar->setFixedWidth(std::max(kSidebarMinWidth, int(width() * kSidebarShare)));
+    if (centralWidget()->layout())
+        centralWidget()->layout()->activate();
+    const QRect area(m_mainColumn->mapTo(centralWidget(), QPoint(0, 0)), m_mainColumn->size());
+    m_dataSheet->setArea(QRect(area.left(), 0, area.width(), centralWidget()->height()));
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    placeSidebarAndSheet();
+}
+
+void MainWindow::runExport()
+{
+    if (!startExport(m_exportController))
+        qInfo("[shell] There is no export action in this build yet");
+}
+
+void MainWindow::openExportHistory()
+{
+    if (!ui::openExportHistory(m_services, this))
+        qInfo("[shell] There is no export history in this build yet");
+}
+
+void MainWindow::startTour()
+{
+    m_services.document.setViewMode(ViewMode::Single);
+    QTimer::singleShot(kTourStartDelayMs, this, [this] {
+        if (m_tour)
+            m_tour->endTour();
+        // The first stop names a templates step the step bar does not have: it points at
+        // the step bar as a whole, where the steps begin.
+        std::vector<QPointer<QWidget>> targets{
+            m_stepBar,
+            m_stepBar->stepButton(WorkflowStep::Data),
+            m_stepBar->stepButton(WorkflowStep::PrintLayout),
+            m_sidebar,
+            m_stepBar->stepButton(WorkflowStep::Export),
+        };
+        m_tour = new TourOverlay(m_services, std::move(targets), centralWidget());
+        m_tour->start();
+    });
+}
+
+void MainWindow::openFeedback()
+{
+    m_feedback->setMode(FeedbackMode::Help);
+    m_feedback->open();
+}
+
+bool MainWindow::offerFeedback(FeedbackMode mode)
+{
+    if (m_feedback->isVisible() || !m_prompts->offer(mode))
+        return false;
+    m_feedback->setMode(mode);
+    m_feedback->open();
+    return true;
+}
+
+void MainWindow::setIdleDelay(int ms)
+{
+    m_idleTimer->setInterval(ms);
+    if (!m_idleSpent)
+        m_idleTimer->start();
+}
+
+void MainWindow::idleTimeout()
+{
+    // Tried once per run, whether or not the prompt's time window lets it show.
+    m_idleSpent = true;
+    qApp->removeEventFilter(this);
+    offerFeedback(FeedbackMode::Help);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::TouchBegin:
+        if (!m_idleSpent)
+            m_idleTimer->start();
+        break;
+    default: break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_services.session.isDirty()) {
+        event->accept();
+        return;
+    }
+    const LocaleController& locale = m_services.locale;
+    host::ChoiceRequest question;
+    question.title = uiText(locale, "actions.unsaved_dialog.title", u"Unsaved Changes");
+    question.text = uiText(locale, "actions.unsaved_dialog.description",
+                           u"You have unsaved changes. Do you want to save them before leaving?");
+    question.buttons = {uiText(locale, "actions.unsaved_dialog.cancel", u"Cancel"),
+                        uiText(locale, "actions.unsaved_dialog.discard", u"Discard Changes"),
+                        uiText(locale, "actions.unsaved_dialog.save_and_leave", u"Save & Leave")};
+    question.cancelIndex = 0;
+    const int answer = host::askChoice(this, question);
+    const LeaveChoice choice = answer == 2 ? LeaveChoice::SaveAndLeave
+                               : answer == 1 ? LeaveChoice::Discard
+                                             : LeaveChoice::Cancel;
+    const Result<bool> leave = resolveLeave(m_services.session, choice, QDateTime::currentMSecsSinceEpoch());
+    if (!leave) {
+        Toast failed;
+        failed.kind = ToastKind::Error;
+        failed.title = uiText(locale, "actions.toast_error", u"Something went wrong. Please try again.");
+        failed.description = leave.error().message;
+        showToast(this, failed);
+        event->ignore();
+        return;
+    }
+    if (!leave.value()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void MainWindow::sendToFocusedText(const char* operation)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+        QMetaObject::invokeMethod(line, operation);
+        return;
+    }
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
+        QMetaObject::invokeMethod(plain, operation);
+        return;
+    }
+    if (auto* rich = qobject_cast<QTextEdit*>(focus)) {
+        QMetaObject::invokeMethod(rich, operation);
+        return;
+    }
+    // Outside a text field, undo and redo step through the design's history.
+    if (qstrcmp(operation, "undo") == 0)
+        m_services.document.undo();
+    else if (qstrcmp(operation, "redo") == 0)
+        m_services.document.redo();
+}
+
+void MainWindow::buildMenus()
+{
+    Menus& m = *m_menus;
+    QMenuBar* bar = menuBar();
+    m.file = bar->addMenu(QString());
+    if (QAction* exporting = exportAction(m_exportController)) {
+        m.file->addAction(exporting);
+        m.file->addSeparator();
+    }
+    m.closeWindow = m.file->addAction(QString(), QKeySequence::Close, this, &QWidget::close);
+    m.file->addSeparator();
+    m.quit = m.file->addAction(QString(), QKeySequence::Quit, this, [this] {
+        // Quitting closes the window first, so unsaved changes are asked about.
+        if (close())
+            QApplication::quit();
+    });
+    m.quit->setMenuRole(QAction::QuitRole);
+
+    m.edit = bar->addMenu(QString());
+    const QList<QAction*> canvasActions = canvasEditActions(m_canvas);
+    if (!canvasActions.isEmpty()) {
+        m.edit->addActions(canvasActions);
+    } else {
+        m.undo = m.edit->addAction(QString(), QKeySequence::Undo, this, [this] { sendToFocusedText("undo"); });
+        m.redo = m.edit->addAction(QString(), QKeySequence::Redo, this, [this] { sendToFocusedText("redo"); });
+        m.edit->addSeparator();
+        m.cut = m.edit->addAction(QString(), QKeySequence::Cut, this, [this] { sendToFocusedText("cut"); });
+        m.copy = m.edit->addAction(QString(), QKeySequence::Copy, this, [this] { sendToFocusedText("copy"); });
+        m.paste = m.edit->addAction(QString(), QKeySequence::Paste, this, [this] { sendToFocusedText("paste"); });
+    }
+    m.edit->addSeparator();
+    m.selectAll = m.edit->addAction(QString(), QKeySequence::SelectAll, this, [this] { sendToFocusedText("selectAll"); });
+
+    m.view = bar->addMenu(QString());
+    auto* modes = new QActionGroup(this);
+    m.singleLabel = m.view->addAction(QString(), this, [this] { m_services.session.showDesign(); });
+    m.sheetView = m.view->addAction(QString(), this, [this] { m_services.session.showPrintLayout(); });
+    for (QAction* a : {m.singleLabel, m.sheetView}) {
+        a->setCheckable(true);
+        modes->addAction(a);
+    }
+    m.view->addSeparator();
+    m_languageMenu = m.view->addMenu(uiIcon(u"languages"), QString());
+    m_languageMenu->setObjectName(QStringLiteral("languageMenu"));
+    buildLanguageMenu();
+    m.view->addSeparator();
+    m.fullScreen = m.view->addAction(QString(), QKeySequence::FullScreen, this, [this] {
+        setWindowState(windowState() ^ Qt::WindowFullScreen);
+    });
+
+    m.window = bar->addMenu(QString());
+    m.minimize = m.window->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_M), this, &QWidget::showMinimized);
+    m.zoom = m.window->addAction(QString(), this, [this] { setWindowState(windowState() ^ Qt::WindowMaximized); });
+
+    m.help = bar->addMenu(QString());
+    m.tour = m.help->addAction(QString(), this, &MainWindow::startTour);
+    m.tutorials = m.help->addAction(uiIcon(u"book-open"), QString(), this, [] {
+        host::openExternalUrl(makerLinks().site + QStringLiteral("/docs/tutorials"));
+    });
+    m.help->addSeparator();
+    m.feedback = m.help->addAction(QString(), this, &MainWindow::openFeedback);
+    m.mailFeedback = m.help->addAction(uiIcon(u"mail"), QString(), this, [] {
+        if (!host::openExternalUrl(supportMail("Tagoria%20Desktop%20Feedback")))
+            qWarning("[shell] Could not open the mail program");
+    });
+    m.support = m.help->addAction(uiIcon(u"life-buoy"), QString(), this, [] {
+        if (!host::openExternalUrl(supportMail("Tagoria%20Desktop%20Support")))
+            qWarning("[shell] Could not open the mail program");
+    });
+    m.help->addSeparator();
+    m.about = m.help->addAction(QString(), this, [this] {
+        QMessageBox::about(this, m_menus->about->text(),
+                           QStringLiteral("<b>Tagsmith for Mac</b><br>%1")
+                               .arg(formatMessage(uiText(m_services.locale, "shell.version", u"Version {version}"),
+                                                  m_services.locale.locale(),
+                                                  {{QStringLiteral("version"), QString::fromLatin1(programVersion())}})));
+    });
+    m.about->setMenuRole(QAction::AboutRole);
+    showMainPiece();
+}
+
+void MainWindow::buildLanguageMenu()
+{
+    m_languages = new QActionGroup(this);
+    m_languages->setExclusive(true);
+    for (const auto& [code, name] : languageNames()) {
+        QAction* action = m_languageMenu->addAction(name);
+        action->setCheckable(true);
+        action->setData(code);
+        m_languages->addAction(action);
+        connect(action, &QAction::triggered, this, [this, code = code] { m_services.locale.setLocale(code); });
+    }
+}
+
+void MainWindow::retranslate()
+{
+    const LocaleController& locale = m_services.locale;
+    auto text = [&locale](const char* key, const char16_t* english) { return uiText(locale, key, english); };
+    Menus& m = *m_menus;
+    m.file->setTitle(text("shell.menu_file", u"&File"));
+    m.closeWindow->setText(text("shell.close_window", u"Close Window"));
+    m.quit->setText(text("shell.quit", u"Quit Tagsmith"));
+    m.edit->setTitle(text("shell.menu_edit", u"&Edit"));
+    if (m.undo) {
+        m.undo->setText(text("toolbar.undo", u"Undo"));
+        m.redo->setText(text("toolbar.redo", u"Redo"));
+        m.cut->setText(text("shell.cut", u"Cut"));
+        m.copy->setText(text("shell.copy", u"Copy"));
+        m.paste->setText(text("shell.paste", u"Paste"));
+    }
+    m.selectAll->setText(text("shell.select_all", u"Select All"));
+    m.view->setTitle(text("shell.menu_view", u"&View"));
+    m.singleLabel->setText(text("actions.view_single", u"Single Label"));
+    m.singleLabel->setToolTip(text("actions.tooltip_single", u"Design one label"));
+    m.sheetView->setText(text("actions.view_sheet", u"Sheet View"));
+    m.sheetView->setToolTip(text("actions.tooltip_sheet", u"Preview the whole sheet"));
+    m_languageMenu->setTitle(text("shell.menu_language", u"Language"));
+    m.fullScreen->setText(text("shell.full_screen", u"Enter Full Screen"));
+    m.window->setTitle(text("shell.menu_window", u"&Window"));
+    m.minimize->setText(text("shell.minimize", u"Minimize"));
+    m.zoom->setText(text("shell.zoom", u"Zoom"));
+    m.help->setTitle(text("shell.menu_help", u"&Help"));
+    m.tour->setText(text("help.start_tour", u"Start Tour"));
+    m.tutorials->setText(text("help.usage_guide", u"Usage Guide"));
+    m.feedback->setText(text("help.give_feedback", u"Give Feedback"));
+    m.mailFeedback->setText(text("shell.send_feedback", u"Send Feedback"));
+    m.support->setText(text("shell.contact_support", u"Contact Support"));
+    m.about->setText(text("shell.about", u"About Tagsmith for Mac"));
+    for (QAction* action : m_languages->actions())
+        action->setChecked(action->data().toString() == locale.locale());
 }
 
 } // namespace tagsmith::ui

@@ -1,27 +1,100 @@
 #pragma once
 
+#include "editor/feedback.h"
 #include "ui/common/editor_services.h"
 
 #include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QStackedWidget;
+class QTimer;
 
 namespace tagsmith::ui {
 
+class DataManagerSheet;
+class FeedbackDialog;
+class StepBar;
 class ToastArea;
+class TourOverlay;
 
-// The editor's one window: the sidebar at the left, the step bar above the main area (canvas
-// or sheet preview), the data manager rising from the bottom, toasts in the corner.
+// The editor's one window: the sidebar at the left (40 % of the width, at least 320 px), the
+// header with the step bar above the main area (design canvas or sheet preview), the data
+// manager rising from the bottom, toasts in the corner, the menus, the guided tour and the
+// feedback prompts. Closing or quitting while the design has unsaved changes asks first.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
   public:
     explicit MainWindow(EditorServices services, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     const EditorServices& services() const { return m_services; }
     ToastArea* toastArea() const { return m_toasts; }
+    StepBar* stepBar() const { return m_stepBar; }
+    QWidget* sidebar() const { return m_sidebar; }
+    QWidget* canvas() const { return m_canvas; }
+    QWidget* preview() const { return m_preview; }
+    QWidget* mainArea() const;
+    DataManagerSheet* dataManagerSheet() const { return m_dataSheet; }
+    FeedbackDialog* feedbackDialog() const { return m_feedback; }
+    TourOverlay* tour() const;
+    QMenu* languageMenu() const { return m_languageMenu; }
+    FeedbackPrompts& feedbackPrompts() { return *m_prompts; }
+
+    // The guided tour over the window (the sidebar's guide starts it).
+    void startTour();
+    // Opens the feedback dialog in "help" mode at once (the help menu's entry).
+    void openFeedback();
+    // Shows the prompt of `mode` when its time window allows; true when it was shown.
+    bool offerFeedback(FeedbackMode mode);
+    // The idle prompt's delay (two minutes; tests shorten it). Restarts the wait.
+    void setIdleDelay(int ms);
+    bool idlePromptSpent() const { return m_idleSpent; }
+    // The list of the last exports (the sidebar's data tab asks for it).
+    void openExportHistory();
+    // Runs the export step: the export controller's export, when there is one.
+    void runExport();
+
+    void retranslate();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void buildMenus();
+    void buildLanguageMenu();
+    void showMainPiece();
+    void placeSidebarAndSheet();
+    void idleTimeout();
+    void sendToFocusedText(const char* operation);
+
     EditorServices m_services;
-    ToastArea* m_toasts;
+    ToastArea* m_toasts = nullptr;
+    StepBar* m_stepBar = nullptr;
+    QWidget* m_sidebar = nullptr;
+    QWidget* m_mainColumn = nullptr;
+    QStackedWidget* m_mainArea = nullptr;
+    QWidget* m_canvas = nullptr;
+    QWidget* m_preview = nullptr;
+    DataManagerSheet* m_dataSheet = nullptr;
+    QWidget* m_exportController = nullptr;
+    FeedbackDialog* m_feedback = nullptr;
+    QPointer<TourOverlay> m_tour;
+    std::unique_ptr<FeedbackPrompts> m_prompts;
+    QTimer* m_idleTimer = nullptr;
+    bool m_idleSpent = false;
+
+    struct Menus;
+    std::unique_ptr<Menus> m_menus;
+    QMenu* m_languageMenu = nullptr;
+    QActionGroup* m_languages = nullptr;
 };
 
 } // namespace tagsmith::ui

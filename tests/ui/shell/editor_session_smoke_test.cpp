@@ -1,4 +1,4 @@
-#include "ui_fixture.h"
+#include "ui/ui_fixture.h"
 
 #include "ui/common/toast_area.h"
 
@@ -15,7 +15,7 @@ TEST_F(ToastTest, AFourthToastPushesTheOldestOut)
     window.resize(800, 600);
     auto* area = new ToastArea(&window);
     for (int i = 1; i <= 4; ++i)
-        showToast(&window, Toast{ToastKind::Info, QStringLiteral("Notice %1").arg(i)});
+        showToast(&window, Toast{ToastKind::Info, QStringLiteral("Notice %1").arg(i), {}, {}, {}});
     const auto shown = area->visibleToasts();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown.front().title, "Notice 2");
