@@ -296,12 +296,4 @@ std::vector<std::string> quickEditFieldKeys(const ProductRow& row)
     return keys;
 }
 
-const std::vector<std::string>& colorPalette()
-{
-    static const std::vector<std::string> colors{"#000000", "#333333", "#ffffff", "#b8860b", "#7b4b94",
-                                                 "#34495e", "#6d4c51", "#b03a2e", "#22512e", "#c06c84",
-                                                 "#d67d3e", "#6e4228", "#b35a38", "#6b8e23", "#4a5d23"};
-    return colors;
-}
-
 } // namespace tagsmith

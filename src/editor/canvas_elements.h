@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/document_model.h"
+#include "editor/element_properties.h" // colorPalette(), shared with the sidebar
 
 #include <QtGlobal>
 
@@ -78,7 +79,5 @@ std::string sanitizeFieldName(const std::string& typed);
 // "guestName", "tableNo", then the row's keys except "id" whose value is not an object, in
 // row order, without repeats.
 std::vector<std::string> quickEditFieldKeys(const ProductRow& row);
-// The 15 swatches offered for text colour.
-const std::vector<std::string>& colorPalette();
 
 } // namespace tagsmith

@@ -242,7 +242,7 @@ void Sidebar::buildHelpMenu()
         m_helpMenu->addAction(QStringLiteral("Version ") + QString::fromLatin1(programVersion()));
     version->setEnabled(false);
     m_helpMenu->addSeparator();
-    QAction* support = m_helpMenu->addAction(uiIcon(u"mail"), QStringLiteral("Contact Support"));
+    QAction* support = m_helpMenu->addAction(uiIcon(u"mail"), text("editor.shell.contact_support", u"Contact Support"));
     support->setObjectName(QStringLiteral("contactSupport"));
     connect(support, &QAction::triggered, this,
             [] { openAddress(supportMailAddress(QString::fromLatin1(kSupportMailSubject))); });
