@@ -1,6 +1,7 @@
 #include "layout/print_options.h"
 
 #include "layout/length_guard.h"
+#include "layout/single_label.h"
 
 #include <cmath>
 
@@ -77,12 +78,14 @@ std::optional<EditorState> applyLabelSize(const EditorState& state, double width
         return std::nullopt;
     EditorState next =
         updateTemplate(state, Json{{"width", numberJson(width)}, {"height", numberJson(height)}}, true);
-    next = updatePaper(next, Json{{"size", "Custom"},
-                                  {"width", numberJson(width)},
-                                  {"height", numberJson(height)},
-                                  {"shape", nullptr}});
-    next = setLayoutStrategy(next, LayoutStrategy::manual(1, 1));
-    next = updateSpacing(next, Json{{"marginTop", 0}, {"marginLeft", 0}, {"gapX", 0}, {"gapY", 0}});
+    const SheetLayout single = singleLabelSheet(width, height);
+    next = updatePaper(next, mergeShallow(single.paper.json, Json{{"shape", nullptr}}));
+    next = setLayoutStrategy(next, single.layout);
+    // The editor's label size leaves the right and bottom margins as the user set them.
+    next = updateSpacing(next, Json{{"marginTop", single.spacing.marginTop()},
+                                    {"marginLeft", single.spacing.marginLeft()},
+                                    {"gapX", single.spacing.gapX()},
+                                    {"gapY", single.spacing.gapY()}});
     return next;
 }
 
