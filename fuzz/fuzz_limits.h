@@ -31,11 +31,11 @@ inline QByteArray bytesOf(const uint8_t* data, size_t size)
 
 // The workbook readers take a path: each input is written to one file that is reused.
 class InputFile {
-  public:
+public:
     explicit InputFile(const QString& name) : m_path(m_dir.filePath(name)) {}
     const QString& write(const uint8_t* data, size_t size);
 
-  private:
+private:
     QTemporaryDir m_dir;
     QString m_path;
 };

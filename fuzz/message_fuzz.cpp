@@ -1,7 +1,7 @@
 // The message formatter: catalog texts are translators' input and may be broken in any way.
 // The first byte picks the locale, the rest is the pattern.
-#include "i18n/message_format.h"
 #include "fuzz_limits.h"
+#include "i18n/message_format.h"
 
 #include <array>
 
@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                                    QStringLiteral("ja"), QStringLiteral("xx-invalid")};
     const QString& locale = locales[data[0] % locales.size()];
     const QString text = QString::fromUtf8(fuzz::bytesOf(data + 1, size - 1));
-    const MessageValues values = {{QStringLiteral("count"), 3},     {QStringLiteral("n"), 1.5},
-                                  {QStringLiteral("name"), "Käse"}, {QStringLiteral("rows"), 0},
+    const MessageValues values = {{QStringLiteral("count"), 3},
+                                  {QStringLiteral("n"), 1.5},
+                                  {QStringLiteral("name"), "Käse"},
+                                  {QStringLiteral("rows"), 0},
                                   {QStringLiteral("file"), "a.csv"}};
     (void)formatMessage(text, locale, values, u"Fallback {count}");
     (void)messageArgumentNames(text);

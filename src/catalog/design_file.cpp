@@ -43,7 +43,8 @@ Result<Template> loadDesign(const QString& reference)
     if (!file.exists())
         return Error{QStringLiteral("design file '%1' does not exist").arg(reference), {}};
     if (!QFileInfo(reference).isFile() || !file.open(QIODevice::ReadOnly))
-        return Error{QStringLiteral("cannot read design file '%1': %2").arg(reference, file.errorString()), {}};
+        return Error{QStringLiteral("cannot read design file '%1': %2").arg(reference, file.errorString()),
+                     {}};
     if (file.size() > kMaxDesignFileBytes)
         return Error{QStringLiteral("design file '%1' is too large to be a design").arg(reference), {}};
     return parseDesignFile(file.read(kMaxDesignFileBytes + 1), reference);

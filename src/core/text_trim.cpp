@@ -44,8 +44,9 @@ std::size_t sequenceLength(std::string_view text, std::size_t at, char32_t* code
 
 bool isTrimmedSpace(char32_t c)
 {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000 || c == 0xFEFF;
 }
 
 std::string_view trimSpace(std::string_view text)
@@ -60,7 +61,8 @@ std::string_view trimSpace(std::string_view text)
     while (!text.empty()) {
         // Step back to the start of the last sequence: at most three continuation bytes.
         std::size_t start = text.size() - 1;
-        while (start > 0 && text.size() - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        while (start > 0 && text.size() - start < 4 &&
+               (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
             --start;
         const std::size_t length = sequenceLength(text, start, &c);
         if (length != text.size() - start || !isTrimmedSpace(c))

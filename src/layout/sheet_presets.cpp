@@ -106,7 +106,8 @@ std::string paperStandardName(PaperStandard standard)
 
 SizeMm standardPaperSize(PaperStandard standard)
 {
-    return standard == PaperStandard::A4 ? SizeMm{210, 297} : SizeMm{215.9, 279.4};
+    const auto paper = paperSizeNamed(paperStandardName(standard));
+    return SizeMm{paper->width, paper->height};
 }
 
 PaperStandard paperStandardOf(const PrintSettings& paper)

@@ -5,7 +5,8 @@ namespace tagsmith {
 SheetLayout singleLabelSheet(double width, double height)
 {
     SheetLayout sheet;
-    sheet.paper = Paper{Json{{"size", "Custom"}, {"width", numberJson(width)}, {"height", numberJson(height)}}};
+    sheet.paper =
+        Paper{Json{{"size", "Custom"}, {"width", numberJson(width)}, {"height", numberJson(height)}}};
     sheet.layout = LayoutStrategy::manual(1, 1);
     sheet.spacing = Spacing(Json{{"marginTop", 0},
                                  {"marginRight", 0},

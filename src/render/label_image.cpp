@@ -24,7 +24,8 @@ QImage renderLabelImage(const Template& design, const ProductRow& row, QSize pix
                         bool screenMarks)
 {
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
-    QImage image(std::max(1, pixels.width()), std::max(1, pixels.height()), QImage::Format_ARGB32_Premultiplied);
+    QImage image(std::max(1, pixels.width()), std::max(1, pixels.height()),
+                 QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     const LabelPaintOptions options = standaloneLabelOptions(design, screenMarks);

@@ -60,8 +60,9 @@ TEST(CommandRender, BadInputAndBadUsage)
     const QString out = dir.filePath("x.png");
     const QString noElements = dir.filePath("no-elements.json");
     const QString notJson = dir.filePath("not-json.json");
-    for (const auto& [path, text] : {std::pair{noElements, QByteArray(R"({"id":"d","width":50,"height":30})")},
-                                     std::pair{notJson, QByteArray("{width: 50")}}) {
+    for (const auto& [path, text] :
+         {std::pair{noElements, QByteArray(R"({"id":"d","width":50,"height":30})")},
+          std::pair{notJson, QByteArray("{width: 50")}}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);

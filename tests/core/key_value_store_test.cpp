@@ -249,10 +249,11 @@ namespace {
 // Makes a file read-only even for root (who ignores permission bits): the immutable attribute.
 // Undone when the guard goes.
 class ReadOnlyFile {
-  public:
+public:
     explicit ReadOnlyFile(QString path) : m_path(std::move(path))
     {
-        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QFile::setPermissions(m_path,
+                              QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         if (::geteuid() == 0)
             m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
     }
@@ -265,7 +266,7 @@ class ReadOnlyFile {
     // Whether writing the file is now refused to this process.
     bool effective() const { return ::geteuid() != 0 || m_immutable; }
 
-  private:
+private:
     QString m_path;
     bool m_immutable = false;
 };
