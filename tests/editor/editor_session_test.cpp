@@ -12,8 +12,8 @@ namespace {
 
 // One start of the program on a store file: the document on the start design, the user's
 // designs restored, the session over both.
-struct Run {
-    explicit Run(const QString& path)
+struct ProgramRun {
+    explicit ProgramRun(const QString& path)
         : store(path), settings(path), persistence(store, settings), document(makeEditorState(startTemplate())),
           session(document, &persistence)
     {
@@ -45,7 +45,7 @@ class EditorSessionTest : public ::testing::Test {
 
 TEST_F(EditorSessionTest, FirstStartShowsTheDesignStepActiveAndTheDataStepPending)
 {
-    Run run(path());
+    ProgramRun run(path());
     EXPECT_EQ(run.document.state().design().id(), "address-standard");
     EXPECT_FALSE(run.session.isDirty());
     EXPECT_EQ(run.session.stepState(WorkflowStep::Data), StepState::Pending);
@@ -56,7 +56,7 @@ TEST_F(EditorSessionTest, FirstStartShowsTheDesignStepActiveAndTheDataStepPendin
 
 TEST_F(EditorSessionTest, StepsFollowAWholeJob)
 {
-    Run run(path());
+    ProgramRun run(path());
     run.session.openDataManager();
     EXPECT_EQ(run.session.activeStep(), WorkflowStep::Data);
     run.document.setProducts(rows(3));
@@ -81,7 +81,7 @@ TEST_F(EditorSessionTest, SavingAnEditedBuiltInDesignSwitchesToItsCopyAndSurvive
 {
     std::string copyId;
     {
-        Run run(path());
+        ProgramRun run(path());
         run.document.updateTemplate(Json{{"name", "Edited"}});
         EXPECT_TRUE(run.session.isDirty());
         const std::size_t undoSteps = run.document.state().history().past.size();
@@ -93,14 +93,14 @@ TEST_F(EditorSessionTest, SavingAnEditedBuiltInDesignSwitchesToItsCopyAndSurvive
         EXPECT_FALSE(run.session.isDirty());
         ASSERT_EQ(run.session.userTemplates().size(), 1u);
     }
-    Run again(path());
+    ProgramRun again(path());
     ASSERT_EQ(again.session.userTemplates().size(), 1u);
     EXPECT_EQ(again.session.userTemplates().front().id(), copyId);
 }
 
 TEST_F(EditorSessionTest, DeletingTheCurrentSavedDesignFallsBackToTheFirstBuiltInOneAsSaved)
 {
-    Run run(path());
+    ProgramRun run(path());
     ASSERT_TRUE(run.session.saveCurrentDesign(1000).ok());
     ASSERT_EQ(run.document.state().design().id(), "custom-1000");
     ASSERT_TRUE(run.session.deleteDesign("custom-1000").ok());
@@ -111,7 +111,7 @@ TEST_F(EditorSessionTest, DeletingTheCurrentSavedDesignFallsBackToTheFirstBuiltI
 
 TEST_F(EditorSessionTest, ADesignFromThePrintSettingsKeepsTheSheetView)
 {
-    Run run(path());
+    ProgramRun run(path());
     run.session.showPrintLayout();
     run.session.requestDesign("avery-5160-compatible", true);
     EXPECT_EQ(run.document.state().ui().viewMode, ViewMode::Sheet);
@@ -124,7 +124,7 @@ TEST_F(EditorSessionTest, ADesignFromThePrintSettingsKeepsTheSheetView)
 
 TEST_F(EditorSessionTest, ThePreviewPageStaysBelowThePageCountWhenRowsShrink)
 {
-    Run run(path());
+    ProgramRun run(path());
     run.document.setProducts(rows(30 * 25));
     run.session.setPreviewPage(24);
     const int last = int(run.document.pageCount() - 1);
@@ -135,7 +135,7 @@ TEST_F(EditorSessionTest, ThePreviewPageStaysBelowThePageCountWhenRowsShrink)
 
 TEST_F(EditorSessionTest, PanelElementsGetTheirDefaultsAndOneUndoStep)
 {
-    Run run(path());
+    ProgramRun run(path());
     const std::size_t before = run.document.state().history().past.size();
     run.session.addElementFromPanel("barcode", {}, 42);
     const auto elements = run.document.state().design().elements();
