@@ -7,10 +7,12 @@
 #include "render/picture_cache.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryFile>
 
 #include <QThread>
 
@@ -102,7 +104,7 @@ struct PartLayout {
 
 // Draws the labels of pages [firstPage, lastPage) into one writer document. `onLabel` runs
 // after each label on the calling thread (progress, cancellation).
-Status drawPart(const PartLayout& layout, int firstPage, int lastPage, QByteArray& out,
+Status drawPart(const PartLayout& layout, int firstPage, int lastPage, QIODevice& out,
                 std::atomic<int>& labelsDone, const std::atomic<bool>& stop,
                 const std::function<void()>& onLabel = {})
 {
@@ -113,9 +115,7 @@ Status drawPart(const PartLayout& layout, int firstPage, int lastPage, QByteArra
     if (firstLabel >= endLabel)
         return Done{};
 
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
+    QPdfWriter writer(&out);
     writer.setPageLayout(exactPageLayout(layout.pageMm));
     QPainter painter(&writer);
     if (!painter.isActive())
@@ -217,7 +217,16 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
                             cols,        startSlot,        pageMm};
     const int partCount =
         std::clamp(pageCount / kMinPagesPerPart, 1, std::max(1, QThread::idealThreadCount()));
-    std::vector<QByteArray> parts(static_cast<size_t>(partCount));
+    // Each part is written to a temporary file as it is drawn: the writer keeps only the page
+    // being drawn, so a run of many thousand pages holds neither its parts nor the result.
+    std::vector<std::unique_ptr<QTemporaryFile>> parts;
+    for (int part = 0; part < partCount; ++part) {
+        auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tagsmith-export-XXXXXX.pdf"));
+        if (!file->open())
+            return exportError(kExportFailed, QStringLiteral("Could not create a temporary file: %1")
+                                                  .arg(file->errorString()));
+        parts.push_back(std::move(file));
+    }
     std::vector<Status> statuses(static_cast<size_t>(partCount), Status(Done{}));
     std::atomic<int> labelsDone = 0;
     std::atomic<bool> stop = false;
@@ -230,7 +239,7 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
         helpers.emplace_back([&, part] {
             const auto [first, last] = pageRange(part);
             const auto index = static_cast<size_t>(part);
-            statuses[index] = drawPart(layout, first, last, parts[index], labelsDone, stop);
+            statuses[index] = drawPart(layout, first, last, *parts[index], labelsDone, stop);
             helpersRunning.fetch_sub(1);
         });
     }
@@ -243,7 +252,7 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
     };
     {
         const auto [first, last] = pageRange(0);
-        statuses[0] = drawPart(layout, first, last, parts[0], labelsDone, stop, reportPlacement);
+        statuses[0] = drawPart(layout, first, last, *parts[0], labelsDone, stop, reportPlacement);
     }
     while (helpersRunning.load() > 0) {
         reportPlacement();
@@ -259,13 +268,25 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
             return exportError(kExportFailed, status.error().message);
     }
 
-    auto finished = assemblePrintDocument(parts, pageMm);
-    parts.clear();
-    if (!finished)
-        return exportError(kExportFailed, finished.error().message);
+    std::vector<QString> partFiles;
+    for (auto& part : parts) {
+        if (!part->flush())
+            return exportError(kExportFailed, QStringLiteral("Could not write a temporary file: %1")
+                                                  .arg(part->errorString()));
+        if (part->size() > 0)
+            partFiles.push_back(part->fileName());
+    }
     PdfExport result;
-    result.bytes = std::move(finished).value();
-    result.fileSize = result.bytes.size();
+    QBuffer memory(&result.bytes);
+    QIODevice* output = request.output;
+    if (!output) {
+        memory.open(QIODevice::WriteOnly);
+        output = &memory;
+    }
+    const qint64 start = output->pos();
+    if (const Status finished = assemblePrintDocument(partFiles, pageMm, *output); !finished)
+        return exportError(kExportFailed, finished.error().message);
+    result.fileSize = output->pos() - start;
     result.pageCount = pageCount;
     progress.report(100);
     return result;

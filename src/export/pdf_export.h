@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 
+class QIODevice;
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,10 +36,13 @@ struct PdfExportRequest {
     std::function<void(int)> onProgress;
     // Polled between labels; true stops the export with no result.
     std::function<bool()> isCancelled;
+    // Where the document goes as it is finished; none: into PdfExport::bytes. A long run
+    // written to a file is never held in memory whole.
+    QIODevice* output = nullptr;
 };
 
 struct PdfExport {
-    QByteArray bytes;
+    QByteArray bytes; // empty when the request named an output device
     qint64 fileSize = 0;
     int pageCount = 0;
 };
