@@ -1,4 +1,4 @@
-#include "core/editor_state.h"
+#include "editor/editor_state.h"
 #include "layout/print_settings.h"
 
 #include <benchmark/benchmark.h>

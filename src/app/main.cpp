@@ -1,4 +1,6 @@
 #include "app/commands.h"
+#include "core/version.h"
+#include "ui/shell/run_editor.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,17 +33,20 @@ const std::map<std::string, std::function<int(const QStringList&)>>& subCommands
 
 void printOverview()
 {
-    std::puts("Tagsmith " TAGSMITH_VERSION " - labels and price tags from tabular data.\n"
-              "\n"
-              "Usage: tagsmith [COMMAND] [OPTIONS]\n"
-              "\n"
-              "Commands:\n"
-              "  export     write a print-ready PDF of a design filled with rows of data\n"
-              "  render     draw one label to a PNG picture\n"
-              "  templates  list the built-in designs\n"
-              "  sheets     list the label sheets and roll label sizes\n"
-              "\n"
-              "Run 'tagsmith COMMAND --help' for the options of a command.");
+    std::printf("Tagsmith %s - labels and price tags from tabular data.\n"
+                "\n"
+                "Usage: tagsmith [COMMAND] [OPTIONS]\n"
+                "\n"
+                "Without a command, tagsmith opens the editor window.\n"
+                "\n"
+                "Commands:\n"
+                "  export     write a print-ready PDF of a design filled with rows of data\n"
+                "  render     draw one label to a PNG picture\n"
+                "  templates  list the built-in designs\n"
+                "  sheets     list the label sheets and roll label sizes\n"
+                "\n"
+                "Run 'tagsmith COMMAND --help' for the options of a command.\n",
+                tagsmith::programVersion());
 }
 
 // Batch runs from cron or CI often have no XDG_RUNTIME_DIR; Qt then warns on standard error,
@@ -71,7 +76,7 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::puts("tagsmith " TAGSMITH_VERSION);
+        std::printf("tagsmith %s\n", tagsmith::programVersion());
         return 0;
     }
     const auto command = argc > 1 ? subCommands().find(argv[1]) : subCommands().end();
@@ -80,11 +85,8 @@ int main(int argc, char** argv)
         printOverview();
         return 2;
     }
-    if (command == subCommands().end()) {
-        // The editor window arrives with the user-interface work; until then say what we are.
-        printOverview();
-        return 0;
-    }
+    if (command == subCommands().end())
+        return tagsmith::ui::runEditor(argc, argv);
     // Headless commands draw text and pictures, which needs a Gui application; without a
     // display the offscreen platform keeps fonts working.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
@@ -94,7 +96,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName("Tagsmith");
     QGuiApplication::setOrganizationName("Tagsmith");
-    QGuiApplication::setApplicationVersion(TAGSMITH_VERSION);
+    QGuiApplication::setApplicationVersion(QString::fromLatin1(tagsmith::programVersion()));
     QStringList args = QCoreApplication::arguments().mid(2);
     return command->second(args);
 }

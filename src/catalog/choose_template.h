@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/document_model.h"
-#include "layout/print_options.h"
+#include "layout/print_options_update.h"
 #include "layout/print_settings.h"
 
 #include <optional>

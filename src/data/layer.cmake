@@ -7,5 +7,6 @@ pkg_check_modules(FREEXL REQUIRED IMPORTED_TARGET freexl)
 find_path(LIBCSV_INCLUDE_DIR csv.h REQUIRED)
 find_library(LIBCSV_LIBRARY NAMES csv REQUIRED)
 
-target_include_directories(tagsmith_core PRIVATE ${LIBCSV_INCLUDE_DIR})
-target_link_libraries(tagsmith_core PRIVATE QuaZip::QuaZip EXPAT::EXPAT PkgConfig::FREEXL ${LIBCSV_LIBRARY})
+target_include_directories(tagsmith_layer_data PRIVATE ${LIBCSV_INCLUDE_DIR})
+target_link_libraries(tagsmith_layer_data PRIVATE QuaZip::QuaZip EXPAT::EXPAT PkgConfig::FREEXL ${LIBCSV_LIBRARY})
+target_link_libraries(tagsmith_layer_data PUBLIC Qt6::Network)

@@ -2,7 +2,7 @@
 
 #include "core/document_model.h"
 #include "layout/layout_engine.h"
-#include "layout/print_options.h"
+#include "layout/print_options_update.h"
 #include "layout/print_settings.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "catalog/choose_template.h"
 #include "catalog/template_catalog.h"
 
-#include "core/editor_state.h"
+#include "editor/editor_state.h"
 
 #include <gtest/gtest.h>
 

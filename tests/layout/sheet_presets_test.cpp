@@ -1,5 +1,5 @@
-#include "avery_fixtures.h"
-#include "core/editor_state.h"
+#include "layout/avery_fixtures.h"
+#include "editor/editor_state.h"
 #include "layout/sheet_presets.h"
 
 #include <gtest/gtest.h>

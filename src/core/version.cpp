@@ -1,0 +1,7 @@
+#include "core/version.h"
+
+namespace tagsmith {
+
+const char* programVersion() { return TAGSMITH_VERSION; }
+
+} // namespace tagsmith

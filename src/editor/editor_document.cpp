@@ -1,0 +1,179 @@
+#include "editor/editor_document.h"
+
+#include "layout/slots.h"
+
+namespace tagsmith {
+
+namespace {
+
+bool sameDesign(const Template& a, const Template& b)
+{
+    return &a.json() == &b.json();
+}
+
+bool sameDesigns(const std::vector<Template>& a, const std::vector<Template>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!sameDesign(a[i], b[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+EditorDocument::EditorDocument(EditorState initial, QObject* parent)
+    : QObject(parent), m_state(std::move(initial))
+{
+}
+
+void EditorDocument::replace(EditorState next)
+{
+    const EditorState before = std::exchange(m_state, std::move(next));
+    const EditorState& now = m_state;
+
+    const bool design = !sameDesign(before.design(), now.design());
+    const auto& sb = before.sheetLayout();
+    const auto& sn = now.sheetLayout();
+    const bool sheet = sb.paper.json != sn.paper.json || sb.spacing.json != sn.spacing.json ||
+                       sb.layout.json != sn.layout.json || before.layoutRevision() != now.layoutRevision();
+    const bool products = &before.products() != &now.products();
+    const bool selection = before.ui().selectedProductId != now.ui().selectedProductId ||
+                           before.ui().selectedElementId != now.ui().selectedElementId;
+    const bool view = before.ui().viewMode != now.ui().viewMode;
+    const bool history = !sameDesigns(before.history().past, now.history().past) ||
+                         !sameDesigns(before.history().future, now.history().future);
+
+    if (design)
+        Q_EMIT templateChanged();
+    if (sheet)
+        Q_EMIT sheetChanged();
+    if (products)
+        Q_EMIT productsChanged();
+    if (selection)
+        Q_EMIT selectionChanged();
+    if (view)
+        Q_EMIT viewModeChanged();
+    if (history)
+        Q_EMIT historyChanged();
+}
+
+void EditorDocument::replaceChoices(const PrintChoices& next)
+{
+    if (next == m_choices)
+        return;
+    m_choices = next;
+    Q_EMIT printChoicesChanged();
+}
+
+void EditorDocument::updateTemplate(const Json& changes, bool record)
+{
+    replace(tagsmith::updateTemplate(m_state, changes, record));
+}
+
+void EditorDocument::setTemplate(const Template& design, bool record)
+{
+    replace(tagsmith::setTemplate(m_state, design, record));
+}
+
+void EditorDocument::undo()
+{
+    replace(tagsmith::undo(m_state));
+}
+
+void EditorDocument::redo()
+{
+    replace(tagsmith::redo(m_state));
+}
+
+void EditorDocument::updatePaper(const Json& changes)
+{
+    replace(tagsmith::updatePaper(m_state, changes));
+}
+
+void EditorDocument::updateSpacing(const Json& changes)
+{
+    replace(tagsmith::updateSpacing(m_state, changes));
+}
+
+void EditorDocument::setLayoutStrategy(const LayoutStrategy& strategy)
+{
+    replace(tagsmith::setLayoutStrategy(m_state, strategy));
+}
+
+void EditorDocument::setProducts(ProductList rows)
+{
+    replace(tagsmith::setProducts(m_state, std::move(rows)));
+}
+
+void EditorDocument::setViewMode(ViewMode mode)
+{
+    replace(tagsmith::setViewMode(m_state, mode));
+}
+
+void EditorDocument::setSelectedProductId(std::optional<std::string> id)
+{
+    replace(tagsmith::setSelectedProductId(m_state, std::move(id)));
+}
+
+void EditorDocument::setSelectedElementId(std::optional<std::string> id)
+{
+    replace(tagsmith::setSelectedElementId(m_state, std::move(id)));
+}
+
+void EditorDocument::setStartSlot(int slot)
+{
+    replaceChoices(PrintChoices{slot, m_choices.printQuantity});
+}
+
+void EditorDocument::setPrintQuantity(std::optional<double> quantity)
+{
+    replaceChoices(PrintChoices{m_choices.startSlot, quantity});
+}
+
+void EditorDocument::applyPrintOptions(const PrintOptionsUpdate& update)
+{
+    if (update.templateId && *update.templateId != m_state.design().id())
+        Q_EMIT designRequested(QString::fromStdString(*update.templateId));
+    auto applied = tagsmith::applyPrintOptions(m_state, m_choices, update);
+    replace(std::move(applied.state));
+    replaceChoices(applied.choices);
+}
+
+void EditorDocument::applyLabelSize(const QString& name, double width, double height)
+{
+    auto next = tagsmith::applyLabelSize(m_state, width, height);
+    if (!next)
+        return;
+    replace(std::move(*next));
+    Q_EMIT labelSizeApplied(name);
+}
+
+PrintSettings EditorDocument::printSettings(MarginMode mode) const
+{
+    return buildPrintSettings(m_state.design(), m_state.sheetLayout(), m_state.computedLayout(),
+                              m_choices.startSlot, mode);
+}
+
+int EditorDocument::copiesPerRow() const
+{
+    const auto& layout = m_state.computedLayout();
+    return tagsmith::copiesPerRow(static_cast<std::int64_t>(m_state.products().size()),
+                                  m_choices.printQuantity, layout.rows, layout.cols);
+}
+
+ProductList EditorDocument::printList() const
+{
+    return buildPrintList(m_state.products(), copiesPerRow());
+}
+
+std::int64_t EditorDocument::pageCount() const
+{
+    const auto& layout = m_state.computedLayout();
+    const std::int64_t rows = static_cast<std::int64_t>(m_state.products().size());
+    const std::int64_t labels = (rows > 0 ? rows : 1) * copiesPerRow();
+    return pageCountFor(labels, layout.rows, layout.cols, m_choices.startSlot);
+}
+
+} // namespace tagsmith

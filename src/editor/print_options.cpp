@@ -1,0 +1,89 @@
+#include "editor/print_options.h"
+
+#include "layout/length_guard.h"
+
+#include <cmath>
+
+namespace tagsmith {
+
+namespace {
+
+// The design fields of a resized design, without sizes that would reach a division.
+Json guardedDesignChanges(const Template& design)
+{
+    Json changes = design.json();
+    for (const char* key : {"width", "height"}) {
+        const auto it = changes.find(key);
+        if (it != changes.end() && !(it->is_number() && isPositiveSize(it->get<double>())))
+            changes.erase(key);
+    }
+    return changes;
+}
+
+void putFinite(Json& record, const char* key, double value)
+{
+    if (std::isfinite(value))
+        record[key] = numberJson(value);
+}
+
+} // namespace
+
+EditorPrintState applyPrintOptions(const EditorState& state, const PrintChoices& choices,
+                                   const PrintOptionsUpdate& update)
+{
+    EditorPrintState out{state, choices};
+
+    if (update.customTemplate) {
+        EditorState resized = updateTemplate(out.state, guardedDesignChanges(*update.customTemplate), true);
+        // Recording an unchanged design would leave an undo step that does nothing.
+        if (!resized.design().sameValueAs(out.state.design()))
+            out.state = std::move(resized);
+    }
+
+    if (update.printQuantity && *update.printQuantity != 0 && !std::isnan(*update.printQuantity))
+        out.choices.printQuantity = update.printQuantity;
+
+    if (const auto& p = update.paper) {
+        out.choices.startSlot = p->startSlot == 0 ? 1 : p->startSlot;
+
+        Json paper{{"size", p->size}};
+        if (isPositiveSize(p->width))
+            paper["width"] = numberJson(p->width);
+        if (isPositiveSize(p->height))
+            paper["height"] = numberJson(p->height);
+        paper["shape"] = p->shape ? Json(*p->shape) : Json(nullptr);
+        out.state = updatePaper(out.state, paper);
+
+        Json spacing = Json::object();
+        putFinite(spacing, "marginTop", p->marginTop);
+        putFinite(spacing, "marginRight", p->marginRight);
+        putFinite(spacing, "marginBottom", p->marginBottom);
+        putFinite(spacing, "marginLeft", p->marginLeft);
+        putFinite(spacing, "gapX", p->gapX);
+        putFinite(spacing, "gapY", p->gapY);
+        out.state = updateSpacing(out.state, spacing);
+
+        // A re-grid that fits nothing reports 0 rows or columns: the grid then stays.
+        if (p->rows >= 1 && p->cols >= 1)
+            out.state =
+                setLayoutStrategy(out.state, LayoutStrategy::manual(gridCount(p->rows), gridCount(p->cols)));
+    }
+    return out;
+}
+
+std::optional<EditorState> applyLabelSize(const EditorState& state, double width, double height)
+{
+    if (!isPositiveSize(width) || !isPositiveSize(height))
+        return std::nullopt;
+    EditorState next =
+        updateTemplate(state, Json{{"width", numberJson(width)}, {"height", numberJson(height)}}, true);
+    next = updatePaper(next, Json{{"size", "Custom"},
+                                  {"width", numberJson(width)},
+                                  {"height", numberJson(height)},
+                                  {"shape", nullptr}});
+    next = setLayoutStrategy(next, LayoutStrategy::manual(1, 1));
+    next = updateSpacing(next, Json{{"marginTop", 0}, {"marginLeft", 0}, {"gapX", 0}, {"gapY", 0}});
+    return next;
+}
+
+} // namespace tagsmith

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "editor/editor_state.h"
+#include "layout/print_options_update.h"
+#include "layout/print_settings.h"
+
+#include <optional>
+#include <string>
+
+namespace tagsmith {
+
+struct EditorPrintState {
+    EditorState state;
+    PrintChoices choices;
+};
+
+// Applies a settings change in this order: the resized design (one undo step; none when it
+// leaves the design as it is), a non-zero quantity, then the sheet: start slot (1 for 0, not
+// clamped here), paper size and shape (`foldable` is kept), all six margins and gaps, and a
+// manual grid when rows and columns are both at least 1.
+// Switching to `templateId` is the editor's job (it looks the design up and records the
+// switch) and must happen before this is called; it is ignored here.
+// Sizes that are not finite numbers above 0 and margins or gaps that are not finite numbers
+// are left out, so they never reach the layout.
+EditorPrintState applyPrintOptions(const EditorState& state, const PrintChoices& choices,
+                                   const PrintOptionsUpdate& update);
+
+// A single roll label of w x h mm: the design takes that size (one undo step), the paper
+// becomes "Custom" w x h without a shape, the grid 1 x 1, the top and left margins and both
+// gaps 0 (right and bottom margins stay). Nothing when w or h is not a finite number above 0.
+std::optional<EditorState> applyLabelSize(const EditorState& state, double width, double height);
+
+} // namespace tagsmith

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/document_model.h"
+#include "layout/print_settings.h"
+
+#include <optional>
+#include <string>
+
+namespace tagsmith {
+
+// What the editor keeps beside the document for printing: the first slot used on the first
+// sheet and the copies chosen in the print settings (absent until the user picks some).
+struct PrintChoices {
+    int startSlot = 1;
+    std::optional<double> printQuantity;
+
+    friend bool operator==(const PrintChoices&, const PrintChoices&) = default;
+};
+
+// A change reported by the print-layout settings (each member optional): another design by
+// id, the current design with a new size, a quantity, a whole new sheet in spacing mode.
+struct PrintOptionsUpdate {
+    std::optional<std::string> templateId;
+    std::optional<Template> customTemplate;
+    std::optional<double> printQuantity;
+    std::optional<PrintSettings> paper;
+};
+
+} // namespace tagsmith
