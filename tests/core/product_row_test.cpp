@@ -55,7 +55,7 @@ TEST(ProductRow, ValuesReadAsTextTheWayCellsShowThem)
     for (const auto& c : cases)
         EXPECT_EQ(row.value(c.key), c.text) << c.key;
     EXPECT_EQ(row.id(), "r1");
-    EXPECT_EQ(ProductRow{Json{{"id", 7}}}.id(), ""); // an id that is not text is no id
+    EXPECT_EQ((ProductRow{Json{{"id", 7}}}.id()), ""); // an id that is not text is no id
     EXPECT_EQ(row.get("meals"), Json::parse(R"(["vegan","nuts"])"));
     EXPECT_EQ(row.size(), 16u);
     std::vector<std::string> keys;
