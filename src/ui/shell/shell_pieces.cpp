@@ -36,7 +36,7 @@ namespace {
 
 constexpr const char* kPlaceholderProperty = "tagsmithPlaceholder";
 
-QWidget* placeholder(const QString& text, const char* objectName, QWidget* parent)
+[[maybe_unused]] QWidget* placeholder(const QString& text, const char* objectName, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(objectName));
