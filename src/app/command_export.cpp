@@ -1,13 +1,14 @@
 #include "app/commands.h"
-#include "app/design_file.h"
 #include "app/export_arguments.h"
 
+#include "catalog/design_file.h"
 #include "catalog/template_catalog.h"
 #include "data/batch_import.h"
 #include "export/pdf_export.h"
 #include "layout/layout_engine.h"
 #include "layout/print_settings.h"
 #include "layout/sheet_presets.h"
+#include "layout/single_label.h"
 #include "layout/slots.h"
 
 #include <QFile>
@@ -31,44 +32,15 @@ int fail(int exitCode, const QString& message)
     return exitCode;
 }
 
-bool looksLikeDesignFile(const QString& ref)
-{
-    return ref.endsWith(QLatin1String(".json"), Qt::CaseInsensitive) || ref.contains('/') ||
-           QFileInfo::exists(ref);
-}
-
-Result<Template> loadDesign(const QString& ref)
-{
-    if (!looksLikeDesignFile(ref)) {
-        // An exact match only: the editor's lookup falls back to the first design, which
-        // would silently print the wrong labels here.
-        const std::string id = ref.toStdString();
-        for (const auto& design : systemTemplates())
-            if (design.id() == id)
-                return design;
-        return Error{QStringLiteral("unknown template '%1' (see 'tagsmith templates')").arg(ref), {}};
-    }
-    return readDesignFile(ref);
-}
-
 struct ChosenSheet {
     Template design; // resized to the sheet's label size where the sheet has one
     SheetLayout layout;
 };
 
-// One label per page, the page the label's size (roll and thermal printers).
-ChosenSheet singleLabelSheet(const Template& design, double width, double height)
+ChosenSheet singleLabelChoice(const Template& design, double width, double height)
 {
-    SheetLayout sheet;
-    sheet.paper = Paper{Json{{"size", "Custom"}, {"width", width}, {"height", height}}};
-    sheet.layout = LayoutStrategy::manual(1, 1);
-    sheet.spacing = Spacing(Json{{"marginTop", 0},
-                                 {"marginRight", 0},
-                                 {"marginBottom", 0},
-                                 {"marginLeft", 0},
-                                 {"gapX", 0},
-                                 {"gapY", 0}});
-    return {design.merged(Json{{"width", width}, {"height", height}}), sheet};
+    return {design.merged(Json{{"width", numberJson(width)}, {"height", numberJson(height)}}),
+            singleLabelSheet(width, height)};
 }
 
 Result<ChosenSheet> chooseSheet(const ExportArguments& options, const Template& design)
@@ -89,7 +61,7 @@ Result<ChosenSheet> chooseSheet(const ExportArguments& options, const Template& 
         }
         for (const auto& size : thermalLabelSizes()) {
             if (size.id == id)
-                return singleLabelSheet(design, size.width, size.height);
+                return singleLabelChoice(design, size.width, size.height);
         }
         return Error{QStringLiteral("unknown sheet '%1' (see 'tagsmith sheets')").arg(*options.sheet), {}};
     }
@@ -106,7 +78,7 @@ Result<ChosenSheet> chooseSheet(const ExportArguments& options, const Template& 
                                   QString::fromStdString(formatNumber(height)))
                              .arg(kMaxPageSideMm),
                          {}};
-        return singleLabelSheet(design, width, height);
+        return singleLabelChoice(design, width, height);
     }
 
     // The design's own sheet, else Letter with as many labels as fit.

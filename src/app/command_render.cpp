@@ -1,8 +1,9 @@
 #include "app/commands.h"
-#include "app/design_file.h"
 
+#include "catalog/design_file.h"
 #include "catalog/template_catalog.h"
 #include "data/batch_import.h"
+#include "render/label_image.h"
 #include "render/label_painter.h"
 
 #include <QFile>
@@ -101,19 +102,6 @@ std::variant<RenderArgs, QString> parseArgs(const QStringList& args)
     return parsed;
 }
 
-Result<Template> loadDesign(const QString& arg)
-{
-    const QFileInfo file(arg);
-    if (arg.endsWith(".json", Qt::CaseInsensitive) || file.isFile()) {
-        return readDesignFile(arg);
-    }
-    // The catalogue's lookup falls back to the first design; here an unknown id is an error.
-    for (const Template& t : systemTemplates())
-        if (QString::fromStdString(t.id()) == arg)
-            return t;
-    return Error{QString("unknown template '%1' (see 'tagsmith templates')").arg(arg), {}};
-}
-
 } // namespace
 
 int runRender(const QStringList& args)
@@ -144,11 +132,7 @@ int runRender(const QStringList& args)
         row = rows.value()[size_t(a.row - 1)];
     }
 
-    LabelPaintOptions options;
-    if (const auto layout = design->suggestedLayout(); layout && layout->paper)
-        options.paper = *layout->paper;
-    options.screenMarks = false;
-    const QSizeF sizeMm = labelSizeFor(*design, options);
+    const QSizeF sizeMm = standaloneLabelSize(*design);
     const double pxPerMm = a.dpi / 25.4;
     const int width = std::max(1, int(std::lround(sizeMm.width() * pxPerMm)));
     const int height = std::max(1, int(std::lround(sizeMm.height() * pxPerMm)));
@@ -157,15 +141,9 @@ int runRender(const QStringList& args)
 
     registerLabelFonts();
     preloadPictures(*design, {row});
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent); // round labels keep transparent corners
+    QImage image = renderLabelImage(*design, row, QSize(width, height), 1, false);
     image.setDotsPerMeterX(int(std::lround(a.dpi / 0.0254)));
     image.setDotsPerMeterY(int(std::lround(a.dpi / 0.0254)));
-    {
-        QPainter painter(&image);
-        painter.scale(double(width) / sizeMm.width(), double(height) / sizeMm.height());
-        paintLabel(painter, *design, row, options);
-    }
     if (!image.save(a.output, "PNG"))
         return inputError(QString("cannot write %1").arg(a.output));
     std::printf("%s: %d x %d pixels\n", qPrintable(a.output), width, height);

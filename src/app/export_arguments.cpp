@@ -1,4 +1,7 @@
 #include "app/export_arguments.h"
+
+#include "layout/layout_engine.h"
+
 #include <algorithm>
 #include <tuple>
 #include <vector>
@@ -59,11 +62,10 @@ std::optional<std::vector<double>> numberList(const QString& text, qsizetype cou
 
 std::optional<PaperChoice> paperChoice(const QString& text)
 {
-    for (const auto& [name, width, height] :
-         {std::tuple{"Letter", 215.9, 279.4}, std::tuple{"A4", 210.0, 297.0},
-          std::tuple{"Legal", 215.9, 355.6}}) {
-        if (text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return PaperChoice{QString::fromLatin1(name), QSizeF(width, height)};
+    for (const PaperSize& paper : paperSizes()) {
+        const QLatin1String name(paper.size.data(), qsizetype(paper.size.size()));
+        if (paper.width > 0 && text.compare(name, Qt::CaseInsensitive) == 0)
+            return PaperChoice{QString(name), QSizeF(paper.width, paper.height)};
     }
     const auto parts = text.split(QRegularExpression(QStringLiteral("[xX]")));
     if (parts.size() != 2)

@@ -1,9 +1,8 @@
 #include "catalog/template_thumbnails.h"
 
-#include "render/label_painter.h"
+#include "render/label_image.h"
 
 #include <QCryptographicHash>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -38,27 +37,12 @@ ProductRow thumbnailRowFor(const Template& design, const ProductRow* row)
 QImage renderTemplateThumbnail(const Template& design, int widthPx, qreal devicePixelRatio,
                                const ProductRow* row)
 {
-    const double widthMm = design.width();
-    const double heightMm = design.height();
+    const QSizeF sizeMm = standaloneLabelSize(design);
     const int logicalWidth = std::max(1, widthPx);
-    const int logicalHeight = std::max(1, int(std::lround(logicalWidth * heightMm / widthMm)));
+    const int logicalHeight = std::max(1, int(std::lround(logicalWidth * sizeMm.height() / sizeMm.width())));
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1;
-    QImage image(int(std::lround(logicalWidth * ratio)), int(std::lround(logicalHeight * ratio)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-
-    LabelPaintOptions options;
-    if (const auto sheet = design.suggestedLayout(); sheet && sheet->paper && sheet->paper->isRound())
-        options.paper.json["shape"] = "round";
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.scale(logicalWidth / widthMm, logicalHeight / heightMm);
-    paintLabel(painter, design, thumbnailRowFor(design, row), options);
-    painter.end();
-    return image;
+    const QSize pixels(int(std::lround(logicalWidth * ratio)), int(std::lround(logicalHeight * ratio)));
+    return renderLabelImage(design, thumbnailRowFor(design, row), pixels, ratio, true);
 }
 
 ThumbnailCache::ThumbnailCache(qsizetype maxBytes) : m_images(std::max<qsizetype>(1, maxBytes / 1024)) {}

@@ -1,6 +1,7 @@
 #include "core/json.h"
 
 #include <charconv>
+#include <string_view>
 #include <cmath>
 #include <cstdint>
 
@@ -81,11 +82,38 @@ std::string formatNumber(double value)
         return std::isnan(value) ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
     if (value == 0)
         return "0";
+    // The shortest digits that read back to the same number, laid out the way JavaScript
+    // writes numbers: plain decimals from 1e-6 up to below 1e21, an exponent only outside.
+    // The plain shortest form would turn 100000 into "1e+05".
     char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     if (ec != std::errc())
         return {};
-    return std::string(buffer, end);
+    const std::string_view scientific(buffer, std::size_t(end - buffer));
+    const std::size_t e = scientific.find('e');
+    std::string digits;
+    for (const char c : scientific.substr(0, e))
+        if (c >= '0' && c <= '9')
+            digits += c;
+    int exponent = 0;
+    std::from_chars(scientific.data() + e + 1 + (scientific[e + 1] == '+'), scientific.data() + scientific.size(),
+                    exponent);
+    const int k = int(digits.size());
+    const int n = exponent + 1; // the decimal point sits after n digits
+    std::string text = value < 0 ? "-" : "";
+    if (k <= n && n <= 21) {
+        text += digits + std::string(std::size_t(n - k), '0');
+    } else if (0 < n && n <= 21) {
+        text += digits.substr(0, std::size_t(n)) + '.' + digits.substr(std::size_t(n));
+    } else if (-6 < n && n <= 0) {
+        text += "0." + std::string(std::size_t(-n), '0') + digits;
+    } else {
+        text += digits.substr(0, 1);
+        if (k > 1)
+            text += '.' + digits.substr(1);
+        text += (n - 1 < 0 ? "e-" : "e+") + std::to_string(std::abs(n - 1));
+    }
+    return text;
 }
 
 std::optional<std::string> scalarText(const Json& value)

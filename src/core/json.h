@@ -30,7 +30,8 @@ Json mergeShallow(const Json& base, const Json& changes);
 // booleans as true/false; null and containers give nothing.
 std::optional<std::string> scalarText(const Json& value);
 
-// Shortest decimal text that reads back to the same double ("29.99", "5000", "0.1").
+// Shortest decimal text that reads back to the same double, written as JavaScript writes
+// numbers: "29.99", "100000", "0.1", "1e+21", "1e-7".
 std::string formatNumber(double value);
 
 } // namespace tagsmith

@@ -53,7 +53,7 @@ Status writeValue(SqliteDatabase& database, const std::string& key, const char* 
                   const QByteArray& mediaType, const QByteArray& bytes)
 {
     // One statement is one transaction: the old value stays until the new one is complete.
-    return database.run([&](sqlite3* db) -> Status {
+    return database.write([&](sqlite3* db) -> Status {
         SqlStatement statement(db,
                                "INSERT INTO keyval (key, kind, media_type, value) VALUES (?1, ?2, ?3, ?4) "
                                "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, "
@@ -130,7 +130,7 @@ Status KeyValueStore::setBlob(const std::string& key, const StoredBlob& blob)
 
 Status KeyValueStore::remove(const std::string& key)
 {
-    return m_database->run([&](sqlite3* db) -> Status {
+    return m_database->write([&](sqlite3* db) -> Status {
         SqlStatement statement(db, "DELETE FROM keyval WHERE key = ?1");
         if (!statement.prepared())
             return sqliteError(db, QStringLiteral("Cannot delete \"%1\"").arg(keyText(key)));
@@ -144,6 +144,11 @@ Status KeyValueStore::remove(const std::string& key)
 Status KeyValueStore::writeAtomically(const std::function<Status()>& steps)
 {
     return m_database->transaction(steps);
+}
+
+std::optional<QString> KeyValueStore::readOnlyReason()
+{
+    return m_database->readOnlyReason();
 }
 
 LocalSettings::LocalSettings(QString databasePath) : m_database(SqliteDatabase::forPath(databasePath)) {}
@@ -172,7 +177,7 @@ std::optional<QString> LocalSettings::value(const QString& key)
 
 Status LocalSettings::setValue(const QString& key, const QString& value)
 {
-    const Status status = m_database->run([&](sqlite3* db) -> Status {
+    const Status status = m_database->write([&](sqlite3* db) -> Status {
         SqlStatement statement(db, "INSERT INTO settings (key, value) VALUES (?1, ?2) "
                                    "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
         if (!statement.prepared())
@@ -190,7 +195,7 @@ Status LocalSettings::setValue(const QString& key, const QString& value)
 
 Status LocalSettings::remove(const QString& key)
 {
-    const Status status = m_database->run([&](sqlite3* db) -> Status {
+    const Status status = m_database->write([&](sqlite3* db) -> Status {
         SqlStatement statement(db, "DELETE FROM settings WHERE key = ?1");
         if (!statement.prepared())
             return sqliteError(db, QStringLiteral("Cannot delete setting \"%1\"").arg(key));

@@ -22,8 +22,8 @@ struct StoredBlob {
 };
 
 // The device's key-value store ("keyval"): JSON documents and binary values under text
-// keys, in one SQLite database file. Opened on first use; a file that cannot be opened or
-// is corrupt is moved aside and a fresh one created. Each write is atomic and on disk when
+// keys, in one SQLite database file. Opened on first use; a file that is corrupt is moved
+// aside and a fresh one created, one that cannot be written is only read (see SqliteDatabase). Each write is atomic and on disk when
 // it returns. Failures are reported as errors (callers log them with their own message),
 // never thrown. Safe to use from several threads; operations run one at a time.
 class KeyValueStore {
@@ -49,6 +49,10 @@ class KeyValueStore {
 
     // Runs the steps (calls on this store) as one write: all of them are kept or none.
     Status writeAtomically(const std::function<Status()>& steps);
+
+    // Why changes cannot be saved (the file is read-only or locked by another running copy);
+    // none while writes are possible.
+    std::optional<QString> readOnlyReason();
 
   private:
     QString m_path;

@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <QtGlobal>
 
 #include <sqlite3.h>
 
 #include <map>
+#include <vector>
 
 namespace tagsmith {
 
@@ -34,21 +36,39 @@ PRAGMA user_version = 1;
 // The 16 bytes every SQLite 3 database file starts with.
 constexpr char kHeader[] = "SQLite format 3";
 
-bool hasSqliteHeader(const QString& path, QString* problem)
+enum class HeaderCheck { FreshOrDatabase, NotADatabase, Unreadable };
+
+HeaderCheck checkHeader(const QString& path, QString* problem)
 {
     QFile file(path);
     if (!file.exists() || file.size() == 0)
-        return true; // a new or empty file becomes a fresh database
+        return HeaderCheck::FreshOrDatabase; // a new or empty file becomes a fresh database
     if (!file.open(QIODevice::ReadOnly)) {
         *problem = QStringLiteral("cannot be read (%1)").arg(file.errorString());
-        return false;
+        return HeaderCheck::Unreadable;
     }
     const QByteArray head = file.read(100);
     if (head.size() < 100 || !head.startsWith(QByteArray(kHeader, sizeof kHeader))) {
         *problem = QStringLiteral("is not a database file");
+        return HeaderCheck::NotADatabase;
+    }
+    return HeaderCheck::FreshOrDatabase;
+}
+
+// Codes that say the file is fine but this program may not write it now: read-only file or
+// folder, or another running copy holding the write lock.
+bool isCannotWriteCode(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PERM:
+        return true;
+    default:
         return false;
     }
-    return true;
 }
 
 Status execAll(sqlite3* db, const char* sql, const QString& what)
@@ -153,28 +173,78 @@ Status SqliteDatabase::ensureOpen()
     if (m_db)
         return Done{};
     const QString folder = QFileInfo(m_path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return Error{QStringLiteral("Cannot create the data folder %1").arg(folder)};
+    if (!QDir().mkpath(folder) && !QFileInfo::exists(m_path))
+        return openReadOnly(QStringLiteral("cannot be created (no data folder %1)").arg(folder));
 
     QString problem;
-    if (!hasSqliteHeader(m_path, &problem))
+    switch (checkHeader(m_path, &problem)) {
+    case HeaderCheck::Unreadable:
+        return openReadOnly(problem);
+    case HeaderCheck::NotADatabase:
         moveAside(problem);
+        break;
+    case HeaderCheck::FreshOrDatabase:
+        break;
+    }
     OpenOutcome outcome = openChecked();
     if (!outcome.status && outcome.fileAtFault && QFileInfo::exists(m_path)) {
-        // The file itself is unusable: keep it aside and start over, once.
+        // The file itself is broken: keep it aside and start over, once.
         moveAside(outcome.status.error().message);
         outcome = openChecked();
     }
+    if (!outcome.status && outcome.cannotWrite)
+        return openReadOnly(outcome.status.error().message);
     if (!outcome.status)
         qWarning("[KeyValueStore] Cannot open %s: %s", qUtf8Printable(m_path),
                  qUtf8Printable(outcome.status.error().message));
+    else
+        m_readOnlyReason.reset();
     return outcome.status;
 }
 
+// The file stays exactly as it is: read through a read-only connection, or, when even that
+// fails, an empty store in memory. Writes are refused from here on.
+Status SqliteDatabase::openReadOnly(const QString& reason)
+{
+    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(m_path).absoluteFilePath()).toEncoded();
+    // "immutable" reads a file in a read-only folder, where SQLite cannot create the files
+    // that coordinate readers; it is only tried when nobody can be writing the file.
+    std::vector<QByteArray> attempts = {uri + "?mode=ro"};
+    if (!QFileInfo(m_path).isWritable() || !QFileInfo(QFileInfo(m_path).absolutePath()).isWritable())
+        attempts.push_back(uri + "?immutable=1");
+    bool inMemory = true;
+    for (const QByteArray& attempt : attempts) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(attempt.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, kBusyTimeoutMs);
+            if (queryText(db, "SELECT count(*) FROM sqlite_master")) {
+                m_db = db;
+                inMemory = false;
+                break;
+            }
+        }
+        sqlite3_close_v2(db);
+    }
+    if (inMemory) {
+        if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            !execAll(m_db, kSchema, QStringLiteral("cannot prepare the tables"))) {
+            close();
+            return Error{QStringLiteral("Cannot open %1: %2").arg(m_path, reason)};
+        }
+    }
+    if (!m_readOnlyReason)
+        qWarning("[KeyValueStore] Database file %s %s; %s, changes will not be saved", qUtf8Printable(m_path),
+                 qUtf8Printable(reason), inMemory ? "working with an empty store in memory" : "opened it read-only");
+    m_readOnlyReason = reason;
+    return Done{};
+}
+
 // Opens the file, checks its health and prepares the schema. On failure the connection stays
-// closed and the outcome tells whether the file is at fault (corrupt, not a database, cannot
-// be opened for writing) rather than its circumstances (locked by another program, disk
-// full): only then may it be moved aside.
+// closed and the outcome tells whether the file is at fault (corrupt, not a database): only
+// then may it be moved aside. A file that cannot be written now (read-only, locked by another
+// running copy) is not at fault.
 SqliteDatabase::OpenOutcome SqliteDatabase::openChecked()
 {
     sqlite3* db = nullptr;
@@ -184,9 +254,8 @@ SqliteDatabase::OpenOutcome SqliteDatabase::openChecked()
     auto fail = [&](const Error& error) {
         const int code = (db ? sqlite3_extended_errcode(db) : rc) & 0xff;
         sqlite3_close_v2(db);
-        const bool fileAtFault = code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_CANTOPEN ||
-                                 code == SQLITE_READONLY;
-        return OpenOutcome{Status(error), fileAtFault};
+        const bool fileAtFault = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+        return OpenOutcome{Status(error), fileAtFault, isCannotWriteCode(code)};
     };
     if (rc != SQLITE_OK)
         return fail(sqliteError(db, QStringLiteral("cannot be opened")));
@@ -200,11 +269,11 @@ SqliteDatabase::OpenOutcome SqliteDatabase::openChecked()
         sqlite3_close_v2(db);
         return OpenOutcome{
             Status(Error{QStringLiteral("failed its health check (%1)").arg(QString::fromUtf8(*check))}),
-            true};
+            true, false};
     }
     if (sqlite3_db_readonly(db, "main") == 1) {
         sqlite3_close_v2(db);
-        return OpenOutcome{Status(Error{QStringLiteral("cannot be written")}), true};
+        return OpenOutcome{Status(Error{QStringLiteral("is read-only")}), false, true};
     }
     const Result<QByteArray> mode = queryText(db, "PRAGMA journal_mode = WAL");
     if (!mode)
@@ -219,7 +288,7 @@ SqliteDatabase::OpenOutcome SqliteDatabase::openChecked()
     if (Status s = execAll(db, kSchema, QStringLiteral("cannot prepare the tables")); !s)
         return fail(s.error());
     m_db = db;
-    return OpenOutcome{Status(Done{}), false};
+    return OpenOutcome{Status(Done{}), false, false};
 }
 
 Status SqliteDatabase::run(const std::function<Status(sqlite3*)>& work)
@@ -245,6 +314,27 @@ Status SqliteDatabase::run(const std::function<Status(sqlite3*)>& work)
     return status;
 }
 
+Status SqliteDatabase::write(const std::function<Status(sqlite3*)>& work)
+{
+    const std::lock_guard lock(m_mutex);
+    if (Status opened = ensureOpen(); !opened)
+        return opened;
+    if (m_readOnlyReason) {
+        if (m_transactionDepth > 0)
+            m_transactionFailed = true;
+        return Error{QStringLiteral("%1 %2: changes are not saved").arg(m_path, *m_readOnlyReason)};
+    }
+    return run(work);
+}
+
+std::optional<QString> SqliteDatabase::readOnlyReason()
+{
+    const std::lock_guard lock(m_mutex);
+    if (Status opened = ensureOpen(); !opened)
+        return opened.error().message;
+    return m_readOnlyReason;
+}
+
 Status SqliteDatabase::transaction(const std::function<Status()>& steps)
 {
     const std::lock_guard lock(m_mutex);
@@ -256,7 +346,7 @@ Status SqliteDatabase::transaction(const std::function<Status()>& steps)
         return status;
     }
     m_closeAfterTransaction = false;
-    Status begun = run(
+    Status begun = write(
         [](sqlite3* db) { return execAll(db, "BEGIN IMMEDIATE", QStringLiteral("cannot start a write")); });
     if (!begun)
         return begun;

@@ -16,10 +16,13 @@ struct sqlite3_stmt;
 namespace tagsmith {
 
 // The program's SQLite file on this device, shared by the key-value store and the local
-// settings. The connection opens on first use and is reused; a file that cannot be opened or
-// fails its health check is moved aside (renamed with a time stamp, never deleted) and a fresh
-// one created. After a failure that may mean a broken file or connection, the connection is
-// dropped and the next operation opens (and checks) it again.
+// settings. The connection opens on first use and is reused. Only a file that is not a
+// database or fails SQLite's integrity check is moved aside (renamed with a time stamp, never
+// deleted) and a fresh one created. A file that cannot be written (read-only, or locked by
+// another running copy of the program) stays as it is: it is opened read-only (or, when it
+// cannot even be read, an empty store is kept in memory), writes fail, and one warning says
+// that changes will not be saved. After a failure that may mean a broken file or connection,
+// the connection is dropped and the next operation opens (and checks) it again.
 //
 // Every write is its own transaction in WAL mode with full sync, so a process killed at any
 // point leaves the file with its last committed values. One operation runs at a time; the
@@ -40,6 +43,12 @@ class SqliteDatabase {
     // Runs `work` with an open connection while holding the lock. `work` gets the handle and
     // returns its status; a failure that points at a broken file drops the connection.
     Status run(const std::function<Status(sqlite3*)>& work);
+    // The same for work that writes: refused without touching the file while it is read-only.
+    Status write(const std::function<Status(sqlite3*)>& work);
+
+    // Why changes cannot be saved, once the file turned out to be read-only; none otherwise.
+    // Opens the file if that has not happened yet.
+    std::optional<QString> readOnlyReason();
 
     // Runs the steps in one transaction: all of their writes are kept or none.
     Status transaction(const std::function<Status()>& steps);
@@ -48,9 +57,11 @@ class SqliteDatabase {
     struct OpenOutcome {
         Status status;
         bool fileAtFault = false;
+        bool cannotWrite = false;
     };
     Status ensureOpen();
     OpenOutcome openChecked();
+    Status openReadOnly(const QString& reason);
     void close();
     void moveAside(const QString& reason);
 
@@ -59,6 +70,7 @@ class SqliteDatabase {
     int m_transactionDepth = 0;
     bool m_transactionFailed = false;
     bool m_closeAfterTransaction = false;
+    std::optional<QString> m_readOnlyReason;
     std::recursive_mutex m_mutex;
 };
 

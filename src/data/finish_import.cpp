@@ -1,5 +1,7 @@
 #include "data/finish_import.h"
 
+#include "core/text_trim.h"
+
 #include "data/import_messages.h"
 
 #include <QUuid>
@@ -11,15 +13,6 @@
 namespace tagsmith {
 
 namespace {
-
-std::string_view trimmed(std::string_view text)
-{
-    constexpr std::string_view kSpace = " \t\n\r\f\v";
-    const auto first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
 
 std::string lowerAscii(std::string_view text)
 {
@@ -51,7 +44,7 @@ const std::array<CanonicalField, 3>& CANONICAL_FIELD_SYNONYMS()
 
 std::string normalizeColumnName(std::string_view header)
 {
-    const std::string lower = lowerAscii(trimmed(header));
+    const std::string lower = lowerAscii(trimSpace(header));
     std::string result;
     result.reserve(lower.size());
     bool inRun = false;
@@ -85,7 +78,7 @@ Result<ProductList> finishImport(ImportRecord record)
     std::unordered_map<std::string, int> keyIds;
     std::vector<int> keyOfColumn(headers.size(), -1);
     for (std::size_t i = 0; i < headers.size(); ++i) {
-        const std::string_view key = trimmed(headers[i]);
+        const std::string_view key = trimSpace(headers[i]);
         if (key.empty())
             continue;
         std::string name = lowerAscii(key) == "id" ? std::string("source_id") : std::string(key);

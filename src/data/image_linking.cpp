@@ -10,12 +10,13 @@
 #include <QMutex>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace tagsmith {
 
 namespace {
 
-// The bytes of attached pictures, once per distinct content, for the rest of the run.
+// The bytes of attached pictures, once per distinct content, while rows refer to them.
 class AttachedBytes {
 public:
     static AttachedBytes& instance()
@@ -38,6 +39,21 @@ public:
         const QMutexLocker lock(&m_mutex);
         const auto it = m_bytes.find(handle);
         return it == m_bytes.end() ? std::nullopt : std::optional<QByteArray>(it->second);
+    }
+
+    std::size_t releaseAllBut(const std::unordered_set<std::string>& used)
+    {
+        const QMutexLocker lock(&m_mutex);
+        return std::erase_if(m_bytes, [&](const auto& entry) { return !used.contains(entry.first); });
+    }
+
+    std::pair<std::size_t, qint64> held() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        qint64 bytes = 0;
+        for (const auto& entry : m_bytes)
+            bytes += entry.second.size();
+        return {m_bytes.size(), bytes};
     }
 
 private:
@@ -90,6 +106,26 @@ std::optional<AttachedImage> attachedImageOf(const ProductRow& row)
     image.mediaType = QString::fromStdString(textOr(*it, "type"));
     image.bytes = std::move(*bytes);
     return image;
+}
+
+std::size_t releaseUnusedAttachedImages(std::initializer_list<const ProductList*> rowLists)
+{
+    std::unordered_set<std::string> used;
+    for (const ProductList* rows : rowLists) {
+        if (!rows)
+            continue;
+        for (const ProductRow& row : *rows) {
+            const auto it = row.json.find("_imageFile");
+            if (it != row.json.end() && it->is_object())
+                used.insert(textOr(*it, "handle"));
+        }
+    }
+    return AttachedBytes::instance().releaseAllBut(used);
+}
+
+std::pair<std::size_t, qint64> attachedImagesHeld()
+{
+    return AttachedBytes::instance().held();
 }
 
 QHash<QString, std::size_t> buildFileLookup(const std::vector<AttachedImage>& files)

@@ -10,15 +10,17 @@
 #include <QHash>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tagsmith {
 
 // A picture file the user attached to a row. Rows hold it under `_imageFile` in memory only:
 // the row keeps the file's name, size, modified time and media type, and a handle to its
-// bytes, which live once per distinct content for the rest of the run so that the copies a
-// quantity expansion makes share them.
+// bytes, which live once per distinct content so that the copies a quantity expansion makes
+// share them, until releaseUnusedAttachedImages finds no row referring to them.
 struct AttachedImage {
     QString name;
     qint64 size = 0;
@@ -33,6 +35,13 @@ Result<AttachedImage> readAttachedImage(const QString& path, const ImportLimits&
 // The `_imageFile` value of a row for a file, and the file back from a row (none without one).
 Json attachmentJson(const AttachedImage& image);
 std::optional<AttachedImage> attachedImageOf(const ProductRow& row);
+
+// Frees the bytes of every attached picture that none of the given row lists refers to any
+// more. The owner of the rows calls it after the rows changed, with every list it keeps (the
+// current rows and any kept earlier version). Returns how many pictures were freed.
+std::size_t releaseUnusedAttachedImages(std::initializer_list<const ProductList*> rowLists);
+// How many distinct attached pictures are held, and their bytes in total.
+std::pair<std::size_t, qint64> attachedImagesHeld();
 
 // The file lookup of one linking run: the whole name and the name without its last extension,
 // lower-cased, each to the first chosen file that claims it; values are indices into `files`.

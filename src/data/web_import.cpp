@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace tagsmith {
 
@@ -38,8 +39,11 @@ QString hostPart(const ImportSettings& settings)
     return base.port() < 0 ? base.host() : base.host() + QLatin1Char(':') + QString::number(base.port());
 }
 
-template <typename Start> Result<ProductList> waitFor(Start&& start)
+// Runs an import on this thread's own event loop. A set `cancelled` ends the wait within
+// 50 ms; the download is then aborted as the network manager goes.
+template <typename Start> Result<ProductList> waitFor(const std::atomic_bool* cancelled, Start&& start)
 {
+    constexpr int kCancelCheckMs = 50;
     QNetworkAccessManager network;
     QEventLoop loop;
     std::optional<Result<ProductList>> result;
@@ -47,8 +51,19 @@ template <typename Start> Result<ProductList> waitFor(Start&& start)
         result.emplace(std::move(r));
         loop.quit();
     });
+    if (result)
+        return std::move(*result);
+    QTimer check;
+    if (cancelled) {
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (cancelled->load())
+                loop.quit();
+        });
+        check.start(kCancelCheckMs);
+    }
+    loop.exec();
     if (!result)
-        loop.exec();
+        return Error{QStringLiteral("the import was cancelled"), {}};
     return std::move(*result);
 }
 
@@ -104,9 +119,10 @@ void importFromUrl(QNetworkAccessManager& network, const QString& address, const
                   });
 }
 
-Result<ProductList> importFromUrlBlocking(const QString& address, const ImportSettings& settings)
+Result<ProductList> importFromUrlBlocking(const QString& address, const ImportSettings& settings,
+                                          const std::atomic_bool* cancelled)
 {
-    return waitFor([&](QNetworkAccessManager& network, QObject* context, ImportDone done) {
+    return waitFor(cancelled, [&](QNetworkAccessManager& network, QObject* context, ImportDone done) {
         importFromUrl(network, address, settings, context, std::move(done));
     });
 }
@@ -172,9 +188,10 @@ void importFromGoogleSheet(QNetworkAccessManager& network, const QString& addres
                   });
 }
 
-Result<ProductList> importFromGoogleSheetBlocking(const QString& address, const ImportSettings& settings)
+Result<ProductList> importFromGoogleSheetBlocking(const QString& address, const ImportSettings& settings,
+                                                  const std::atomic_bool* cancelled)
 {
-    return waitFor([&](QNetworkAccessManager& network, QObject* context, ImportDone done) {
+    return waitFor(cancelled, [&](QNetworkAccessManager& network, QObject* context, ImportDone done) {
         importFromGoogleSheet(network, address, settings, context, std::move(done));
     });
 }

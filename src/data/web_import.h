@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -36,7 +37,10 @@ Result<ImportRecord> readWebDocument(const QString& address, const QString& cont
 // "File appears to be empty" when it holds no records (the dialog closes on that one).
 void importFromUrl(QNetworkAccessManager& network, const QString& address, const ImportSettings& settings,
                    QObject* context, ImportDone done);
-Result<ProductList> importFromUrlBlocking(const QString& address, const ImportSettings& settings = {});
+// The blocking forms wait on their own event loop; a set `cancelled` makes them give up (the
+// download is aborted) and fail at once.
+Result<ProductList> importFromUrlBlocking(const QString& address, const ImportSettings& settings = {},
+                                          const std::atomic_bool* cancelled = nullptr);
 
 // --- Google Sheets ---
 
@@ -56,6 +60,7 @@ QUrl googleSheetExportUrl(const QString& sheetId, const ImportSettings& settings
 void importFromGoogleSheet(QNetworkAccessManager& network, const QString& address,
                            const ImportSettings& settings, QObject* context, ImportDone done);
 Result<ProductList> importFromGoogleSheetBlocking(const QString& address,
-                                                  const ImportSettings& settings = {});
+                                                  const ImportSettings& settings = {},
+                                                  const std::atomic_bool* cancelled = nullptr);
 
 } // namespace tagsmith

@@ -1,10 +1,12 @@
 #include "data/xls_reader.h"
 
+#include "data/compound_file.h"
 #include "data/sheet_rows.h"
 
 #include <freexl.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace tagsmith {
 
@@ -57,10 +59,34 @@ Error tooManyCells(const ImportLimits& limits)
             .arg(limits.maxCells));
 }
 
+// Reads the file as FreeXL opens it; `inMiniStream` tells whether it failed in a way a
+// workbook stream in the compound file's mini stream makes FreeXL fail: refused outright, or
+// opened as a workbook without sheets (it then reads the wrong sectors).
+Result<ImportRecord> readWithFreeXl(const QString& path, const ImportLimits& limits, bool* inMiniStream);
+
 } // namespace
 
 Result<ImportRecord> readXls(const QString& path, const ImportLimits& limits)
 {
+    bool inMiniStream = false;
+    Result<ImportRecord> record = readWithFreeXl(path, limits, &inMiniStream);
+    if (!inMiniStream)
+        return record;
+    // Spreadsheet libraries other than Excel keep a small workbook stream in the compound
+    // file's mini stream, which FreeXL refuses although every spreadsheet program opens such
+    // files. libgsf reads the container; FreeXL reads the copy of the stream it makes.
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("workbook.xls"));
+    if (!folder.isValid() || !copyWorkbookStream(path, copy, limits.maxFileBytes))
+        return record;
+    return readWithFreeXl(copy, limits, &inMiniStream);
+}
+
+namespace {
+
+Result<ImportRecord> readWithFreeXl(const QString& path, const ImportLimits& limits, bool* inMiniStream)
+{
+    *inMiniStream = false;
     const QByteArray localPath = QFile::encodeName(path);
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;
@@ -68,11 +94,15 @@ Result<ImportRecord> readXls(const QString& path, const ImportLimits& limits)
         // Sizes first, from a quick pass that loads no cells: FreeXL allocates the whole
         // declared grid when it loads a sheet.
         XlsHandle info;
-        if (freexl_open_info(localPath.constData(), info.out()) != FREEXL_OK)
+        if (const int opened = freexl_open_info(localPath.constData(), info.out()); opened != FREEXL_OK) {
+            *inMiniStream = opened == FREEXL_INVALID_MINI_STREAM;
             return Error{QStringLiteral("the file is not a readable legacy workbook"), {}};
+        }
         unsigned int sheets = 0;
-        if (freexl_get_info(info.get(), FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
+        if (freexl_get_info(info.get(), FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0) {
+            *inMiniStream = true;
             return Error{QStringLiteral("the workbook has no worksheet"), {}};
+        }
         unsigned int password = 0;
         if (freexl_get_info(info.get(), FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
             password == FREEXL_BIFF_OBFUSCATED)
@@ -107,5 +137,7 @@ Result<ImportRecord> readXls(const QString& path, const ImportLimits& limits)
     }
     return rows.take();
 }
+
+} // namespace
 
 } // namespace tagsmith

@@ -113,6 +113,10 @@ void Persistence::restore(const std::optional<std::string>& requestedDesignId)
         }
     }
 
+    if (m_store.readOnlyReason())
+        Q_EMIT toastRequested(QStringLiteral("error"), QStringLiteral("editor.actions.toast_store_read_only"),
+                              QStringLiteral("Your saved data can only be read here: changes will not be saved."));
+
     // 4. From here on the autosaves may write.
     m_loadFinished = true;
     Q_EMIT loadFinishedChanged();

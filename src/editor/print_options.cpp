@@ -1,6 +1,7 @@
 #include "editor/print_options.h"
 
 #include "layout/length_guard.h"
+#include "layout/single_label.h"
 
 #include <cmath>
 
@@ -77,12 +78,16 @@ std::optional<EditorState> applyLabelSize(const EditorState& state, double width
         return std::nullopt;
     EditorState next =
         updateTemplate(state, Json{{"width", numberJson(width)}, {"height", numberJson(height)}}, true);
-    next = updatePaper(next, Json{{"size", "Custom"},
-                                  {"width", numberJson(width)},
-                                  {"height", numberJson(height)},
-                                  {"shape", nullptr}});
-    next = setLayoutStrategy(next, LayoutStrategy::manual(1, 1));
-    next = updateSpacing(next, Json{{"marginTop", 0}, {"marginLeft", 0}, {"gapX", 0}, {"gapY", 0}});
+    const SheetLayout single = singleLabelSheet(width, height);
+    Json paper = single.paper.json;
+    paper["shape"] = nullptr; // a null in the patch removes the round shape
+    next = updatePaper(next, paper);
+    next = setLayoutStrategy(next, single.layout);
+    // The editor's label size leaves the right and bottom margins as the user set them.
+    next = updateSpacing(next, Json{{"marginTop", single.spacing.marginTop()},
+                                    {"marginLeft", single.spacing.marginLeft()},
+                                    {"gapX", single.spacing.gapX()},
+                                    {"gapY", single.spacing.gapY()}});
     return next;
 }
 

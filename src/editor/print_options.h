@@ -25,9 +25,9 @@ struct EditorPrintState {
 EditorPrintState applyPrintOptions(const EditorState& state, const PrintChoices& choices,
                                    const PrintOptionsUpdate& update);
 
-// A single roll label of w x h mm: the design takes that size (one undo step), the paper
-// becomes "Custom" w x h without a shape, the grid 1 x 1, the top and left margins and both
-// gaps 0 (right and bottom margins stay). Nothing when w or h is not a finite number above 0.
+// A single roll label of w x h mm: the design takes that size (one undo step), the paper and
+// grid become singleLabelSheet's (the paper without a shape), the top and left margins and
+// both gaps 0 (right and bottom margins stay). Nothing when w or h is not a finite number above 0.
 std::optional<EditorState> applyLabelSize(const EditorState& state, double width, double height);
 
 } // namespace tagsmith

@@ -2,6 +2,7 @@
 
 #include "layout/grid.h"
 #include "layout/length_guard.h"
+#include "layout/single_label.h"
 
 #include <array>
 #include <cmath>
@@ -105,7 +106,8 @@ std::string paperStandardName(PaperStandard standard)
 
 SizeMm standardPaperSize(PaperStandard standard)
 {
-    return standard == PaperStandard::A4 ? SizeMm{210, 297} : SizeMm{215.9, 279.4};
+    const auto paper = paperSizeNamed(paperStandardName(standard));
+    return SizeMm{paper->width, paper->height};
 }
 
 PaperStandard paperStandardOf(const PrintSettings& paper)
@@ -283,14 +285,19 @@ std::optional<SingleLabel> applySingleLabel(double width, double height, bool cu
         return std::nullopt;
     SingleLabel result;
     result.customSize = customSize || !thermalLabelSizeMatching(width, height);
+    const SheetLayout single = singleLabelSheet(width, height);
     PrintSettings p = paper;
-    p.size = "Custom";
-    p.width = width;
-    p.height = height;
-    p.rows = 1;
-    p.cols = 1;
-    p.marginTop = p.marginRight = p.marginBottom = p.marginLeft = 0;
-    p.gapX = p.gapY = 0;
+    p.size = single.paper.size();
+    p.width = single.paper.width();
+    p.height = single.paper.height();
+    p.rows = int(single.layout.rows());
+    p.cols = int(single.layout.cols());
+    p.marginTop = single.spacing.marginTop();
+    p.marginRight = single.spacing.marginRight();
+    p.marginBottom = single.spacing.marginBottom();
+    p.marginLeft = single.spacing.marginLeft();
+    p.gapX = single.spacing.gapX();
+    p.gapY = single.spacing.gapY();
     p.tagWidth = width;
     p.tagHeight = height;
     result.update.paper = p;

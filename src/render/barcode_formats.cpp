@@ -1,19 +1,13 @@
 #include "render/barcode_formats.h"
 
+#include "core/text_trim.h"
+
 #include <algorithm>
 #include <cctype>
 
 namespace tagsmith {
 
 namespace {
-
-std::string trimmed(const std::string& text)
-{
-    const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
-    auto begin = std::find_if_not(text.begin(), text.end(), isSpace);
-    auto end = std::find_if_not(text.rbegin(), std::string::const_reverse_iterator(begin), isSpace).base();
-    return std::string(begin, end);
-}
 
 bool allDigits(std::string_view text)
 {
@@ -148,7 +142,7 @@ std::string resolveBarcodeValue(const TemplateElement& element, const ProductRow
 {
     if (row && row->id().rfind("template-mock-", 0) != 0) {
         const std::string key = element.field().value_or("sku");
-        if (const auto v = row->value(key); v && !trimmed(*v).empty())
+        if (const auto v = row->value(key); v && !trimSpace(*v).empty())
             return *v;
     }
     const auto text = element.staticText();
@@ -157,7 +151,7 @@ std::string resolveBarcodeValue(const TemplateElement& element, const ProductRow
 
 std::string normalizeBarcodeValue(const std::string& symbologyId, const std::string& value)
 {
-    const std::string text = trimmed(value);
+    const std::string text(trimSpace(value));
     if (symbologyId != "sscc18")
         return text;
     std::string compact;

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <QMimeDatabase>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
@@ -44,14 +45,8 @@ bool isHttp(const QString& address)
 
 QString mediaTypeForSuffix(const QString& path)
 {
-    const QString suffix = QFileInfo(QUrl(path).path()).suffix().toLower();
-    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") || suffix == QLatin1String("jfif"))
-        return QStringLiteral("image/jpeg");
-    if (suffix == QLatin1String("svg"))
-        return QStringLiteral("image/svg+xml");
-    if (suffix.isEmpty())
-        return {};
-    return QStringLiteral("image/") + suffix;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(QUrl(path).path(), QMimeDatabase::MatchExtension);
+    return type.isDefault() ? QString() : type.name();
 }
 
 struct Fetched {
@@ -157,8 +152,11 @@ QNetworkReply* startDownload(QNetworkAccessManager& network, const QString& addr
 
 bool looksLikeSvg(const QByteArray& bytes, const QString& mediaType)
 {
-    if (mediaType.contains(QLatin1String("svg")))
+    if (mediaType.contains(QLatin1String("svg")) ||
+        QMimeDatabase().mimeTypeForData(bytes).inherits(QStringLiteral("image/svg+xml")))
         return true;
+    // The content sniffing looks at the first 256 bytes only; an XML prolog with a long
+    // comment pushes <svg further down.
     const QByteArray head = bytes.left(512).trimmed();
     return head.startsWith("<svg") || (head.startsWith("<?xml") && bytes.left(4096).contains("<svg"));
 }

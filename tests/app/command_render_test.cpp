@@ -2,11 +2,14 @@
 
 #include "../render/barcode_decode.h"
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace tagsmith;
 
@@ -55,6 +58,15 @@ TEST(CommandRender, BadInputAndBadUsage)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath("x.png");
+    const QString noElements = dir.filePath("no-elements.json");
+    const QString notJson = dir.filePath("not-json.json");
+    for (const auto& [path, text] :
+         {std::pair{noElements, QByteArray(R"({"id":"d","width":50,"height":30})")},
+          std::pair{notJson, QByteArray("{width: 50")}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
     struct Case {
         QStringList args;
         int exitCode;
@@ -63,6 +75,9 @@ TEST(CommandRender, BadInputAndBadUsage)
     const Case cases[] = {
         {{"--template", "no-such-design", "-o", out}, 1, "unknown template"},
         {{"--template", dir.filePath("missing.json"), "-o", out}, 1, "does not exist"},
+        // Render checks a design file as strictly as export does.
+        {{"--template", noElements, "-o", out}, 1, "has no list of elements"},
+        {{"--template", notJson, "-o", out}, 1, "is not valid JSON"},
         {{"--template", "address-standard", "--data", dir.filePath("none.csv"), "-o", out},
          1,
          "cannot read the data"},

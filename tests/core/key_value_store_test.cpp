@@ -11,6 +11,14 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <unistd.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace tagsmith;
 using tagsmith::test::LogCapture;
@@ -108,6 +116,55 @@ TEST(KeyValueStore, DefaultFileLivesInTheApplicationDataFolder)
     EXPECT_EQ(KeyValueStore::defaultPath(), folder + "/keyval-store.sqlite");
 }
 
+// The key names, the table they live in and the settings table are the program's on-disk
+// interface: a file written by an earlier version must still be found. Renaming a constant
+// must fail here rather than silently start users with an empty store.
+TEST(KeyValueStore, KeyNamesOnDiskArePinned)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keyval-store.sqlite");
+    const std::vector<std::pair<std::string, const char*>> storeKeys = {
+        {kProductsKey, "quillory_products"},
+        {kAddressSharedProductsKey, "address_label_shared_products"},
+        {kMyTemplatesKey, "quillory_my_templates"},
+        {kPdfHistoryIndexKey, "pdf_history_index"},
+        {std::string(kPdfFileKeyPrefix) + "42", "pdf_file_42"},
+    };
+    const std::vector<std::pair<QString, const char*>> settingKeys = {
+        {kLocaleSettingKey, "tagoria_tagsmith_locale_v1"},
+        {QString(kFeedbackShownSettingPrefix) + "help", "last_feedback_shown_help"},
+        {kPendingImportSettingKey, "pending_import_data"},
+    };
+    {
+        KeyValueStore store(path);
+        for (const auto& [key, literal] : storeKeys)
+            ASSERT_TRUE(store.setJson(key, literal));
+        LocalSettings settings(path);
+        for (const auto& [key, literal] : settingKeys)
+            ASSERT_TRUE(settings.setValue(key, literal));
+    }
+    auto keysIn = [&](const char* sql) {
+        std::set<std::string> keys;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        while (statement && sqlite3_step(statement) == SQLITE_ROW)
+            keys.insert(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return keys;
+    };
+    std::set<std::string> expectedStore, expectedSettings;
+    for (const auto& entry : storeKeys)
+        expectedStore.insert(entry.second);
+    for (const auto& entry : settingKeys)
+        expectedSettings.insert(entry.second);
+    EXPECT_EQ(keysIn("SELECT key FROM keyval"), expectedStore);
+    EXPECT_EQ(keysIn("SELECT key FROM settings"), expectedSettings);
+}
+
 TEST(KeyValueStore, AFailedStepUndoesTheWholeWrite)
 {
     QTemporaryDir dir;
@@ -185,6 +242,117 @@ TEST(KeyValueStore, BrokenFileIsMovedAsideAndAFreshStoreWorks)
         EXPECT_EQ(LocalSettings(path).value("k"), QString("v"));
         EXPECT_EQ(asideFiles(dir).size(), 1);
     }
+}
+
+namespace {
+
+// Makes a file read-only even for root (who ignores permission bits): the immutable attribute.
+// Undone when the guard goes.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(QString path) : m_path(std::move(path))
+    {
+        QFile::setPermissions(m_path,
+                              QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        if (::geteuid() == 0)
+            m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
+    }
+    ~ReadOnlyFile()
+    {
+        if (m_immutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    // Whether writing the file is now refused to this process.
+    bool effective() const { return ::geteuid() != 0 || m_immutable; }
+
+private:
+    QString m_path;
+    bool m_immutable = false;
+};
+
+int linesContaining(const LogCapture& log, const QString& part)
+{
+    int n = 0;
+    for (const QString& line : log.lines())
+        n += line.contains(part) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// A store that cannot be written is not a broken one: it stays where it is, untouched, its
+// values are read, writes fail, and one warning says that changes will not be saved.
+TEST(KeyValueStore, ReadOnlyFileIsReadAndNeverMovedAside)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keyval-store.sqlite");
+    {
+        KeyValueStore store(path);
+        ASSERT_TRUE(store.setJson(kProductsKey, Json::array({Json{{"id", "1"}, {"name", "Tea"}}})));
+        ASSERT_TRUE(LocalSettings(path).setValue(kLocaleSettingKey, "de"));
+    }
+    ASSERT_FALSE(QFile::exists(path + "-wal")) << "closing should fold the WAL into the file";
+    const QByteArray before = fileBytes(path);
+    {
+        ReadOnlyFile readOnly(path);
+        if (!readOnly.effective())
+            GTEST_SKIP() << "chattr cannot make the file read-only for root here";
+        LogCapture log;
+        {
+            KeyValueStore store(path);
+            const auto rows = store.getJson(kProductsKey);
+            ASSERT_TRUE(rows && *rows) << qPrintable(log.joined());
+            EXPECT_EQ((**rows)[0]["name"], "Tea");
+            EXPECT_EQ(LocalSettings(path).value(kLocaleSettingKey), QString("de"));
+            EXPECT_FALSE(store.setJson(kProductsKey, Json::array()));
+            EXPECT_FALSE(store.writeAtomically([&] { return store.setJson("x", 1); }));
+            EXPECT_FALSE(LocalSettings(path).setValue(kLocaleSettingKey, "fr"));
+        }
+        EXPECT_EQ(linesContaining(log, "changes will not be saved"), 1) << qPrintable(log.joined());
+        EXPECT_FALSE(log.contains("started a fresh one")) << qPrintable(log.joined());
+    }
+    EXPECT_TRUE(asideFiles(dir).isEmpty());
+    EXPECT_TRUE(fileBytes(path) == before);
+}
+
+// Another running copy holding the write lock longer than a write may wait: this copy reads
+// the store, leaves it in place and says once that its changes will not be saved.
+TEST(KeyValueStore, StoreLockedByAnotherCopyIsReadAndNeverMovedAside)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keyval-store.sqlite");
+    {
+        KeyValueStore store(path);
+        ASSERT_TRUE(store.setJson(kProductsKey, Json::array({Json{{"id", "1"}, {"name", "Tea"}}})));
+    }
+    QProcess holder;
+    holder.start(QStringLiteral(TAGSMITH_STORE_WRITER), {path, QStringLiteral("hold")});
+    ASSERT_TRUE(holder.waitForStarted());
+    while (!holder.canReadLine())
+        ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().constData();
+    ASSERT_EQ(holder.readLine().trimmed(), "holding");
+    {
+        LogCapture log;
+        {
+            KeyValueStore store(path);
+            const auto rows = store.getJson(kProductsKey);
+            ASSERT_TRUE(rows && *rows) << qPrintable(log.joined());
+            EXPECT_EQ((**rows)[0]["name"], "Tea");
+            EXPECT_FALSE(store.setJson(kProductsKey, Json::array()));
+            EXPECT_FALSE(store.setJson(kMyTemplatesKey, Json::array()));
+        }
+        EXPECT_EQ(linesContaining(log, "changes will not be saved"), 1) << qPrintable(log.joined());
+        EXPECT_FALSE(log.contains("started a fresh one")) << qPrintable(log.joined());
+    }
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    EXPECT_EQ(holder.exitCode(), 0) << holder.readAllStandardError().constData();
+    EXPECT_TRUE(asideFiles(dir).isEmpty());
+    // The other copy's write and the earlier rows are both there.
+    KeyValueStore reopened(path);
+    EXPECT_EQ((**reopened.getJson(kProductsKey))[0]["name"], "Tea");
+    EXPECT_EQ(LocalSettings(path).value("held"), QString("yes"));
 }
 
 // A writer killed at an arbitrary moment of a burst of writes leaves a file that opens with

@@ -1,4 +1,5 @@
 #include "data/csv_reader.h"
+#include "data/text_decoding.h"
 
 #include "data_test_support.h"
 
@@ -139,4 +140,19 @@ TEST(CsvReader, OldMacLineEndsAreLines)
     const auto record = readCsv("name,price\rApple,1\rPear,2\r", CsvMode::Strict);
     ASSERT_TRUE(record.ok());
     EXPECT_EQ(cellTexts(*record), (std::vector<Cells>{{"Apple", "1"}, {"Pear", "2"}}));
+}
+
+// Bytes that are not UTF-8 (stray high bytes, overlong forms, surrogates, cut-off sequences)
+// are read as Windows-1252, whose five unassigned codes stay C1 controls.
+TEST(TextDecoding, InvalidUtf8IsReadAsWindows1252)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {QByteArray("\x80\x81\x8d\x9f"), QString::fromUtf16(u"\u20ac\u0081\u008d\u0178")},
+        {QByteArray("\xc0\xaf"), QString::fromUtf16(u"\u00c0\u00af")},
+        {QByteArray("\xed\xa0\x80"), QString::fromUtf16(u"\u00ed\u00a0\u20ac")},
+        {QByteArray("Caf\xc3"), QString::fromUtf16(u"Caf\u00c3")},
+        {QByteArray("Caf\xc3\xa9"), QString::fromUtf16(u"Caf\u00e9")},
+    };
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(QString::fromUtf8(utf8Text(bytes)), text) << bytes.toHex().constData();
 }

@@ -75,6 +75,12 @@ TEST(FinishImport, BuildsRowsByTheCellAndHeaderRules)
          {"a", "b", "c"},
          {std::string(""), std::monostate{}, std::string("0")},
          R"({"c":"0"})"},
+        // A no-break space after "Price" (copied from a web page) or an ideographic space before
+        // "Name" is white space like any other.
+        {"headers are trimmed of Unicode white space",
+         {"Price\u00a0", "\u3000Name", "\ufeffSKU\u2009"},
+         {std::string("1.50"), std::string("Tea"), std::string("T-1")},
+         R"({"Price":"1.50","Name":"Tea","SKU":"T-1","name":"Tea","sku":"T-1","price":"1.50"})"},
         {"headers are trimmed and empty ones dropped",
          {" Size ", "  ", ""},
          {std::string("L"), std::string("x"), std::string("y")},

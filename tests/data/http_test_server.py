@@ -2,6 +2,7 @@
 """A small HTTP server on 127.0.0.1 for the web-address and Google Sheets import tests.
 Prints "PORT <n>" once listening; serves until its standard input closes."""
 
+import json
 import sys
 import threading
 import time
@@ -15,12 +16,17 @@ RSS = b"""<?xml version="1.0"?><rss version="2.0" xmlns:media="http://search.yah
 SIGN_IN = b"""<!DOCTYPE html><html lang="en"><head><title>Sign in - Google Accounts</title></head>
 <body><form action="/signin"><input type="email" name="identifier"></form></body></html>"""
 
+# The numbers of data_test_support.h's kNumberTexts, as a JSON feed writes them.
+NUMBERS = [100000, 1000000, 20000000, 0.5, 9.99, 45292, 4006381333931, -250000, 0.000001, 1.5e-7, 1e21, 123456.789]
+
 # path -> (status, content type or None, body, extra headers)
 ROUTES = {
     "/products.csv": (200, "text/csv", b"Product Name,UPC,Retail Price\nApple,0001,1.50\nPear,0002,2\n", {}),
     "/list.json": (200, "application/json",
                    b'[{"name":"Apple","price":1.5,"tags":["a","b"],"stock":null,"big":12345678901234567},'
                    b'{"name":"Pear","price":2,"only_later":"x"}]', {}),
+    "/numbers.json": (200, "application/json",
+                      json.dumps([{"name": f"n{i}", "price": n} for i, n in enumerate(NUMBERS)]).encode(), {}),
     "/object.json": (200, "application/json", b'{"name":"Apple"}', {}),
     "/empty.json": (200, "application/json", b"[]", {}),
     "/bad.json": (200, "application/json", b"{oops", {}),

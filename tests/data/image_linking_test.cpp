@@ -121,3 +121,38 @@ TEST(ImageLinking, ImageColumnsComeFromTheDesignOrTheColumnNames)
     EXPECT_EQ(imageColumns(state.rows, bound), (Names{"photo"}));
     EXPECT_TRUE(imageColumns(rowsOf({R"({"id":"1","name":"n"})"}).rows, plain).empty());
 }
+
+// Pictures live while a row refers to them: copies share one set of bytes, and the bytes go
+// once no kept row list refers to them any more.
+TEST(ImageLinking, PicturesAreFreedWhenNoRowRefersToThem)
+{
+    auto image = [](const char* name, char fill) {
+        AttachedImage file;
+        file.name = QString::fromLatin1(name);
+        file.mediaType = QStringLiteral("image/png");
+        file.bytes = QByteArray(100'000, fill);
+        file.size = file.bytes.size();
+        return file;
+    };
+    auto rowWith = [](const char* id, const Json& attachment) {
+        return ProductRow{Json{{"id", id}, {"_imageFile", attachment}}};
+    };
+    releaseUnusedAttachedImages({});
+    ASSERT_EQ(attachedImagesHeld().first, 0u);
+    const Json apple = attachmentJson(image("apple.png", 'a'));
+    const Json pear = attachmentJson(image("pear.png", 'p'));
+    const ProductList current = {rowWith("1", apple), rowWith("2", apple), rowWith("3", pear)};
+    const ProductList earlier = {rowWith("1", apple)};
+    EXPECT_EQ(attachedImagesHeld(), (std::pair<std::size_t, qint64>{2, 200'000}));
+
+    EXPECT_EQ(releaseUnusedAttachedImages({&current, &earlier}), 0u);
+    const ProductList withoutPear = {current[0], current[1]};
+    EXPECT_EQ(releaseUnusedAttachedImages({&withoutPear, &earlier}), 1u);
+    EXPECT_EQ(attachedImagesHeld(), (std::pair<std::size_t, qint64>{1, 100'000}));
+    EXPECT_FALSE(attachedImageOf(current[2]));
+    ASSERT_TRUE(attachedImageOf(earlier[0]));
+    EXPECT_EQ(attachedImageOf(earlier[0])->bytes, QByteArray(100'000, 'a'));
+
+    EXPECT_EQ(releaseUnusedAttachedImages({}), 1u);
+    EXPECT_EQ(attachedImagesHeld().first, 0u);
+}

@@ -113,6 +113,16 @@ TEST_F(WebImport, ReadsEachFormatByAddressContentTypeOrLeadingAngle)
     EXPECT_FALSE((*json)[1].json.contains("only_later"));
 }
 
+// 100000 in a JSON feed is "100000" on the label, not "1e+05".
+TEST_F(WebImport, JsonNumbersKeepTheirPlainDecimalText)
+{
+    const auto rows = importFromUrlBlocking(url("/numbers.json"), settings());
+    ASSERT_TRUE(rows.ok()) << rows.error().message.toStdString();
+    ASSERT_EQ(rows->size(), std::size(kNumberTexts));
+    for (std::size_t i = 0; i < rows->size(); ++i)
+        EXPECT_EQ((*rows)[i].value("price"), kNumberTexts[i].text) << "n" << i;
+}
+
 TEST_F(WebImport, FailuresSayWhetherTheDocumentCameAtAll)
 {
     struct Case {

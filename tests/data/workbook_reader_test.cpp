@@ -41,6 +41,14 @@ TEST(WorkbookReader, ReadsStoredValuesOfTheFirstSheet)
          {"Product Name", "SKU", "Price", "Released", "Color", "Color_1", "In Stock", "Qty"},
          {{"Desk", "D-100", "1299", "45292", "Oak", "Brown", "true", "3"},
           {"Lamp", "4006381333931", "9.99", "45351.5", "White", none, "false", "0"}}},
+        // Small workbooks from spreadsheet libraries keep their stream in the compound file's
+        // mini stream: SheetJS's own BIFF8, and xlwt's records in SheetJS's container.
+        {"small_sheetjs.xls",
+         {"Product Name", "Price", "SKU"},
+         {{"Apple", "100000", "A-1"}, {"Pear", "9.99", "P-1"}}},
+        {"small_xlwt.xls",
+         {"Product Name", "Price", "SKU"},
+         {{"Apple", "100000", "A-1"}, {"Pear", "9.99", "P-1"}}},
         // Only the first sheet is read, and it is empty.
         {"empty_first_sheet.xlsx", {}, {}},
     };

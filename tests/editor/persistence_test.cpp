@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -36,7 +37,7 @@ Template design(const std::string& id, const std::string& name)
 // Every value the program writes into the "keyval" table of the file, in order, recorded by
 // a trigger inside the database itself.
 class WriteLog {
-  public:
+public:
     explicit WriteLog(const QString& path) : m_path(path.toUtf8())
     {
         KeyValueStore(path).getJson("open"); // the store creates its tables on first use
@@ -64,7 +65,7 @@ class WriteLog {
         return found;
     }
 
-  private:
+private:
     void exec(const char* sql)
     {
         sqlite3* db = nullptr;
@@ -429,4 +430,38 @@ TEST(Persistence, BackgroundRowWritesKeepTheirOrderAndAreWaitedForAtQuit)
     f.record(next);
     next.restore();
     EXPECT_EQ(f.events, (std::vector<std::string>{R"(rows [{"id":"last"}])", "load finished"}));
+}
+
+// Saved data that can only be read (another running copy holds the file's write lock) still
+// restores, and the user is told once that changes will not be saved.
+TEST(Persistence, ReadOnlyStoreRestoresAndSaysChangesWillNotBeSaved)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keyval-store.sqlite");
+    {
+        KeyValueStore store(path);
+        ASSERT_TRUE(store.setJson(kProductsKey, Json::parse(R"([{"id":"kept"}])")));
+    }
+    QProcess holder;
+    holder.start(QStringLiteral(TAGSMITH_STORE_WRITER), {path, QStringLiteral("hold")});
+    ASSERT_TRUE(holder.waitForStarted());
+    while (!holder.canReadLine())
+        ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().constData();
+    {
+        Fixture events; // only for recording; its own store stays unused
+        KeyValueStore store(path);
+        LocalSettings settings(path);
+        LogCapture log;
+        Persistence persistence(store, settings, nullptr, kShort);
+        events.record(persistence);
+        persistence.restore();
+        const std::vector<std::string> expected = {
+            R"(rows [{"id":"kept"}])",
+            "toast error editor.actions.toast_store_read_only Your saved data can only be read here: changes "
+            "will not be saved.",
+            "load finished"};
+        EXPECT_EQ(events.events, expected) << qPrintable(log.joined());
+    }
+    holder.closeWriteChannel();
+    EXPECT_TRUE(holder.waitForFinished(10000));
 }

@@ -31,6 +31,12 @@ TEST(BarcodeFormats, ValueComesFromTheRowThenStaticTextThenDefault)
     EXPECT_EQ(resolveBarcodeValue(unbound, nullptr), "STATIC");
     const ProductRow numeric{Json{{"id", "3"}, {"sku", 0}}};
     EXPECT_EQ(resolveBarcodeValue(bare, &numeric), "0");
+    // No-break and other Unicode spaces are as blank as ASCII ones, and are trimmed away.
+    const ProductRow unicodeBlank{Json{{"id", "4"}, {"sku", "\u00a0\u00a0\u3000"}}};
+    EXPECT_EQ(resolveBarcodeValue(unbound, &unicodeBlank), "STATIC");
+    EXPECT_EQ(normalizeBarcodeValue("code128", "\u00a0C-1\u2007\u202f"), "C-1");
+    // Bytes that are not text are never cut.
+    EXPECT_EQ(normalizeBarcodeValue("code128", "\xa0" "C-1\xc2"), "\xa0" "C-1\xc2");
 }
 
 TEST(BarcodeFormats, SsccNormalisation)

@@ -56,12 +56,14 @@ QString imageFilter()
 
 // --- Jobs ---
 
-void DataManagerPanel::runJob(const QString& label, std::function<Finish()> work, bool setsBusy)
+void DataManagerPanel::runJob(const QString& label, std::function<Finish()> work, bool setsBusy,
+                              std::shared_ptr<std::atomic_bool> cancelled)
 {
     if (m_job)
         return;
     auto* watcher = new QFutureWatcher<Finish>(this);
     m_job = watcher;
+    m_jobCancelled = std::move(cancelled);
     if (setsBusy)
         setBusy(true);
     m_workLabel->setText(label);
@@ -73,6 +75,7 @@ void DataManagerPanel::runJob(const QString& label, std::function<Finish()> work
             return; // cancelled: the result is dropped
         Finish finish = watcher->future().takeResult();
         m_job = nullptr;
+        m_jobCancelled.reset();
         m_workStrip->hide();
         m_view->setEnabled(true);
         if (setsBusy)
@@ -88,6 +91,9 @@ void DataManagerPanel::cancelWork()
 {
     if (!m_job)
         return;
+    if (m_jobCancelled)
+        m_jobCancelled->store(true);
+    m_jobCancelled.reset();
     m_job = nullptr;
     m_workStrip->hide();
     m_view->setEnabled(true);
@@ -129,19 +135,21 @@ DataManagerPanel::Finish DataManagerPanel::importFinisher(DataManagerPanel* pane
     };
 }
 
-void DataManagerPanel::runImport(const QString& label, std::function<Result<ProductList>()> read,
+void DataManagerPanel::runImport(const QString& label,
+                                 std::function<Result<ProductList>(const std::atomic_bool&)> read,
                                  std::function<bool(const Error&)> onError, std::function<void()> onSuccess,
                                  bool setsBusy)
 {
     const Template design = m_services.document.state().design();
     const QLocale locale(m_services.locale.locale());
+    auto cancelled = std::make_shared<std::atomic_bool>(false);
     runJob(
         label,
         [this, read = std::move(read), design, locale, onError = std::move(onError),
-         onSuccess = std::move(onSuccess)] {
-            return importFinisher(this, read(), design, locale, onError, onSuccess);
+         onSuccess = std::move(onSuccess), cancelled] {
+            return importFinisher(this, read(*cancelled), design, locale, onError, onSuccess);
         },
-        setsBusy);
+        setsBusy, cancelled);
 }
 
 // --- Sources ---
@@ -159,7 +167,7 @@ void DataManagerPanel::importFile(const QString& path)
 {
     const ImportLimits limits = m_settings.limits;
     runImport(uiText(m_services.locale, "product_list.reading_file", u"Reading the file..."),
-              [path, limits] { return importFromFile(path, limits); });
+              [path, limits](const std::atomic_bool&) { return importFromFile(path, limits); });
 }
 
 bool DataManagerPanel::canImportDrop(const QMimeData* mime)
@@ -219,7 +227,9 @@ void DataManagerPanel::buildDialogs()
         const ImportSettings settings = m_settings;
         runImport(
             uiText(m_services.locale, "product_list.import_url_downloading", u"Downloading..."),
-            [address, settings] { return importFromUrlBlocking(address, settings); },
+            [address, settings](const std::atomic_bool& cancelled) {
+                return importFromUrlBlocking(address, settings, &cancelled);
+            },
             [this](const Error& error) {
                 if (sameError(error, importMessage::emptyFile())) {
                     m_urlDialog->accept();
@@ -238,7 +248,9 @@ void DataManagerPanel::buildDialogs()
         const ImportSettings settings = m_settings;
         runImport(
             uiText(m_services.locale, "product_list.google_sheets_fetching", u"Fetching..."),
-            [address, settings] { return importFromGoogleSheetBlocking(address, settings); },
+            [address, settings](const std::atomic_bool& cancelled) {
+                return importFromGoogleSheetBlocking(address, settings, &cancelled);
+            },
             [this](const Error& error) {
                 if (!sameError(error, importMessage::googleSheetFetchFailed()))
                     return false;
@@ -262,7 +274,7 @@ void DataManagerPanel::buildDialogs()
         m_pasteDialog->showProblem(QString());
         runImport(
             uiText(m_services.locale, "product_list.paste_csv_importing", u"Importing..."),
-            [text, limits] { return importPastedCsv(text, limits); },
+            [text, limits](const std::atomic_bool&) { return importPastedCsv(text, limits); },
             [this](const Error& error) {
                 if (sameError(error, importMessage::emptyFile()))
                     m_pasteDialog->accept();

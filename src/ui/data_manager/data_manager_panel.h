@@ -9,7 +9,9 @@
 #include <QFutureWatcher>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -148,13 +150,15 @@ private:
     void setBusy(bool busy);
 
     // Runs `work` on a worker thread; its returned step is applied here unless cancelled.
-    void runJob(const QString& label, std::function<Finish()> work, bool setsBusy = false);
+    // Cancelling sets `cancelled`, for work that can stop early (a download).
+    void runJob(const QString& label, std::function<Finish()> work, bool setsBusy = false,
+                std::shared_ptr<std::atomic_bool> cancelled = {});
     // The import result applied: rows, columns, page 1, toast. Built on the worker. `onError`
     // returns true when it told the user itself.
     static Finish importFinisher(DataManagerPanel* panel, Result<ProductList> rows, Template design,
                                  QLocale locale, std::function<bool(const Error&)> onError,
                                  std::function<void()> onSuccess);
-    void runImport(const QString& label, std::function<Result<ProductList>()> read,
+    void runImport(const QString& label, std::function<Result<ProductList>(const std::atomic_bool& cancelled)> read,
                    std::function<bool(const Error&)> onError = {}, std::function<void()> onSuccess = {},
                    bool setsBusy = false);
 
@@ -163,6 +167,7 @@ private:
     DataManagerState m_grid; // rows and selected row live in the editor
     bool m_busy = false;
     QFutureWatcher<Finish>* m_job = nullptr;
+    std::shared_ptr<std::atomic_bool> m_jobCancelled;
     const GridColumns* m_pendingColumns = nullptr; // columns a worker made for the next list
 
     QLabel* m_title;

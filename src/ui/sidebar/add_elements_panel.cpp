@@ -186,8 +186,14 @@ void AddElementsPanel::refreshColumns()
     m_suggested->setEnabled(canAddSuggestedLayout(state.design(), state.products()));
     m_chips->setVisible(!columns.empty());
 
+    // A chip's own click lands here (placing a column changes the design): delete the old
+    // chips once their handlers have returned.
     while (QLayoutItem* item = m_chipGrid->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->setObjectName(QString());
+            old->deleteLater();
+        }
         delete item;
     }
     const QString placeTip =

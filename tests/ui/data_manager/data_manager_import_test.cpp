@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 namespace tagsmith::ui::testing {
 namespace {
@@ -107,10 +108,7 @@ TEST_F(DataManagerImport, ADroppedSpreadsheetImports)
     EXPECT_FALSE(refused.isAccepted());
 }
 
-// Disabled: the panel is released at once, but the worker's download cannot be interrupted yet
-// and runs on until its 30 s no-answer limit, which holds up the program's exit (and this test
-// program's) that long. Enable it once a download takes a cancel check.
-TEST_F(DataManagerImport, DISABLED_CancellingAnImportKeepsTheRows)
+TEST_F(DataManagerImport, CancellingAnImportKeepsTheRows)
 {
     setNumberedRows(2);
     const ProductList before = rows();
@@ -131,6 +129,9 @@ TEST_F(DataManagerImport, DISABLED_CancellingAnImportKeepsTheRows)
     EXPECT_FALSE(panel->isWorking());
     EXPECT_EQ(rowsToJson(rows()), rowsToJson(before));
     EXPECT_EQ(dialog->importButton()->text(), QStringLiteral("Import"));
+    // The download stops too: the worker is free at once, not after the 30 s no-answer limit
+    // (which would hold up the program's exit as long).
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
 }
 
 TEST_F(DataManagerImport, WebAddressImportsAndFailuresKeepTheDialogOpen)

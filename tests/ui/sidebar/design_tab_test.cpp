@@ -123,7 +123,7 @@ TEST_F(DesignTabTest, EachPanelKindIsAddedWithItsDefaultsAsOneUndoStep)
     EXPECT_EQ(undoSteps(), before);
 }
 
-TEST_F(DesignTabTest, DISABLED_AColumnChipPlacesItsGuessedKindAndASecondClickSelectsIt)
+TEST_F(DesignTabTest, AColumnChipPlacesItsGuessedKindAndASecondClickSelectsIt)
 {
     setRows(Json::array(
         {{{"id", "r1"}, {"name", "Tea"}, {"sku", "400638133393"}, {"website", "https://example.com"}}}));

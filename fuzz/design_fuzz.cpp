@@ -1,0 +1,18 @@
+// The design-file loader and what reading a design's fields does with a hostile record.
+#include "catalog/design_file.h"
+#include "fuzz_limits.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace tagsmith;
+    const auto design = parseDesignFile(fuzz::bytesOf(data, size), QStringLiteral("input.json"));
+    if (!design)
+        return 0;
+    (void)design->width();
+    (void)design->height();
+    (void)design->elements();
+    (void)design->background();
+    (void)design->suggestedLayout();
+    (void)design->isTent();
+    return 0;
+}

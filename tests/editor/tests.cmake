@@ -1,0 +1,3 @@
+# The store writer of the core tests plays another running copy holding the store's lock.
+add_dependencies(editor_tests store_writer)
+target_compile_definitions(editor_tests PRIVATE TAGSMITH_STORE_WRITER="$<TARGET_FILE:store_writer>")
