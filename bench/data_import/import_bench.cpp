@@ -74,7 +74,7 @@ int main(int argc, char** argv)
     std::printf("%-14s rows %zu  keys/row %zu  time %.3f s (cpu %.3f s)  file %.1f MB  peak added %.1f MB "
                 "(%.1fx file)  rows hold %.1f MB\n",
                 qPrintable(QFileInfo(path).fileName()), rows->size(),
-                rows->empty() ? std::size_t(0) : rows->front().json.size(), seconds, cpu, megabytes, added,
+                rows->empty() ? std::size_t(0) : rows->front().size(), seconds, cpu, megabytes, added,
                 added / megabytes, heldMb);
     return 0;
 }

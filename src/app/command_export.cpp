@@ -158,6 +158,8 @@ int runExport(const QStringList& args)
 
     PdfExportRequest request;
     request.products = buildPrintList(rows, copies);
+    // The print list holds its own copy of every row.
+    ProductList().swap(rows);
     request.options.templateId = sized.id();
     request.options.customTemplate = sized;
     request.options.paper = settings;
@@ -171,18 +173,19 @@ int runExport(const QStringList& args)
             std::fflush(stderr);
         };
     }
+    // Written beside the target as it is made and renamed into place: a failure never leaves
+    // a partial PDF, and a long run is never held in memory whole.
+    QSaveFile file(options.output);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(1, QStringLiteral("cannot write '%1': %2").arg(options.output, file.errorString()));
+    request.output = &file;
     const auto labelCount = static_cast<qsizetype>(request.products.size());
     const auto pdf = generatePriceTagPDF(request);
     if (showProgress)
         std::fputs("\r                    \r", stderr);
     if (!pdf)
         return fail(1, pdf.error().message);
-
-    // Written beside the target and renamed into place: a failure never leaves a partial PDF.
-    QSaveFile file(options.output);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(1, QStringLiteral("cannot write '%1': %2").arg(options.output, file.errorString()));
-    if (file.write(pdf->bytes) != pdf->bytes.size() || !file.commit())
+    if (!file.commit())
         return fail(1, QStringLiteral("cannot write '%1': %2").arg(options.output, file.errorString()));
 
     if (pdf->picturesLeftOut > 0)

@@ -28,7 +28,7 @@ ProductRow thumbnailRowFor(const Template& design, const ProductRow* row)
 {
     if (design.id().rfind("barcode-", 0) == 0) {
         ProductRow mock = sampleProductRow();
-        mock.json["id"] = kMockRowId;
+        mock.setText("id", kMockRowId);
         return mock;
     }
     return row ? *row : sampleProductRow();

@@ -115,16 +115,6 @@ Template Template::merged(const Json& changes) const
     return Template(mergeShallow(json(), changes));
 }
 
-std::optional<std::string> ProductRow::value(std::string_view key) const
-{
-    if (!json.is_object())
-        return std::nullopt;
-    const auto it = json.find(key);
-    if (it == json.end())
-        return std::nullopt;
-    return scalarText(*it);
-}
-
 std::string elementTextValue(const TemplateElement& element, const ProductRow* row)
 {
     if (const auto field = element.field(); field && row) {
@@ -145,9 +135,10 @@ ProductList rowsFromJson(const Json& list)
     if (!list.is_array())
         return rows;
     rows.reserve(list.size());
+    RowListBuilder builder;
     for (const auto& r : list)
         if (r.is_object())
-            rows.push_back(ProductRow{r});
+            rows.push_back(builder.row(r));
     return rows;
 }
 
@@ -155,7 +146,7 @@ Json rowsToJson(const ProductList& rows)
 {
     Json list = Json::array();
     for (const auto& r : rows)
-        list.push_back(r.json);
+        list.push_back(r.toJson());
     return list;
 }
 

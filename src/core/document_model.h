@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/product_row.h"
 
 #include <memory>
 #include <optional>
@@ -150,15 +151,6 @@ private:
     std::shared_ptr<const Json> m_json;
 };
 
-struct ProductRow {
-    Json json = Json::object();
-
-    std::string id() const { return textOr(json, "id"); }
-    // A value as text (numbers in their shortest form); none when absent or not a scalar.
-    std::optional<std::string> value(std::string_view key) const;
-};
-
-using ProductList = std::vector<ProductRow>;
 
 struct SheetLayout {
     Paper paper = letterPaper();
@@ -173,6 +165,8 @@ std::string elementTextValue(const TemplateElement& element, const ProductRow* r
 // Keys starting with "_" are internal (`_label_no`, `_imageFile`) and never columns.
 bool isInternalKey(std::string_view key);
 
+// Rows from a stored list (one key table for all of them) and back, each row's fields and
+// values as they were.
 ProductList rowsFromJson(const Json& list);
 Json rowsToJson(const ProductList& rows);
 

@@ -19,11 +19,6 @@ bool containsAny(const std::string& text, std::initializer_list<std::string_view
                        [&](std::string_view word) { return text.find(word) != std::string::npos; });
 }
 
-bool isScalar(const Json& value)
-{
-    return value.is_string() || value.is_number() || value.is_boolean();
-}
-
 // Sorts keys by a rank, then in the locale's alphabetical order; equal keys keep their order.
 template <typename Rank> void sortColumns(std::vector<std::string>& columns, const QLocale& locale, Rank rank)
 {
@@ -131,9 +126,9 @@ std::vector<std::string> gridColumns(const ProductList& rows, const Template& de
     } else {
         std::unordered_set<std::string> seen;
         for (const auto& row : rows)
-            for (const auto& item : row.json.items())
-                if (seen.insert(item.key()).second)
-                    columns.push_back(item.key());
+            for (const RowField& field : row)
+                if (seen.insert(std::string(field.key())).second)
+                    columns.emplace_back(field.key());
     }
     std::erase_if(columns, [](const std::string& key) { return key == "id" || isInternalKey(key); });
     sortColumns(columns, locale, [](const std::string& key) {
@@ -205,10 +200,10 @@ std::vector<std::string> bindableColumns(const ProductList& rows, const Template
     std::vector<std::string> columns = boundFieldsOf(design);
     std::unordered_set<std::string> seen(columns.begin(), columns.end());
     for (const auto& row : rows)
-        for (const auto& item : row.json.items())
-            if (item.key() != "id" && !isInternalKey(item.key()) && isScalar(item.value()) &&
-                seen.insert(item.key()).second)
-                columns.push_back(item.key());
+        for (const RowField& field : row)
+            if (field.key() != "id" && !isInternalKey(field.key()) && field.isScalar() &&
+                seen.insert(std::string(field.key())).second)
+                columns.emplace_back(field.key());
     sortColumns(columns, locale, [](const std::string& key) { return columnRank(key); });
     return columns;
 }

@@ -23,13 +23,6 @@ std::string lowerAscii(std::string_view text)
     return result;
 }
 
-Json textJson(CellValue&& cell)
-{
-    if (auto* text = std::get_if<std::string>(&cell))
-        return Json(std::move(*text));
-    return Json(cellText(cell).value_or(std::string()));
-}
-
 } // namespace
 
 const std::array<CanonicalField, 3>& CANONICAL_FIELD_SYNONYMS()
@@ -106,46 +99,59 @@ Result<ProductList> finishImport(ImportRecord record)
         canonical.push_back(std::move(c));
     }
 
+    // Every row of the import shares one key table: "id", the columns' keys, the canonical keys.
+    RowListBuilder builder;
+    const std::uint32_t idKey = builder.key("id");
+    std::vector<std::uint32_t> keyNumbers;
+    keyNumbers.reserve(keys.size());
+    for (const auto& key : keys)
+        keyNumbers.push_back(builder.key(key));
+    std::vector<std::uint32_t> canonicalNumbers;
+    for (const auto& c : canonical)
+        canonicalNumbers.push_back(builder.key(c.key));
+
     ProductList rows;
     rows.reserve(record.records.size());
-    std::vector<int> slot(keys.size());
+    std::vector<int> cellOfKey(keys.size(), -1); // the column whose cell a key shows
+    std::vector<int> keyOrder;                   // keys in the order they first hold a value
+    std::string scratch;
+    const auto cellView = [&scratch](const CellValue& cell) -> std::string_view {
+        if (const auto* text = std::get_if<std::string>(&cell))
+            return *text;
+        scratch = cellText(cell).value_or(std::string());
+        return scratch;
+    };
     for (auto& cells : record.records) {
-        Json row = Json::object();
-        // The record's entries in order; keys are known to be distinct, so they are appended
-        // directly, with room for all of them up front.
-        auto& entries = static_cast<Json::object_t::Container&>(row.get_ref<Json::object_t&>());
-        entries.reserve(keys.size() + 1 + canonical.size());
-        entries.emplace_back("id", newRowId());
-        std::fill(slot.begin(), slot.end(), -1);
-        // The canonical values are read before the cells are moved into the row.
-        std::vector<std::optional<std::string>> canonicalValues;
-        for (const auto& c : canonical)
-            canonicalValues.push_back(c.column && *c.column < cells.size() ? cellText(cells[*c.column])
-                                                                           : std::nullopt);
-
+        std::fill(cellOfKey.begin(), cellOfKey.end(), -1);
+        keyOrder.clear();
         for (std::size_t i = 0; i < keyOfColumn.size() && i < cells.size(); ++i) {
-            CellValue& cell = cells[i];
             const int key = keyOfColumn[i];
+            const CellValue& cell = cells[i];
             if (key < 0 || std::holds_alternative<std::monostate>(cell))
                 continue;
             if (const auto* text = std::get_if<std::string>(&cell); text && text->empty())
                 continue;
-            Json value = textJson(std::move(cell));
-            if (slot[std::size_t(key)] < 0) {
-                slot[std::size_t(key)] = int(entries.size());
-                entries.emplace_back(keys[std::size_t(key)], std::move(value));
-            } else {
-                entries[std::size_t(slot[std::size_t(key)])].second = std::move(value);
-            }
+            // Columns sharing a key: the later non-empty cell wins, at the first one's place.
+            if (cellOfKey[std::size_t(key)] < 0)
+                keyOrder.push_back(key);
+            cellOfKey[std::size_t(key)] = int(i);
         }
+        builder.addText(idKey, newRowId());
+        for (const int key : keyOrder)
+            builder.addText(keyNumbers[std::size_t(key)], cellView(cells[std::size_t(cellOfKey[std::size_t(key)])]));
         for (std::size_t c = 0; c < canonical.size(); ++c) {
             // Values in the row are never empty, so a key that is there has a value.
-            if (canonical[c].keyId >= 0 && slot[std::size_t(canonical[c].keyId)] >= 0)
+            if (canonical[c].keyId >= 0 && cellOfKey[std::size_t(canonical[c].keyId)] >= 0)
                 continue;
-            if (canonicalValues[c] && !canonicalValues[c]->empty())
-                entries.emplace_back(canonical[c].key, std::move(*canonicalValues[c]));
+            if (!canonical[c].column || *canonical[c].column >= cells.size())
+                continue;
+            const CellValue& cell = cells[*canonical[c].column];
+            if (std::holds_alternative<std::monostate>(cell))
+                continue;
+            if (const std::string_view text = cellView(cell); !text.empty())
+                builder.addText(canonicalNumbers[c], text);
         }
-        rows.push_back(ProductRow{std::move(row)});
+        rows.push_back(builder.finishRow());
         // Free each record as soon as its row exists: a large import never holds both in full.
         cells = {};
     }

@@ -93,17 +93,18 @@ Json attachmentJson(const AttachedImage& image)
 
 std::optional<AttachedImage> attachedImageOf(const ProductRow& row)
 {
-    const auto it = row.json.find("_imageFile");
-    if (it == row.json.end() || !it->is_object())
+    const auto attached = row.get("_imageFile");
+    if (!attached || !attached->is_object())
         return std::nullopt;
-    auto bytes = AttachedBytes::instance().find(textOr(*it, "handle"));
+    const Json& record = *attached;
+    auto bytes = AttachedBytes::instance().find(textOr(record, "handle"));
     if (!bytes)
         return std::nullopt;
     AttachedImage image;
-    image.name = QString::fromStdString(textOr(*it, "name"));
-    image.size = qint64(numberOr(*it, "size", double(bytes->size())));
-    image.lastModified = QDateTime::fromMSecsSinceEpoch(qint64(numberOr(*it, "lastModified", 0)));
-    image.mediaType = QString::fromStdString(textOr(*it, "type"));
+    image.name = QString::fromStdString(textOr(record, "name"));
+    image.size = qint64(numberOr(record, "size", double(bytes->size())));
+    image.lastModified = QDateTime::fromMSecsSinceEpoch(qint64(numberOr(record, "lastModified", 0)));
+    image.mediaType = QString::fromStdString(textOr(record, "type"));
     image.bytes = std::move(*bytes);
     return image;
 }
@@ -115,9 +116,8 @@ std::size_t releaseUnusedAttachedImages(std::initializer_list<const ProductList*
         if (!rows)
             continue;
         for (const ProductRow& row : *rows) {
-            const auto it = row.json.find("_imageFile");
-            if (it != row.json.end() && it->is_object())
-                used.insert(textOr(*it, "handle"));
+            if (const std::optional<Json> file = row.get("_imageFile"); file && file->is_object())
+                used.insert(textOr(*file, "handle"));
         }
     }
     return AttachedBytes::instance().releaseAllBut(used);
@@ -153,10 +153,10 @@ std::optional<Result<DataChange>> linkImagesByFileName(DataManagerState state,
     int linked = 0;
     for (auto& row : rows) {
         std::optional<std::size_t> match;
-        for (const auto& item : row.json.items()) {
-            if (item.key() == "id" || isInternalKey(item.key()))
+        for (const RowField& field : row) {
+            if (field.key() == "id" || isInternalKey(field.key()))
                 continue;
-            const auto text = scalarText(item.value());
+            const auto text = field.text();
             if (!text || text->empty())
                 continue;
             const QString key = QString::fromStdString(*text).toLower().trimmed();
@@ -169,7 +169,7 @@ std::optional<Result<DataChange>> linkImagesByFileName(DataManagerState state,
             continue;
         if (!attachments[*match])
             attachments[*match] = attachmentJson(files[*match]);
-        row.json["_imageFile"] = *attachments[*match];
+        row.set("_imageFile", *attachments[*match]);
         ++linked;
     }
     if (linked == 0)

@@ -44,11 +44,11 @@ std::optional<DataChange> expandByQuantity(DataManagerState state, const std::st
             // Copies share everything the row holds, an attached picture included.
             ProductRow copy = row;
             if (k > 1)
-                copy.json["id"] = newRowId();
+                copy.setText("id", newRowId());
             if (count > 1)
-                copy.json["_label_no"] = std::to_string(k) + "/" + std::to_string(count);
+                copy.setText("_label_no", std::to_string(k) + "/" + std::to_string(count));
             else
-                copy.json.erase("_label_no");
+                copy.erase("_label_no");
             expanded.push_back(std::move(copy));
         }
         if (int(expanded.size()) >= MAX_EXPANDED_LABELS)

@@ -183,7 +183,7 @@ std::optional<DataManagerState> commitCell(DataManagerState state, const std::st
     if (it == state.rows.end() || it->value(column).value_or(std::string()) == text)
         return std::nullopt;
     ProductList rows = state.rows;
-    rows[std::size_t(it - state.rows.begin())].json[column] = text;
+    rows[std::size_t(it - state.rows.begin())].setText(column, text);
     return replaceRows(std::move(state), std::move(rows));
 }
 
@@ -226,7 +226,7 @@ DataChange setColumnValue(DataManagerState state, const std::string& column, con
 {
     ProductList rows = state.rows;
     for (auto& row : rows)
-        row.json[column] = text;
+        row.setText(column, text);
     return {replaceRows(std::move(state), std::move(rows)),
             Toast{ToastKind::Success, UiText{{}, QStringLiteral("Updated all rows")}}};
 }
@@ -249,7 +249,7 @@ DataChange deleteColumn(DataManagerState state, const std::string& column)
 {
     ProductList rows = state.rows;
     for (auto& row : rows)
-        row.json.erase(column);
+        row.erase(column);
     return {
         replaceRows(std::move(state), std::move(rows)),
         Toast{ToastKind::Success, productListText("toast_column_deleted", QStringLiteral("Column deleted"))}};

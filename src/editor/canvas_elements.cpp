@@ -288,11 +288,12 @@ std::string sanitizeFieldName(const std::string& typed)
 std::vector<std::string> quickEditFieldKeys(const ProductRow& row)
 {
     std::vector<std::string> keys{"guestName", "tableNo"};
-    if (row.json.is_object())
-        for (const auto& [key, value] : row.json.items())
-            if (key != "id" && !isInternalKey(key) && !value.is_object() &&
-                std::find(keys.begin(), keys.end(), key) == keys.end())
-                keys.push_back(key);
+    for (const RowField& field : row) {
+        const std::string key(field.key());
+        const bool isRecord = field.kind() == RowField::Kind::Container && field.json().is_object();
+        if (key != "id" && !isInternalKey(key) && !isRecord && std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    }
     return keys;
 }
 

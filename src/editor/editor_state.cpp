@@ -8,12 +8,9 @@ namespace {
 
 std::optional<std::string> firstRowId(const ProductList& rows)
 {
-    if (rows.empty() || !rows.front().json.is_object())
+    if (rows.empty())
         return std::nullopt;
-    const auto it = rows.front().json.find("id");
-    if (it == rows.front().json.end())
-        return std::nullopt;
-    return scalarText(*it);
+    return rows.front().value("id");
 }
 
 bool sameLayoutInputs(const EditorState& a, const EditorState& b)

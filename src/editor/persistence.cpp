@@ -50,9 +50,8 @@ Json rowsForStorage(const ProductList& rows)
 {
     Json list = Json::array();
     for (const ProductRow& row : rows) {
-        Json stored = row.json;
-        if (stored.is_object())
-            stored.erase("_imageFile");
+        Json stored = row.toJson();
+        stored.erase("_imageFile");
         list.push_back(std::move(stored));
     }
     return list;

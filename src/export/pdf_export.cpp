@@ -7,10 +7,12 @@
 #include "render/picture_cache.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryFile>
 
 #include <QThread>
 #include <QThreadPool>
@@ -75,11 +77,9 @@ constexpr int kMinPagesPerPart = 8;
 
 // Draws pages [firstPage, lastPage) into one writer document. `onLabel` runs after each label.
 Status drawPart(const SheetPageContent& content, std::int64_t firstPage, std::int64_t lastPage,
-                QByteArray& out, const std::function<bool()>& stopped, const std::function<void()>& onLabel)
+                QIODevice& out, const std::function<bool()>& stopped, const std::function<void()>& onLabel)
 {
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
+    QPdfWriter writer(&out);
     writer.setPageLayout(exactPageLayout(content.geometry.pageMm));
     QPainter painter(&writer);
     if (!painter.isActive())
@@ -178,7 +178,16 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
     // parts run on a pool of this export's own, so a busy global pool never holds them up.
     const int partCount =
         std::clamp(pageCount / kMinPagesPerPart, 1, std::max(1, QThread::idealThreadCount()));
-    std::vector<QByteArray> parts(static_cast<size_t>(partCount));
+    // Each part is written to a temporary file as it is drawn: the writer keeps only the page
+    // being drawn, so a run of many thousand pages holds neither its parts nor the result.
+    std::vector<std::unique_ptr<QTemporaryFile>> parts;
+    for (int part = 0; part < partCount; ++part) {
+        auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tagsmith-export-XXXXXX.pdf"));
+        if (!file->open())
+            return exportError(kExportFailed, QStringLiteral("Could not create a temporary file: %1")
+                                                  .arg(file->errorString()));
+        parts.push_back(std::move(file));
+    }
     std::vector<Status> statuses(static_cast<size_t>(partCount), Status(Done{}));
     std::atomic<bool> stop = false;
     const auto stopped = [&] { return stop.load(std::memory_order_relaxed); };
@@ -192,7 +201,7 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
             const auto index = static_cast<size_t>(part);
             statuses[index] =
                 drawPart(content, std::int64_t(pageCount) * part / partCount,
-                         std::int64_t(pageCount) * (part + 1) / partCount, parts[index], stopped, labelDone);
+                         std::int64_t(pageCount) * (part + 1) / partCount, *parts[index], stopped, labelDone);
             partProgress.partFinished();
         });
     }
@@ -215,13 +224,25 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
             return exportError(kExportFailed, status.error().message);
     }
 
-    auto finished = assemblePrintDocument(parts, content.geometry.pageMm);
-    parts.clear();
-    if (!finished)
-        return exportError(kExportFailed, finished.error().message);
+    std::vector<QString> partFiles;
+    for (auto& part : parts) {
+        if (!part->flush())
+            return exportError(kExportFailed, QStringLiteral("Could not write a temporary file: %1")
+                                                  .arg(part->errorString()));
+        if (part->size() > 0)
+            partFiles.push_back(part->fileName());
+    }
     PdfExport result;
-    result.bytes = std::move(finished).value();
-    result.fileSize = result.bytes.size();
+    QBuffer memory(&result.bytes);
+    QIODevice* output = request.output;
+    if (!output) {
+        memory.open(QIODevice::WriteOnly);
+        output = &memory;
+    }
+    const qint64 start = output->pos();
+    if (const Status finished = assemblePrintDocument(partFiles, content.geometry.pageMm, *output); !finished)
+        return exportError(kExportFailed, finished.error().message);
+    result.fileSize = output->pos() - start;
     result.pageCount = pageCount;
     result.picturesLeftOut = preloaded.leftOut;
     progress.report(100);

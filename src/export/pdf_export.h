@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 
+class QIODevice;
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,10 +43,13 @@ struct PdfExportRequest {
     // not arrived by then are left out of the labels (PdfExport::picturesLeftOut). 0: no
     // overall bound, only each picture's own limits.
     int pictureBudgetMs = kDefaultPictureBudgetMs;
+    // Where the document goes as it is finished; none: into PdfExport::bytes. A long run
+    // written to a file is never held in memory whole.
+    QIODevice* output = nullptr;
 };
 
 struct PdfExport {
-    QByteArray bytes;
+    QByteArray bytes; // empty when the request named an output device
     qint64 fileSize = 0;
     int pageCount = 0;
     int picturesLeftOut = 0; // pictures that had not loaded when the picture budget ran out

@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QSizeF>
+#include <QString>
+
+class QIODevice;
 
 #include <vector>
 
@@ -22,5 +25,9 @@ Result<QByteArray> fixPageBoxesForPrinting(const QByteArray& pdf, QSizeF pageSiz
 // The same for a document written in parts (one per drawing thread): the pages of every part,
 // in order, in one document with exact page boxes and the print-scaling preference.
 Result<QByteArray> assemblePrintDocument(const std::vector<QByteArray>& parts, QSizeF pageSizeMm);
+
+// The same for parts written to files, with the result written to `out` as it is made: a
+// document of many thousand pages is never held in memory, neither in parts nor whole.
+Status assemblePrintDocument(const std::vector<QString>& partFiles, QSizeF pageSizeMm, QIODevice& out);
 
 } // namespace tagsmith

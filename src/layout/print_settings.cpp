@@ -18,11 +18,8 @@ int copiesBound(std::int64_t rowCount)
 
 std::string rowIdOrIndex(const ProductRow& row, std::size_t index)
 {
-    if (row.json.is_object()) {
-        if (const auto it = row.json.find("id"); it != row.json.end())
-            if (auto id = scalarText(*it); id && !id->empty())
-                return *id;
-    }
+    if (auto id = row.value("id"); id && !id->empty())
+        return *id;
     return "product-" + std::to_string(index);
 }
 
@@ -80,9 +77,7 @@ ProductList buildPrintList(const ProductList& rows, int copies)
         const std::string base = rowIdOrIndex(rows[index], index) + "-print-copy-";
         for (int i = 0; i < n; ++i) {
             ProductRow entry = rows[index];
-            if (!entry.json.is_object())
-                entry.json = Json::object();
-            entry.json["id"] = base + std::to_string(i);
+            entry.setText("id", base + std::to_string(i));
             list.push_back(std::move(entry));
         }
     }

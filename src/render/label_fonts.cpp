@@ -8,6 +8,13 @@
 #include <cmath>
 #include <mutex>
 
+// The fonts' resource is an object file of its own in the static render library; naming its
+// initializer links it in. Q_INIT_RESOURCE works only outside a namespace.
+static void initFontResource()
+{
+    Q_INIT_RESOURCE(label_fonts);
+}
+
 namespace tagsmith {
 
 namespace {
@@ -94,6 +101,7 @@ int registerBundledFonts()
     static std::once_flag once;
     static int registered = 0;
     std::call_once(once, [] {
+        initFontResource();
         QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf"), QStringLiteral("*.otf")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {

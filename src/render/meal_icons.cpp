@@ -15,12 +15,10 @@ const std::vector<std::string>& mealIconNamesAvailable()
 std::vector<std::string> mealIconNames(const ProductRow& row)
 {
     std::vector<std::string> names;
-    if (!row.json.is_object())
+    const auto meals = row.get("meals");
+    if (!meals || !meals->is_array())
         return names;
-    const auto it = row.json.find("meals");
-    if (it == row.json.end() || !it->is_array())
-        return names;
-    for (const auto& v : *it) {
+    for (const auto& v : *meals) {
         if (!v.is_string())
             continue;
         const auto name = v.get<std::string>();

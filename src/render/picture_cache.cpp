@@ -186,16 +186,14 @@ bool isImageAddress(const std::string& value)
 
 QString attachedImageAddress(const ProductRow& row)
 {
-    if (!row.json.is_object())
-        return {};
-    const auto it = row.json.find("_imageFile");
-    if (it == row.json.end())
+    const auto attached = row.get("_imageFile");
+    if (!attached)
         return {};
     std::string path;
-    if (it->is_string())
-        path = it->get<std::string>();
-    else if (it->is_object())
-        path = textOr(*it, "path");
+    if (attached->is_string())
+        path = attached->get<std::string>();
+    else if (attached->is_object())
+        path = textOr(*attached, "path");
     if (path.empty())
         return {};
     if (isImageAddress(path) && path.front() != '/')

@@ -16,14 +16,14 @@ namespace {
 std::vector<std::string> keysOf(const ProductRow& row)
 {
     std::vector<std::string> keys;
-    for (const auto& item : row.json.items())
-        keys.push_back(item.key());
+    for (const RowField& field : row)
+        keys.emplace_back(field.key());
     return keys;
 }
 
 Json withoutId(const ProductRow& row)
 {
-    Json copy = row.json;
+    Json copy = row.toJson();
     copy.erase("id");
     return copy;
 }
@@ -161,7 +161,7 @@ TEST(PastedCsv, IsReadStrictlyWhileTheSameFileImports)
     const auto file = importFromFile(dataFixture("missing_field.csv"));
     ASSERT_TRUE(file.ok());
     ASSERT_EQ(file->size(), 3u);
-    EXPECT_FALSE((*file)[1].json.contains("price"));
+    EXPECT_FALSE((*file)[1].contains("price"));
 
     struct Case {
         QString text;

@@ -119,7 +119,7 @@ TEST(QuantityExpansion, StopsOnceTheListHoldsFiveThousand)
     const auto change = expandByQuantity(sixty, "qty", true);
     ASSERT_EQ(change->state.rows.size(), 5000u);
     EXPECT_EQ(change->state.rows.back().value("_label_no"), "100/100");
-    EXPECT_EQ(change->state.rows.back().json["qty"], "100");
+    EXPECT_EQ(change->state.rows.back().value("qty"), "100");
 
     // A row of 100 added at 4999 still lands whole: 5099 rows.
     DataManagerState edge;
@@ -154,7 +154,7 @@ TEST(QuantityExpansion, ResetGoesBackToTheListBeforeTheLastExpansion)
 TEST(QuantityExpansion, CopiesShareTheAttachedPicture)
 {
     DataManagerState state = quantities({"3"});
-    state.rows[0].json["sku"] = "A1";
+    state.rows[0].setText("sku", "A1");
     AttachedImage picture;
     picture.name = QStringLiteral("a1.png");
     picture.bytes = "picture bytes";
@@ -241,7 +241,7 @@ TEST(RowOperations, AddItemFillsTheGridColumnsWithDefaults)
 {
     const auto empty = addItem(DataManagerState{}, boundTo({"name", "quantity"}));
     ASSERT_EQ(empty.rows.size(), 1u);
-    Json row = empty.rows[0].json;
+    Json row = empty.rows[0].toJson();
     EXPECT_EQ(empty.selectedId, row["id"]);
     row.erase("id");
     EXPECT_EQ(row, Json::parse(R"({"name":"","quantity":1})"));
@@ -251,7 +251,7 @@ TEST(RowOperations, AddItemFillsTheGridColumnsWithDefaults)
         state.rows.push_back(ProductRow{Json{
             {"id", std::to_string(i)}, {"price", "1"}, {"unit", "kg"}, {"currency", "€"}, {"note", "x"}}});
     const auto added = addItem(state, Template());
-    Json last = added.rows.back().json;
+    Json last = added.rows.back().toJson();
     last.erase("id");
     EXPECT_EQ(last, Json::parse(R"({"price":"0.00","currency":"$","note":"","unit":"pcs"})"));
     EXPECT_EQ(added.currentPage, 2);
@@ -265,7 +265,7 @@ TEST(RowOperations, CellsAndColumnsChangeAsText)
     EXPECT_FALSE(commitCell(state, "a", "qty", "1")); // unchanged: the number 1 reads "1"
     const auto edited = commitCell(state, "a", "qty", "2");
     ASSERT_TRUE(edited);
-    EXPECT_EQ(edited->rows[0].json["qty"], "2");
+    EXPECT_EQ(edited->rows[0].value("qty"), "2");
     EXPECT_FALSE(commitCell(state, "zzz", "qty", "2"));
 
     const auto set = setColumnValue(state, "price", "");
@@ -282,7 +282,7 @@ TEST(RowOperations, CellsAndColumnsChangeAsText)
     EXPECT_EQ(setColumnValuePrompt("price").englishText(), QStringLiteral("Enter new value for price:"));
 
     ProductRow changed = state.rows[1];
-    changed.json["price"] = "5";
+    changed.setText("price", "5");
     EXPECT_EQ(values(saveEditedRow(state, changed).rows, "price"), (Texts{"9", "5", "-"}));
 }
 

@@ -23,7 +23,7 @@ Template designWith(std::initializer_list<std::pair<const char*, const char*>> f
 
 Json withoutId(const ProductRow& row)
 {
-    Json copy = row.json;
+    Json copy = row.toJson();
     copy.erase("id");
     return copy;
 }
@@ -98,5 +98,5 @@ TEST(SampleRows, AppendToExistingRowsAndShowTheLastPage)
 
     const auto bare = generateSampleRows(DataManagerState{}, Template());
     ASSERT_EQ(bare.rows.size(), 5u);
-    EXPECT_EQ(bare.rows[0].json.size(), 1u); // no columns at all: only the ids
+    EXPECT_EQ(bare.rows[0].size(), 1u); // no columns at all: only the ids
 }

@@ -104,13 +104,13 @@ TEST_F(WebImport, ReadsEachFormatByAddressContentTypeOrLeadingAngle)
         const auto rows = importFromUrlBlocking(url(c.path), settings());
         ASSERT_TRUE(rows.ok()) << rows.error().message.toStdString();
         ASSERT_EQ(rows->size(), c.rows);
-        Json first = rows->front().json;
+        Json first = rows->front().toJson();
         first.erase("id");
         EXPECT_EQ(first, Json::parse(c.firstRow));
     }
     const auto json = importFromUrlBlocking(url("/list.json"), settings());
     ASSERT_TRUE(json.ok());
-    EXPECT_FALSE((*json)[1].json.contains("only_later"));
+    EXPECT_FALSE((*json)[1].contains("only_later"));
 }
 
 // 100000 in a JSON feed is "100000" on the label, not "1e+05".

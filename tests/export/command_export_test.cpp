@@ -265,6 +265,27 @@ TEST_F(CommandExport, HostileInputsEndWithTheirCause)
     EXPECT_TRUE(QFile::exists(out()));
 }
 
+TEST_F(CommandExport, MoreRowsThanTheLabelLimitPrintOnceEach)
+{
+    // The label limit bounds copies only: 6001 rows ask for three copies and get one each.
+    QByteArray csv = "name,sku\n";
+    for (int i = 1; i <= 6001; ++i)
+        csv += "Row " + QByteArray::number(i) + "," + QByteArray::number(4006381000000LL + i) + "\n";
+    const QString data = folder.filePath("many.csv");
+    QFile file(data);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(csv);
+    file.close();
+    const auto run =
+        runExport({"--data", data, "--sheet", "avery-5160-compatible", "--copies", "3", "-o", out()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out.trimmed(), QStringLiteral("Wrote %1: 201 pages, 6001 labels").arg(out()));
+    EXPECT_EQ(test::qpdfProblems(out()), QString());
+    EXPECT_EQ(test::readPdfInfo(out()).pages, 201);
+    // Nothing but the PDF is left in the output's folder.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList({"many.csv", "out.pdf"}));
+}
+
 TEST_F(CommandExport, HelpListsTheOptions)
 {
     const auto run = runExport({"--help"});

@@ -3,6 +3,8 @@
 #include "export_fixtures.h"
 #include "pdf_probe.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrent>
 
 #include <gtest/gtest.h>
@@ -138,6 +140,29 @@ TEST(PdfExport, LongRunsKeepPrintOrderAcrossThreads)
         EXPECT_EQ(it->second.page, position / 30) << label;
         EXPECT_TRUE(slotRect(sheet, position % 30 + 1).contains(it->second.boxMm)) << label;
     }
+}
+
+TEST(PdfExport, AnOutputDeviceReceivesTheWholeDocumentAndNoBytesAreKept)
+{
+    const auto design = nameDesign(kAveryWidth, kAveryHeight);
+    const auto sheet = sheetFor(design, kLetter, 10, 3);
+    QTemporaryDir folder;
+    QFile file(folder.filePath("streamed.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    auto request = requestFor(design, namedRows(600), sheet);
+    request.output = &file;
+    const auto pdf = generatePriceTagPDF(request);
+    ASSERT_TRUE(pdf.ok()) << pdf.error().message.toStdString();
+    file.close();
+    EXPECT_TRUE(pdf->bytes.isEmpty());
+    EXPECT_EQ(pdf->fileSize, file.size());
+    EXPECT_EQ(test::qpdfProblems(file.fileName()), QString());
+    const auto info = test::readPdfInfo(file.fileName());
+    EXPECT_EQ(info.pages, 20);
+    expectPageSize(info, {215.9, 279.4});
+    const auto words = wordsByText(file.fileName());
+    EXPECT_EQ(words.at(QStringLiteral("L1")).page, 0);
+    EXPECT_EQ(words.at(QStringLiteral("L600")).page, 19);
 }
 
 TEST(PdfExport, SingleLabelPaperGivesOnePagePerLabel)

@@ -79,11 +79,11 @@ TEST(PrintSettings, PrintListIdsAndOrder)
         EXPECT_EQ(list[i].id(), ids[i]);
     EXPECT_EQ(*list[5].value("name"), "no id");
     // The id keeps its place among the row's fields.
-    EXPECT_EQ(list[0].json.dump(), R"({"id":"r0-print-copy-0","name":"Item"})");
+    EXPECT_EQ(list[0].toJson().dump(), R"({"id":"r0-print-copy-0","name":"Item"})");
 
     const auto empty = buildPrintList({}, 3);
     ASSERT_EQ(empty.size(), 3u);
-    EXPECT_EQ(empty[2].json.dump(), R"({"id":"template-print-copy-2"})");
+    EXPECT_EQ(empty[2].toJson().dump(), R"({"id":"template-print-copy-2"})");
 }
 
 TEST(PrintSettings, PrintListHonoursTheLabelLimit)

@@ -29,8 +29,7 @@ constexpr int kOverlayReach = 12;
 
 ProductRow withoutMeals(ProductRow row)
 {
-    if (row.json.is_object())
-        row.json.erase("meals");
+    row.erase("meals");
     return row;
 }
 

@@ -474,7 +474,7 @@ void DataManagerPanel::editRow(const std::string& id)
         ProductRow edited = *row;
         for (const auto& [key, text] : dialog->values())
             if (edited.value(key).value_or(std::string()) != text.toStdString())
-                edited.json[key] = text.toStdString();
+                edited.setText(key, text.toStdString());
         applyRows(saveEditedRow(fullState(), edited));
     });
     dialog->open();

@@ -58,10 +58,10 @@ std::optional<std::string> ProductTableModel::columnKey(int column) const
 
 QPixmap ProductTableModel::thumbnail(const ProductRow& row) const
 {
-    const auto it = row.json.find("_imageFile");
-    if (it == row.json.end() || !it->is_object())
+    const std::optional<Json> file = row.get("_imageFile");
+    if (!file || !file->is_object())
         return {};
-    const QString handle = QString::fromStdString(textOr(*it, "handle"));
+    const QString handle = QString::fromStdString(textOr(*file, "handle"));
     if (QPixmap* cached = m_thumbnails.object(handle))
         return *cached;
     QPixmap square;
