@@ -9,6 +9,7 @@
 #include "ui/common/icons.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
+#include "ui/data_manager/data_manager_panel.h"
 #include "ui/feedback/feedback_dialog.h"
 #include "ui/shell/data_manager_sheet.h"
 #include "ui/shell/shell_pieces.h"
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -130,6 +133,7 @@ MainWindow::MainWindow(EditorServices services, QWidget* parent)
     setCentralWidget(central);
 
     m_dataSheet = new DataManagerSheet(m_services, makeDataManagerPanel(m_services, nullptr), central);
+    setAcceptDrops(true);
     m_feedback = new FeedbackDialog(m_services, this);
     m_toasts = new ToastArea(this);
     connectPieceRequests(m_sidebar, this);
@@ -167,6 +171,23 @@ MainWindow::~MainWindow()
 QWidget* MainWindow::mainArea() const { return m_mainArea; }
 
 TourOverlay* MainWindow::tour() const { return m_tour.data(); }
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const auto* panel = qobject_cast<DataManagerPanel*>(m_dataSheet->content());
+    if (panel && !panel->isWorking() && DataManagerPanel::canImportDrop(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    auto* panel = qobject_cast<DataManagerPanel*>(m_dataSheet->content());
+    if (!panel || !DataManagerPanel::canImportDrop(event->mimeData()))
+        return;
+    event->acceptProposedAction();
+    m_services.session.setDataManagerOpen(true);
+    panel->importDrop(event->mimeData());
+}
 
 void MainWindow::showMainPiece()
 {

@@ -10,11 +10,15 @@
 #include "ui/shell/step_bar.h"
 #include "ui/shell/tour_overlay.h"
 
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <QToolButton>
 
@@ -118,6 +122,36 @@ TEST_F(MainWindowTest, StepsFollowAWholeJob)
     EXPECT_TRUE(exportStep->isEnabled());
     EXPECT_EQ(state(WorkflowStep::Export), StepState::Completed);
     EXPECT_EQ(state(WorkflowStep::PrintLayout), StepState::Active);
+}
+
+TEST_F(MainWindowTest, ADataFileDroppedOnTheWindowIsImported)
+{
+    QTemporaryDir folder;
+    QFile csv(folder.filePath(QStringLiteral("dropped.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("Product Name,Price\nDesk,120\nLamp,35\n");
+    csv.close();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(csv.fileName())});
+    QMimeData text;
+    text.setUrls({QUrl::fromLocalFile(folder.filePath(QStringLiteral("notes.txt")))});
+
+    // Dropped over the design area, which takes no files itself: the window takes it.
+    const QPoint at = window.mainArea()->mapTo(&window, window.mainArea()->rect().center());
+    QDragEnterEvent refused(at, Qt::CopyAction, &text, Qt::LeftButton, {});
+    refused.setAccepted(false);
+    QCoreApplication::sendEvent(&window, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    enter.setAccepted(false);
+    QCoreApplication::sendEvent(&window, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&window, &drop);
+
+    EXPECT_TRUE(session.dataManagerOpen());
+    ASSERT_TRUE(waitFor([&] { return document.state().products().size() == 2; }));
+    EXPECT_EQ(document.state().products().front().value("name"), "Desk");
 }
 
 TEST_F(MainWindowTest, CancelOnUnsavedChangesKeepsTheWindowAndTheEdit)
