@@ -2,6 +2,7 @@
 
 #include "data/import_messages.h"
 
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <unordered_map>
@@ -38,6 +39,8 @@ Result<Document> parseDocument(const QByteArray& bytes, const ImportLimits& limi
     // entities are never fetched.
     xml.setEntityExpansionLimit(0);
     std::vector<int> open;
+    QSet<QString> names;
+    QString lastWhitespace;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
@@ -55,8 +58,11 @@ Result<Document> parseDocument(const QByteArray& bytes, const ImportLimits& limi
                     QStringLiteral("the document nests elements more than %1 deep").arg(limits.maxXmlDepth));
             const int index = int(doc.elements.size());
             Element element;
-            element.name = xml.qualifiedName().toString();
-            element.attributes = xml.attributes();
+            // Tag names repeat: one shared copy of each. Attributes are copied out one by one,
+            // since the reader's own list would keep its whole reserved buffer per element.
+            element.name = *names.insert(xml.qualifiedName().toString());
+            for (const QXmlStreamAttribute& attribute : xml.attributes())
+                element.attributes.append(attribute);
             element.textBegin = int(doc.texts.size());
             doc.elements.push_back(std::move(element));
             if (!open.empty()) {
@@ -75,8 +81,16 @@ Result<Document> parseDocument(const QByteArray& bytes, const ImportLimits& limi
             open.pop_back();
             break;
         case QXmlStreamReader::Characters:
-            if (!open.empty())
+            if (open.empty())
+                break;
+            // The line breaks and indents between elements repeat: they share one copy.
+            if (xml.isWhitespace() && xml.text() == lastWhitespace) {
+                doc.texts.push_back(lastWhitespace);
+            } else {
                 doc.texts.push_back(xml.text().toString());
+                if (xml.isWhitespace())
+                    lastWhitespace = doc.texts.back();
+            }
             break;
         default:
             break;
