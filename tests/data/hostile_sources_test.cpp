@@ -113,7 +113,8 @@ TEST(HostileSources, Utf16WithoutByteOrderMarkIsReadAndBinaryDataRefused)
     }
 
     // A picture renamed to .csv: never its bytes as values.
-    const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0", 33);
+    static const char pngStart[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0";
+    const QByteArray png(pngStart, sizeof pngStart - 1);
     const auto binary = readCsv(png, CsvMode::Lenient);
     ASSERT_FALSE(binary.ok());
     EXPECT_EQ(binary.error().message.toStdString(),

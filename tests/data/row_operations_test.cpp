@@ -15,7 +15,8 @@ DataManagerState stateWith(std::initializer_list<const char*> jsonRows)
     DataManagerState state;
     for (const char* r : jsonRows)
         state.rows.push_back(ProductRow{Json::parse(r)});
-    return replaceRows(std::move(state), std::move(state.rows));
+    ProductList rows = std::move(state.rows); // apart: argument order is unspecified
+    return replaceRows(std::move(state), std::move(rows));
 }
 
 DataManagerState quantities(std::initializer_list<Json> values)
