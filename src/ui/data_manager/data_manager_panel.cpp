@@ -30,8 +30,7 @@ namespace tagsmith::ui {
 
 namespace {
 
-QString expansionBannerText(const LocaleController& locale, const ExpansionSnapshot& snapshot,
-                            std::size_t count)
+QString translatedBanner(const LocaleController& locale, const ExpansionSnapshot& snapshot, std::size_t count)
 {
     static constexpr QStringView english = u"Showing {count, plural, one {# label} other {# labels}} — "
                                            u"expanded from {original, plural, one {# row} "
@@ -399,7 +398,7 @@ void DataManagerPanel::refreshView()
             .arg(m_grid.ticked.size()));
     m_banner->setVisible(m_grid.snapshot.has_value());
     if (m_grid.snapshot)
-        m_bannerText->setText(expansionBannerText(m_services.locale, *m_grid.snapshot, count));
+        m_bannerText->setText(translatedBanner(m_services.locale, *m_grid.snapshot, count));
     m_expandAction->setEnabled(count > 0);
     m_empty->setVisible(count == 0);
     m_empty->setGeometry(m_view->viewport()->rect());

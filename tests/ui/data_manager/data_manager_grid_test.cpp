@@ -278,13 +278,17 @@ TEST_F(DataManagerGrid, ExpansionByQuantityWithBannerResetAndClear)
 // Every text the panel, its menus and its dialogs can show, by the object and role showing it.
 std::map<QString, QString> shownTexts(DataManagerPanel* panel)
 {
+    // The pager replaces its page buttons on every change; the replaced ones go first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::map<QString, QString> texts;
     const auto add = [&texts](const QObject* object, const char* role, const QString& text) {
-        if (!text.isEmpty())
-            texts[QStringLiteral("%1 %2 %3")
-                      .arg(QString::fromLatin1(object->metaObject()->className()), object->objectName(),
-                           QString::fromLatin1(role)) +
-                  QString::number(quintptr(object), 16)] = text;
+        if (text.isEmpty())
+            return;
+        const QString name =
+            object->objectName().isEmpty() ? QString::number(quintptr(object), 16) : object->objectName();
+        texts[QStringLiteral("%1 %2 %3")
+                  .arg(QString::fromLatin1(object->metaObject()->className()), name,
+                       QString::fromLatin1(role))] = text;
     };
     for (QWidget* widget : panel->findChildren<QWidget*>()) {
         add(widget, "title", widget->isWindow() ? widget->windowTitle() : QString());
@@ -336,7 +340,8 @@ TEST_F(DataManagerGrid, EveryShownTextFollowsTheLanguage)
         ASSERT_TRUE(german.count(where)) << where.toStdString();
         if (QString(text).remove(names).isEmpty())
             continue;
-        EXPECT_NE(german.at(where), text) << where.toStdString() << " is still English";
+        EXPECT_NE(german.at(where).toStdString(), text.toStdString())
+            << where.toStdString() << " is still English";
     }
 }
 
