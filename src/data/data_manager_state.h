@@ -89,7 +89,8 @@ DataChange deleteColumn(DataManagerState state, const std::string& column);
 std::optional<DataChange> expandByQuantity(DataManagerState state, const std::string& column,
                                            bool keepInvalid);
 std::optional<DataChange> resetExpansion(DataManagerState state);
-// "Showing {count} labels — expanded from {original} rows using “{col}”."
+// "Showing {count} labels — expanded from {original} rows using “{col}”." in English; the panel
+// shows the catalog text `product_list.expanded_banner` in the chosen language instead.
 std::optional<QString> expansionBanner(const DataManagerState& state);
 // The same for a list of `rowCount` rows.
 QString expansionBanner(const ExpansionSnapshot& snapshot, std::size_t rowCount);

@@ -77,6 +77,7 @@ void DataManagerPanel::runJob(const QString& label, std::function<Finish()> work
         m_job = nullptr;
         m_jobCancelled.reset();
         m_workStrip->hide();
+        m_workLabel->clear(); // a later language switch would leave it in the old language
         m_view->setEnabled(true);
         if (setsBusy)
             setBusy(false);
@@ -96,6 +97,7 @@ void DataManagerPanel::cancelWork()
     m_jobCancelled.reset();
     m_job = nullptr;
     m_workStrip->hide();
+    m_workLabel->clear();
     m_view->setEnabled(true);
     setBusy(false);
     Q_EMIT workFinished();
@@ -146,9 +148,8 @@ void DataManagerPanel::runImport(const QString& label,
     runJob(
         label,
         [this, read = std::move(read), design, locale, onError = std::move(onError),
-         onSuccess = std::move(onSuccess), cancelled] {
-            return importFinisher(this, read(*cancelled), design, locale, onError, onSuccess);
-        },
+         onSuccess = std::move(onSuccess),
+         cancelled] { return importFinisher(this, read(*cancelled), design, locale, onError, onSuccess); },
         setsBusy, cancelled);
 }
 

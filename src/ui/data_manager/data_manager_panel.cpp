@@ -3,6 +3,7 @@
 #include "data/column_rules.h"
 #include "data/image_linking.h"
 #include "host/dialogs.h"
+#include "i18n/message_format.h"
 #include "ui/common/icons.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
@@ -28,6 +29,18 @@
 namespace tagsmith::ui {
 
 namespace {
+
+QString translatedBanner(const LocaleController& locale, const ExpansionSnapshot& snapshot, std::size_t count)
+{
+    static constexpr QStringView english = u"Showing {count, plural, one {# label} other {# labels}} — "
+                                           u"expanded from {original, plural, one {# row} "
+                                           u"other {# rows}} using “{col}”.";
+    return formatMessage(uiText(locale, "product_list.expanded_banner", english), locale.locale(),
+                         {{QStringLiteral("count"), count},
+                          {QStringLiteral("original"), snapshot.originalCount},
+                          {QStringLiteral("col"), QString::fromStdString(snapshot.col)}},
+                         english);
+}
 
 QPushButton* toolbarButton(QWidget* parent, QStringView icon)
 {
@@ -385,7 +398,7 @@ void DataManagerPanel::refreshView()
             .arg(m_grid.ticked.size()));
     m_banner->setVisible(m_grid.snapshot.has_value());
     if (m_grid.snapshot)
-        m_bannerText->setText(tagsmith::expansionBanner(*m_grid.snapshot, count));
+        m_bannerText->setText(translatedBanner(m_services.locale, *m_grid.snapshot, count));
     m_expandAction->setEnabled(count > 0);
     m_empty->setVisible(count == 0);
     m_empty->setGeometry(m_view->viewport()->rect());

@@ -90,8 +90,8 @@ void UrlImportDialog::retranslate()
     m_label->setText(text(m_locale, "product_list.import_url_label", u"File URL (CSV, JSON, XML)"));
     m_input->setAccessibleName(m_label->text());
     m_note->setText(text(m_locale, "product_list.import_url_note",
-                         u"Note: The server must support CORS headers for direct import. If it fails, please "
-                         u"download the file and upload it manually."));
+                         u"Note: The address must be reachable from this computer. If it fails, please "
+                         u"download the file and import it manually."));
     refreshButtons();
 }
 

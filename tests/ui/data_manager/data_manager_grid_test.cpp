@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -272,6 +273,76 @@ TEST_F(DataManagerGrid, ExpansionByQuantityWithBannerResetAndClear)
     ASSERT_TRUE(waitForWork());
     EXPECT_EQ(values("name"), (std::vector<std::string>{"A", "A"}));
     EXPECT_FALSE(panel->gridState().keepInvalid);
+}
+
+// Every text the panel, its menus and its dialogs can show, by the object and role showing it.
+std::map<QString, QString> shownTexts(DataManagerPanel* panel)
+{
+    // The pager replaces its page buttons on every change; the replaced ones go first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::map<QString, QString> texts;
+    const auto add = [&texts](const QObject* object, const char* role, const QString& text) {
+        if (text.isEmpty())
+            return;
+        const QString name =
+            object->objectName().isEmpty() ? QString::number(quintptr(object), 16) : object->objectName();
+        texts[QStringLiteral("%1 %2 %3")
+                  .arg(QString::fromLatin1(object->metaObject()->className()), name,
+                       QString::fromLatin1(role))] = text;
+    };
+    for (QWidget* widget : panel->findChildren<QWidget*>()) {
+        add(widget, "title", widget->isWindow() ? widget->windowTitle() : QString());
+        add(widget, "tooltip", widget->toolTip());
+        add(widget, "accessible", widget->accessibleName());
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            add(widget, "text", label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            add(widget, "text", button->text());
+    }
+    for (QAction* action : panel->findChildren<QAction*>()) {
+        add(action, "text", action->text());
+        add(action, "tooltip", action->toolTip());
+    }
+    GridHeader* header = panel->grid()->gridHeader();
+    GridDelegate* delegate = panel->grid()->gridDelegate();
+    const QString tips[] = {header->linkImagesTooltip, header->columnMenuTooltip, header->pageCheckTooltip,
+                            delegate->badgeTooltip,    delegate->rowMenuTooltip,  delegate->editTooltip,
+                            delegate->deleteTooltip};
+    for (std::size_t i = 0; i < std::size(tips); ++i)
+        texts[QStringLiteral("grid tooltip %1").arg(i)] = tips[i];
+    return texts;
+}
+
+TEST_F(DataManagerGrid, EveryShownTextFollowsTheLanguage)
+{
+    setRows({{{"name", "A"}, {"qty", "1"}}});
+    chooseImportMenu(QStringLiteral("Generate Labels by Quantity Column"));
+    auto* dialog = panel->expandDialog();
+    dialog->columnBox()->setFocus();
+    QTest::keyClick(dialog->columnBox(), Qt::Key_Down);
+    QTest::keyClick(dialog->columnBox(), Qt::Key_Down);
+    QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForWork());
+    EXPECT_EQ(panel->expansionBannerText()->text(),
+              QStringLiteral("Showing 1 label — expanded from 1 row using “qty”."));
+    const std::map<QString, QString> english = shownTexts(panel);
+
+    locale.setLocale(QStringLiteral("de"));
+    EXPECT_EQ(panel->expansionBannerText()->text(),
+              QStringLiteral("1 Etikett wird angezeigt – anhand von „qty“ aus 1 Zeile erweitert."));
+    const std::map<QString, QString> german = shownTexts(panel);
+    ASSERT_EQ(german.size(), english.size());
+    // Product and format names read the same in every language; anything else left equal is a
+    // text whose key no catalog has.
+    static const QRegularExpression names(
+        QStringLiteral(R"(\b(CSV|Excel|XML|JSON|URL|Google|Sheets)\b|[^\p{L}])"));
+    for (const auto& [where, text] : english) {
+        ASSERT_TRUE(german.count(where)) << where.toStdString();
+        if (QString(text).remove(names).isEmpty())
+            continue;
+        EXPECT_NE(german.at(where).toStdString(), text.toStdString())
+            << where.toStdString() << " is still English";
+    }
 }
 
 TEST_F(DataManagerGrid, ExpansionStopsAtFiveThousandLabels)
