@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/commands.h"
 
 #include "catalog/design_file.h"
@@ -57,41 +58,28 @@ int inputError(const QString& message)
     return 1;
 }
 
-// Parses the arguments; an error message (usage error) or the arguments.
-std::variant<RenderArgs, QString> parseArgs(const QStringList& args)
+// The checked arguments, or the usage problem.
+std::variant<RenderArgs, QString> parseArgs(CommandLine& line, const QStringList& args)
 {
+    if (const auto problem = line.parse(args))
+        return *problem;
     RenderArgs parsed;
-    bool haveRow = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        QString name = args[i];
-        QString value;
-        if (const qsizetype eq = name.indexOf('='); name.startsWith("--") && eq > 0) {
-            value = name.mid(eq + 1);
-            name = name.left(eq);
-        } else if (name == "--template" || name == "--data" || name == "--row" || name == "--dpi" ||
-                   name == "-o" || name == "--output") {
-            if (i + 1 >= args.size())
-                return QString("%1 needs a value").arg(name);
-            value = args[++i];
-        }
-        bool ok = true;
-        if (name == "--template")
-            parsed.templateArg = value;
-        else if (name == "--data")
-            parsed.data = value;
-        else if (name == "--row") {
-            parsed.row = value.toInt(&ok);
-            haveRow = true;
-            if (!ok || parsed.row < 1)
-                return QString("--row takes a row number from 1 on, not '%1'").arg(value);
-        } else if (name == "--dpi") {
-            parsed.dpi = value.toInt(&ok);
-            if (!ok || parsed.dpi < 1 || parsed.dpi > kMaxDpi)
-                return QString("--dpi takes a number from 1 to %1, not '%2'").arg(kMaxDpi).arg(value);
-        } else if (name == "-o" || name == "--output")
-            parsed.output = value;
-        else
-            return QString("unknown option '%1'").arg(args[i]);
+    parsed.templateArg = line.value(QStringLiteral("template"));
+    parsed.data = line.value(QStringLiteral("data"));
+    parsed.output = line.value(QStringLiteral("output"));
+    bool ok = true;
+    const bool haveRow = line.isSet(QStringLiteral("row"));
+    if (haveRow) {
+        const QString value = line.value(QStringLiteral("row"));
+        parsed.row = value.toInt(&ok);
+        if (!ok || parsed.row < 1)
+            return QString("--row takes a row number from 1 on, not '%1'").arg(value);
+    }
+    if (line.isSet(QStringLiteral("dpi"))) {
+        const QString value = line.value(QStringLiteral("dpi"));
+        parsed.dpi = value.toInt(&ok);
+        if (!ok || parsed.dpi < 1 || parsed.dpi > kMaxDpi)
+            return QString("--dpi takes a number from 1 to %1, not '%2'").arg(kMaxDpi).arg(value);
     }
     if (parsed.templateArg.isEmpty())
         return QString("--template is required");
@@ -106,11 +94,18 @@ std::variant<RenderArgs, QString> parseArgs(const QStringList& args)
 
 int runRender(const QStringList& args)
 {
-    if (args.contains("--help") || args.contains("-h")) {
+    const auto valued = [](const char* name, const char* valueName) {
+        return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(valueName));
+    };
+    CommandLine line({valued("template", "REF"), valued("data", "FILE"), valued("row", "N"),
+                      valued("dpi", "N"),
+                      QCommandLineOption(QStringList{QStringLiteral("o"), QStringLiteral("output")},
+                                         QString(), QStringLiteral("FILE"))});
+    const auto parsedOrError = parseArgs(line, args);
+    if (line.helpWanted()) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    const auto parsedOrError = parseArgs(args);
     if (const auto* message = std::get_if<QString>(&parsedOrError))
         return usageError(*message);
     const RenderArgs& a = std::get<RenderArgs>(parsedOrError);

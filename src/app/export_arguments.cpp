@@ -1,4 +1,5 @@
 #include "app/export_arguments.h"
+#include "app/command_line.h"
 
 #include "layout/layout_engine.h"
 
@@ -116,103 +117,111 @@ QString exportUsage()
 
 std::variant<ExportArguments, ArgumentsProblem, HelpWanted> parseExportArguments(const QStringList& args)
 {
-    ExportArguments result;
-    bool paperGiven = false, gridGiven = false, sheetGiven = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        QString option = args[i];
-        std::optional<QString> inlineValue;
-        if (option.startsWith(QLatin1String("--")) && option.contains('=')) {
-            inlineValue = option.section('=', 1);
-            option = option.section('=', 0, 0);
-        }
-        if (option == QLatin1String("--help") || option == QLatin1String("-h"))
-            return HelpWanted{};
-        if (option == QLatin1String("--single")) {
-            if (inlineValue)
-                return usageProblem(QStringLiteral("--single takes no value"));
-            result.single = true;
-            continue;
-        }
-        static const QStringList valued = {
-            "--data",   "--template",   "--sheet",     "--paper", "--grid",   "--margins",        "--gaps",
-            "--copies", "--start-slot", "--cut-lines", "-o",      "--output", "--picture-timeout"};
-        if (!valued.contains(option)) {
-            if (option.startsWith('-') && option != QLatin1String("-"))
-                return usageProblem(QStringLiteral("unknown option '%1'").arg(option));
-            return usageProblem(QStringLiteral("unexpected argument '%1'").arg(option));
-        }
-        // The next option is not a value: "--copies -o out.pdf" forgot the number.
-        const bool nextIsOption = i + 1 < args.size() && (args[i + 1].startsWith(QLatin1String("--")) ||
-                                                          args[i + 1] == QLatin1String("-o"));
-        if (!inlineValue && (i + 1 >= args.size() || nextIsOption))
-            return usageProblem(QStringLiteral("%1 needs a value").arg(option));
-        const QString value = inlineValue ? *inlineValue : args[++i];
+    const auto valued = [](const char* name, const char* valueName) {
+        return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(valueName));
+    };
+    CommandLine line({valued("data", "FILE"), valued("template", "REF"), valued("sheet", "ID"),
+                      valued("paper", "P"), valued("grid", "RxC"), valued("margins", "T,R,B,L"),
+                      valued("gaps", "X,Y"), QCommandLineOption(QStringLiteral("single")),
+                      valued("copies", "N"), valued("start-slot", "K"), valued("cut-lines", "STYLE"),
+                      valued("picture-timeout", "S"),
+                      QCommandLineOption(QStringList{QStringLiteral("o"), QStringLiteral("output")},
+                                         QString(), QStringLiteral("FILE"))});
+    if (const auto problem = line.parse(args))
+        return usageProblem(*problem);
+    if (line.helpWanted())
+        return HelpWanted{};
 
-        if (option == QLatin1String("--data")) {
-            if (value.isEmpty())
-                return valueProblem(option, QStringLiteral("a file, an address or -"), value);
-            result.data = value;
-        } else if (option == QLatin1String("--template")) {
-            if (value.trimmed().isEmpty())
-                return valueProblem(option, QStringLiteral("a design id or a .json file"), value);
-            result.templateRef = value;
-        } else if (option == QLatin1String("--sheet")) {
-            if (value.trimmed().isEmpty())
-                return valueProblem(option, QStringLiteral("a sheet id"), value);
-            result.sheet = value.trimmed();
-            sheetGiven = true;
-        } else if (option == QLatin1String("--paper")) {
-            result.paper = paperChoice(value.trimmed());
-            if (!result.paper)
-                return valueProblem(option, QStringLiteral("Letter, A4, Legal or WIDTHxHEIGHT in mm"), value);
-            paperGiven = true;
-        } else if (option == QLatin1String("--grid")) {
-            const auto parts = value.split(QRegularExpression(QStringLiteral("[xX]")));
-            const auto rows = parts.size() == 2 ? wholeNumber(parts[0], 1, kMaxGridSide) : std::nullopt;
-            const auto cols = parts.size() == 2 ? wholeNumber(parts[1], 1, kMaxGridSide) : std::nullopt;
-            if (!rows || !cols)
-                return valueProblem(option, QStringLiteral("ROWSxCOLS, each 1 to %1").arg(kMaxGridSide),
-                                    value);
-            result.grid = std::pair{*rows, *cols};
-            gridGiven = true;
-        } else if (option == QLatin1String("--margins")) {
-            const auto values = numberList(value, 4);
-            if (!values || std::any_of(values->begin(), values->end(), [](double v) { return v < 0; }))
-                return valueProblem(option, QStringLiteral("four millimetre values T,R,B,L, none negative"),
-                                    value);
-            result.margins = Margins{(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
-        } else if (option == QLatin1String("--gaps")) {
-            const auto values = numberList(value, 2);
-            if (!values)
-                return valueProblem(option, QStringLiteral("two millimetre values X,Y"), value);
-            result.gaps = std::pair{(*values)[0], (*values)[1]};
-        } else if (option == QLatin1String("--copies")) {
-            result.copies = wholeNumber(value, 1, kMaxCopies);
-            if (!result.copies)
-                return valueProblem(option, QStringLiteral("a whole number from 1 to %1").arg(kMaxCopies),
-                                    value);
-        } else if (option == QLatin1String("--start-slot")) {
-            const auto slot = wholeNumber(value, 1, 1000000);
-            if (!slot)
-                return valueProblem(option, QStringLiteral("a whole number from 1"), value);
-            result.startSlot = *slot;
-        } else if (option == QLatin1String("--cut-lines")) {
-            const auto style = cutLineStyleFromText(value.toStdString());
-            if (!style)
-                return valueProblem(option, QStringLiteral("corner, full or none"), value);
-            result.cutLines = *style;
-        } else if (option == QLatin1String("--picture-timeout")) {
-            result.pictureTimeoutSeconds = wholeNumber(value, 1, kMaxPictureTimeoutSeconds);
-            if (!result.pictureTimeoutSeconds)
-                return valueProblem(
-                    option,
-                    QStringLiteral("a whole number of seconds from 1 to %1").arg(kMaxPictureTimeoutSeconds),
-                    value);
-        } else { // -o, --output
-            if (value.isEmpty())
-                return valueProblem(option, QStringLiteral("a file name"), value);
-            result.output = value;
-        }
+    ExportArguments result;
+    result.single = line.isSet(QStringLiteral("single"));
+    const bool paperGiven = line.isSet(QStringLiteral("paper"));
+    const bool gridGiven = line.isSet(QStringLiteral("grid"));
+    const bool sheetGiven = line.isSet(QStringLiteral("sheet"));
+    // Each given option's value, checked in turn; the first bad one is the problem.
+    const auto given = [&](const char* name) -> std::optional<QString> {
+        const QString option = QString::fromLatin1(name);
+        if (!line.isSet(option))
+            return std::nullopt;
+        return line.value(option);
+    };
+
+    if (const auto value = given("data")) {
+        if (value->isEmpty())
+            return valueProblem(QStringLiteral("--data"), QStringLiteral("a file, an address or -"), *value);
+        result.data = *value;
+    }
+    if (const auto value = given("template")) {
+        if (value->trimmed().isEmpty())
+            return valueProblem(QStringLiteral("--template"), QStringLiteral("a design id or a .json file"),
+                                *value);
+        result.templateRef = *value;
+    }
+    if (const auto value = given("sheet")) {
+        if (value->trimmed().isEmpty())
+            return valueProblem(QStringLiteral("--sheet"), QStringLiteral("a sheet id"), *value);
+        result.sheet = value->trimmed();
+    }
+    if (const auto value = given("paper")) {
+        result.paper = paperChoice(value->trimmed());
+        if (!result.paper)
+            return valueProblem(QStringLiteral("--paper"),
+                                QStringLiteral("Letter, A4, Legal or WIDTHxHEIGHT in mm"), *value);
+    }
+    if (const auto value = given("grid")) {
+        const auto parts = value->split(QRegularExpression(QStringLiteral("[xX]")));
+        const auto rows = parts.size() == 2 ? wholeNumber(parts[0], 1, kMaxGridSide) : std::nullopt;
+        const auto cols = parts.size() == 2 ? wholeNumber(parts[1], 1, kMaxGridSide) : std::nullopt;
+        if (!rows || !cols)
+            return valueProblem(QStringLiteral("--grid"),
+                                QStringLiteral("ROWSxCOLS, each 1 to %1").arg(kMaxGridSide), *value);
+        result.grid = std::pair{*rows, *cols};
+    }
+    if (const auto value = given("margins")) {
+        const auto values = numberList(*value, 4);
+        if (!values || std::any_of(values->begin(), values->end(), [](double v) { return v < 0; }))
+            return valueProblem(QStringLiteral("--margins"),
+                                QStringLiteral("four millimetre values T,R,B,L, none negative"), *value);
+        result.margins = Margins{(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
+    }
+    if (const auto value = given("gaps")) {
+        const auto values = numberList(*value, 2);
+        if (!values)
+            return valueProblem(QStringLiteral("--gaps"), QStringLiteral("two millimetre values X,Y"),
+                                *value);
+        result.gaps = std::pair{(*values)[0], (*values)[1]};
+    }
+    if (const auto value = given("copies")) {
+        result.copies = wholeNumber(*value, 1, kMaxCopies);
+        if (!result.copies)
+            return valueProblem(QStringLiteral("--copies"),
+                                QStringLiteral("a whole number from 1 to %1").arg(kMaxCopies), *value);
+    }
+    if (const auto value = given("start-slot")) {
+        const auto slot = wholeNumber(*value, 1, 1000000);
+        if (!slot)
+            return valueProblem(QStringLiteral("--start-slot"), QStringLiteral("a whole number from 1"),
+                                *value);
+        result.startSlot = *slot;
+    }
+    if (const auto value = given("cut-lines")) {
+        const auto style = cutLineStyleFromText(value->toStdString());
+        if (!style)
+            return valueProblem(QStringLiteral("--cut-lines"), QStringLiteral("corner, full or none"),
+                                *value);
+        result.cutLines = *style;
+    }
+    if (const auto value = given("picture-timeout")) {
+        result.pictureTimeoutSeconds = wholeNumber(*value, 1, kMaxPictureTimeoutSeconds);
+        if (!result.pictureTimeoutSeconds)
+            return valueProblem(
+                QStringLiteral("--picture-timeout"),
+                QStringLiteral("a whole number of seconds from 1 to %1").arg(kMaxPictureTimeoutSeconds),
+                *value);
+    }
+    if (const auto value = given("output")) {
+        if (value->isEmpty())
+            return valueProblem(QStringLiteral("--output"), QStringLiteral("a file name"), *value);
+        result.output = *value;
     }
     if (sheetGiven && (paperGiven || gridGiven || result.single))
         return usageProblem(QStringLiteral("--sheet cannot be combined with --paper, --grid or --single"));

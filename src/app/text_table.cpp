@@ -1,7 +1,5 @@
 #include "app/text_table.h"
 
-#include <cstdio>
-
 #include <QString>
 
 #include <algorithm>
@@ -27,24 +25,6 @@ std::string formatTextTable(const std::vector<std::vector<std::string>>& rows)
         out += line.trimmed().toStdString() + "\n";
     }
     return out;
-}
-
-std::optional<int> parseListingOptions(const QStringList& args, const char* command, const char* usage,
-                                       bool& json)
-{
-    json = false;
-    for (const QString& arg : args) {
-        if (arg == "--json") {
-            json = true;
-        } else if (arg == "--help" || arg == "-h") {
-            std::fputs(usage, stdout);
-            return 0;
-        } else {
-            std::fprintf(stderr, "tagsmith %s: unknown option '%s'\n\n%s", command, qPrintable(arg), usage);
-            return 2;
-        }
-    }
-    return std::nullopt;
 }
 
 } // namespace tagsmith::app

@@ -162,10 +162,13 @@ TEST_F(CommandExport, BadInputAndBadUsageSayWhatAndWriteNothing)
         {{"--paper", "A4", "--margins", "1,2,3"}, 1, "--margins"},
         {{"--paper", "A4", "--gaps", "1,x"}, 1, "--gaps"},
         {{"--cut-lines", "dotted"}, 1, "--cut-lines"},
+        {{"--copies=0"}, 1, "--copies"},
         // Bad usage: exit 2.
         {{"--bogus"}, 2, "--bogus"},
         {{"stray"}, 2, "stray"},
         {{"--copies"}, 2, "--copies"},
+        {{"--single=yes"}, 2, "--single"},
+        {{"--", "--data"}, 2, "--data"},
         {{"--sheet", "avery-5160-compatible", "--paper", "A4"}, 2, "--sheet"},
         {{"--single", "--grid", "2x2"}, 2, "--single"},
         {{"--margins", "1,1,1,1"}, 2, "--margins"},

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tagsmith::app {
+
+// The options of one headless command, read by QCommandLineParser: "--name value",
+// "--name=value", "-o FILE", and --help / -h, which every command knows.
+class CommandLine {
+public:
+    explicit CommandLine(const QList<QCommandLineOption>& options);
+
+    // Reads the arguments after the command's name. Returns the usage problem in the
+    // commands' own words ("unknown option '--bogus'", "--copies needs a value"), or nothing
+    // when they parse. Positional arguments are a problem: no command takes any.
+    std::optional<QString> parse(const QStringList& args);
+
+    bool helpWanted() const { return m_parser.isSet(QStringLiteral("help")); }
+    bool isSet(const QString& name) const { return m_parser.isSet(name); }
+    QString value(const QString& name) const { return m_parser.value(name); }
+
+private:
+    QCommandLineParser m_parser;
+    QList<QCommandLineOption> m_options;
+};
+
+// The options of the listing commands: "--json" or "--help". Returns the exit code when the
+// command is done (help shown: 0, unknown option: 2), nothing when it should list.
+std::optional<int> parseListingOptions(const QStringList& args, const char* command, const char* usage,
+                                       bool& json);
+
+} // namespace tagsmith::app
