@@ -47,11 +47,11 @@ Status copyWorkbookStream(const QString& source, const QString& target, qint64 m
     const GsfPtr<GsfInput> input(gsf_input_stdio_new(sourcePath.constData(), &rawError));
     std::unique_ptr<GError, ErrorFree> error(rawError);
     if (!input)
-        return Error{QStringLiteral("cannot open the file (%1)").arg(describe(error.get())), {}};
+        return Error{QStringLiteral("cannot open the file: %1").arg(describe(error.get())), {}};
     const GsfPtr<GsfInfile> container(gsf_infile_msole_new(input.get(), &rawError));
     error.reset(rawError);
     if (!container)
-        return Error{QStringLiteral("not a compound file (%1)").arg(describe(error.get())), {}};
+        return Error{QStringLiteral("not a compound file: %1").arg(describe(error.get())), {}};
     GsfPtr<GsfInput> stream(gsf_infile_child_by_name(container.get(), "Workbook"));
     const char* streamName = "Workbook";
     if (!stream) {
@@ -71,7 +71,7 @@ Status copyWorkbookStream(const QString& source, const QString& target, qint64 m
     const GsfPtr<GsfOutput> sink(gsf_output_stdio_new(targetPath.constData(), &rawError));
     error.reset(rawError);
     if (!sink)
-        return Error{QStringLiteral("cannot write a copy (%1)").arg(describe(error.get())), {}};
+        return Error{QStringLiteral("cannot write a copy: %1").arg(describe(error.get())), {}};
     const GsfPtr<GsfOutfile> copy(gsf_outfile_msole_new(sink.get()));
     bool written = false;
     {

@@ -59,34 +59,32 @@ Error tooManyCells(const ImportLimits& limits)
             .arg(limits.maxCells));
 }
 
-// Reads the file as FreeXL opens it; `inMiniStream` tells whether it failed in a way a
-// workbook stream in the compound file's mini stream makes FreeXL fail: refused outright, or
-// opened as a workbook without sheets (it then reads the wrong sectors).
-Result<ImportRecord> readWithFreeXl(const QString& path, const ImportLimits& limits, bool* inMiniStream);
+// Reads a compound file this program wrote, with the workbook stream in regular sectors.
+Result<ImportRecord> readWithFreeXl(const QString& path, const ImportLimits& limits);
 
 } // namespace
 
 Result<ImportRecord> readXls(const QString& path, const ImportLimits& limits)
 {
-    bool inMiniStream = false;
-    Result<ImportRecord> record = readWithFreeXl(path, limits, &inMiniStream);
-    if (!inMiniStream)
-        return record;
-    // Spreadsheet libraries other than Excel keep a small workbook stream in the compound
-    // file's mini stream, which FreeXL refuses although every spreadsheet program opens such
-    // files. libgsf reads the container; FreeXL reads the copy of the stream it makes.
+    // FreeXL only ever reads a container written here: libgsf reads the user's file and the
+    // workbook stream is copied into a fresh compound file. FreeXL trusts the container's
+    // directory (a damaged entry's name length makes it read far past its buffer) and refuses
+    // the mini stream in which spreadsheet libraries other than Excel keep small workbooks;
+    // libgsf reads both safely.
     QTemporaryDir folder;
+    if (!folder.isValid())
+        return Error{QStringLiteral("cannot make a temporary folder for reading the workbook"), {}};
     const QString copy = folder.filePath(QStringLiteral("workbook.xls"));
-    if (!folder.isValid() || !copyWorkbookStream(path, copy, limits.maxFileBytes))
-        return record;
-    return readWithFreeXl(copy, limits, &inMiniStream);
+    if (const Status copied = copyWorkbookStream(path, copy, limits.maxFileBytes); !copied)
+        return Error{QStringLiteral("the file is not a readable legacy workbook (%1)").arg(copied.error().message),
+                     {}};
+    return readWithFreeXl(copy, limits);
 }
 
 namespace {
 
-Result<ImportRecord> readWithFreeXl(const QString& path, const ImportLimits& limits, bool* inMiniStream)
+Result<ImportRecord> readWithFreeXl(const QString& path, const ImportLimits& limits)
 {
-    *inMiniStream = false;
     const QByteArray localPath = QFile::encodeName(path);
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;
@@ -94,15 +92,11 @@ Result<ImportRecord> readWithFreeXl(const QString& path, const ImportLimits& lim
         // Sizes first, from a quick pass that loads no cells: FreeXL allocates the whole
         // declared grid when it loads a sheet.
         XlsHandle info;
-        if (const int opened = freexl_open_info(localPath.constData(), info.out()); opened != FREEXL_OK) {
-            *inMiniStream = opened == FREEXL_INVALID_MINI_STREAM;
+        if (freexl_open_info(localPath.constData(), info.out()) != FREEXL_OK)
             return Error{QStringLiteral("the file is not a readable legacy workbook"), {}};
-        }
         unsigned int sheets = 0;
-        if (freexl_get_info(info.get(), FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0) {
-            *inMiniStream = true;
+        if (freexl_get_info(info.get(), FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0)
             return Error{QStringLiteral("the workbook has no worksheet"), {}};
-        }
         unsigned int password = 0;
         if (freexl_get_info(info.get(), FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
             password == FREEXL_BIFF_OBFUSCATED)

@@ -4,6 +4,7 @@
 #include "data_test_support.h"
 
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -85,11 +86,13 @@ TEST(WorkbookReader, UnreadableWorkbooksGiveTheExcelMessage)
     };
     const Case cases[] = {
         {"text.xlsx", "name,price\nApple,1\n", "the file is not a workbook (not a zip container)"},
-        {"text.xls", "name,price\nApple,1\n", "the file is not a readable legacy workbook"},
+        {"text.xls", "name,price\nApple,1\n",
+         "the file is not a readable legacy workbook (not a compound file: No OLE2 signature)"},
         {"broken.xlsx", fixtureBytes(QStringLiteral("products.xlsx")).left(2000),
          "the file is not a workbook (not a zip container)"},
         {"broken.xls", fixtureBytes(QStringLiteral("products.xls")).left(600),
-         "the file is not a readable legacy workbook"},
+         "the file is not a readable legacy workbook (not a compound file: Inconsistent block allocation "
+         "table)"},
         {"empty.xlsx", "", "the file is not a workbook (not a zip container)"},
     };
     for (const auto& c : cases) {
@@ -150,4 +153,28 @@ TEST(WorkbookReader, ContentDecidesBetweenTheTwoWorkbookFormats)
     const auto record = readImportFile(misnamed);
     ASSERT_TRUE(record.ok()) << record.error().message.toStdString();
     EXPECT_EQ(record->headers, (std::vector<std::string>{"name", "price"}));
+}
+
+TEST(WorkbookReader, ADamagedDirectoryEntryIsNeverReadPastItsEnd)
+{
+    // The root entry of the compound file claims a name of 65,534 bytes in its 64-byte field.
+    // Read by FreeXL directly, that ran far past the sector buffer (a sanitized build stops on
+    // it); read through libgsf the workbook opens or is refused with a reason.
+    QByteArray bytes = fixtureBytes(QStringLiteral("products.xls"));
+    ASSERT_GT(bytes.size(), 1024);
+    const auto sectorShift = static_cast<quint8>(bytes[0x1E]);
+    const quint32 firstDirectorySector = qFromLittleEndian<quint32>(bytes.constData() + 0x30);
+    const qsizetype rootEntry = (qsizetype(firstDirectorySector) + 1) << sectorShift;
+    ASSERT_LT(rootEntry + 0x42, bytes.size());
+    qToLittleEndian<quint16>(0xFFFE, bytes.data() + rootEntry + 0x40);
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("damaged.xls")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    const auto record = readImportFile(file.fileName());
+    if (!record.ok()) {
+        EXPECT_TRUE(record.error().message.startsWith(QStringLiteral("Failed to parse Excel file: ")));
+    }
 }
