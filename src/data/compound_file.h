@@ -6,11 +6,19 @@
 
 namespace tagsmith {
 
-// Copies the workbook stream ("Workbook", or "Book" in older files) of a legacy workbook's
-// compound file into a new compound file at `target`, padded so that it sits in the file's
-// regular sectors. Small files from spreadsheet libraries keep the stream in the compound
-// file's mini stream, which FreeXL cannot read; the copy it can. Streams larger than
+// The workbook stream of a legacy workbook: "Workbook", or "Book" in older files.
+struct WorkbookStream {
+    const char* name = "Workbook";
+    QByteArray bytes;
+};
+
+// Reads the workbook stream of the compound file at `source`, wherever the file keeps it
+// (small files from spreadsheet libraries keep it in the mini stream). Streams larger than
 // `maxBytes` are refused.
-Status copyWorkbookStream(const QString& source, const QString& target, qint64 maxBytes);
+Result<WorkbookStream> readWorkbookStream(const QString& source, qint64 maxBytes);
+
+// Writes `stream` as the only stream of a new compound file at `target`, padded so that it
+// sits in the file's regular sectors, where FreeXL reads it.
+Status writeWorkbookStream(const WorkbookStream& stream, const QString& target);
 
 } // namespace tagsmith

@@ -1,5 +1,6 @@
 #include "data/xls_reader.h"
 
+#include "data/biff_records.h"
 #include "data/compound_file.h"
 #include "data/sheet_rows.h"
 
@@ -70,14 +71,21 @@ Result<ImportRecord> readXls(const QString& path, const ImportLimits& limits)
     // workbook stream is copied into a fresh compound file. FreeXL trusts the container's
     // directory (a damaged entry's name length makes it read far past its buffer) and refuses
     // the mini stream in which spreadsheet libraries other than Excel keep small workbooks;
-    // libgsf reads both safely.
+    // libgsf reads both safely. It trusts the lengths of texts in records too, so a workbook
+    // whose text runs past its record never reaches it.
     QTemporaryDir folder;
     if (!folder.isValid())
         return Error{QStringLiteral("cannot make a temporary folder for reading the workbook"), {}};
+    const auto stream = readWorkbookStream(path, limits.maxFileBytes);
+    if (!stream)
+        return Error{
+            QStringLiteral("the file is not a readable legacy workbook (%1)").arg(stream.error().message),
+            {}};
+    if (const auto damage = findOverlongBiffText(stream->bytes))
+        return Error{QStringLiteral("the workbook is damaged (%1)").arg(*damage), {}};
     const QString copy = folder.filePath(QStringLiteral("workbook.xls"));
-    if (const Status copied = copyWorkbookStream(path, copy, limits.maxFileBytes); !copied)
-        return Error{QStringLiteral("the file is not a readable legacy workbook (%1)").arg(copied.error().message),
-                     {}};
+    if (const Status written = writeWorkbookStream(*stream, copy); !written)
+        return written.error();
     return readWithFreeXl(copy, limits);
 }
 
