@@ -11,6 +11,7 @@ namespace {
 constexpr std::uint16_t kBof = 0x0809;
 constexpr std::uint16_t kLabel = 0x0204;
 constexpr std::uint16_t kFormat = 0x041E;
+constexpr std::uint16_t kDimension = 0x0200;
 constexpr std::uint16_t kBiff8 = 0x0600;
 
 // Bytes a BIFF8 unicode string takes from its option flags on: the flags, the optional run
@@ -26,9 +27,10 @@ qsizetype unicodeStringBytes(QByteArrayView data, qsizetype flagsAt, std::uint32
 
 } // namespace
 
-std::optional<QString> findOverlongBiffText(QByteArrayView stream)
+std::optional<QString> findBiffDamage(QByteArrayView stream)
 {
     bool biff8 = false;
+    int sizeRecords = 0; // of the current sheet
     for (qsizetype at = 0; at + 4 <= stream.size();) {
         const auto type = qFromLittleEndian<std::uint16_t>(stream.data() + at);
         const auto size = qFromLittleEndian<std::uint16_t>(stream.data() + at + 2);
@@ -41,6 +43,12 @@ std::optional<QString> findOverlongBiffText(QByteArrayView stream)
         };
         if (type == kBof) {
             biff8 = word(0) == kBiff8;
+            sizeRecords = 0;
+            continue;
+        }
+        if (type == kDimension) {
+            if (++sizeRecords > 1)
+                return QStringLiteral("a sheet gives its size twice");
             continue;
         }
         // A LABEL cell: row, column, format, then the text; a FORMAT: index, then the text.

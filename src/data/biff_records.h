@@ -7,10 +7,11 @@
 
 namespace tagsmith {
 
-// Looks through the records of a legacy workbook stream for a text whose declared length runs
-// past the end of its own record. FreeXL trusts those lengths and reads on beyond its record
-// buffer; no spreadsheet program writes such a record, so the file is damaged or crafted.
-// Returns what is wrong, or nothing when every text fits.
-std::optional<QString> findOverlongBiffText(QByteArrayView workbookStream);
+// Looks through the records of a legacy workbook stream for damage that FreeXL trusts and then
+// reads or frees memory it does not own: a text whose declared length runs past the end of its
+// own record (it reads on beyond its record buffer), or a second size record for one sheet (it
+// then frees cells by the new size from the old allocation). No spreadsheet program writes
+// either, so the file is damaged or crafted. Returns what is wrong, or nothing.
+std::optional<QString> findBiffDamage(QByteArrayView workbookStream);
 
 } // namespace tagsmith

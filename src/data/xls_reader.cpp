@@ -81,7 +81,7 @@ Result<ImportRecord> readXls(const QString& path, const ImportLimits& limits)
         return Error{
             QStringLiteral("the file is not a readable legacy workbook (%1)").arg(stream.error().message),
             {}};
-    if (const auto damage = findOverlongBiffText(stream->bytes))
+    if (const auto damage = findBiffDamage(stream->bytes))
         return Error{QStringLiteral("the workbook is damaged (%1)").arg(*damage), {}};
     const QString copy = folder.filePath(QStringLiteral("workbook.xls"));
     if (const Status written = writeWorkbookStream(*stream, copy); !written)

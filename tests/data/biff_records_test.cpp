@@ -39,7 +39,7 @@ QByteArray label(quint16 characters, const QByteArray& text, bool biff8, char fl
 
 } // namespace
 
-TEST(BiffRecords, TextsRunningPastTheirRecordAreFound)
+TEST(BiffRecords, TextsPastTheirRecordAndRepeatedSheetSizesAreFound)
 {
     struct Case {
         const char* name;
@@ -57,11 +57,16 @@ TEST(BiffRecords, TextsRunningPastTheirRecordAreFound)
         {"label cut short", kBiff8Bof + record(0x0204, words({0, 0})), true},
         {"number format longer than its record",
          kBiff8Bof + record(0x041E, words({164, 900}) + QByteArray(1, '\0') + "0.00"), true},
+        {"a sheet's size given twice",
+         kBiff8Bof + record(0x0200, QByteArray(14, '\0')) + record(0x0200, QByteArray(14, '\1')), true},
+        {"each sheet giving its size once",
+         kBiff8Bof + record(0x0200, QByteArray(14, '\0')) + kBiff8Bof + record(0x0200, QByteArray(14, '\0')),
+         false},
         {"fitting number format", kBiff8Bof + record(0x041E, words({164, 4}) + QByteArray(1, '\0') + "0.00"),
          false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(findOverlongBiffText(c.stream).has_value(), c.damaged);
+        EXPECT_EQ(findBiffDamage(c.stream).has_value(), c.damaged);
     }
 }
