@@ -62,6 +62,22 @@ TEST(BiffRecords, TextsPastTheirRecordAndRepeatedSheetSizesAreFound)
         {"each sheet giving its size once",
          kBiff8Bof + record(0x0200, QByteArray(14, '\0')) + kBiff8Bof + record(0x0200, QByteArray(14, '\0')),
          false},
+        {"shared texts in one record",
+         kBiff8Bof + record(0x00FC, words({2, 0, 2, 0}) + words({5}) + QByteArray(1, '\0') + "Apple" +
+                                        words({4}) + QByteArray(1, '\0') + "Pear"),
+         false},
+        {"shared text split into a continuation",
+         kBiff8Bof + record(0x00FC, words({1, 0, 1, 0}) + words({5}) + QByteArray(1, '\0') + "App") +
+             record(0x003C, QByteArray(1, '\0') + "le"),
+         false},
+        {"shared text header past its record",
+         kBiff8Bof +
+             record(0x00FC, words({2, 0, 2, 0}) + words({5}) + QByteArray(1, '\0') + "Apple" + words({4})),
+         true},
+        {"split wide shared text longer than its continuation",
+         kBiff8Bof + record(0x00FC, words({1, 0, 1, 0}) + words({60000}) + QByteArray(1, '\1') + "Ap") +
+             record(0x003C, QByteArray(1, '\1') + "pl"),
+         true},
         {"fitting number format", kBiff8Bof + record(0x041E, words({164, 4}) + QByteArray(1, '\0') + "0.00"),
          false},
     };
