@@ -124,6 +124,9 @@ Result<ImportRecord> readWithFreeXl(const QString& path, const ImportLimits& lim
         return tooManyCells(limits);
 
     SheetRows rows(limits);
+    // A sheet may declare four billion rows of no columns: nothing to read, so no rows to walk.
+    if (columnCount == 0)
+        return rows.take();
     for (unsigned int r = 0; r < rowCount; ++r) {
         SheetRows::Cells cells;
         for (unsigned short c = 0; c < columnCount; ++c) {
