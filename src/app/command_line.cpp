@@ -25,6 +25,17 @@ CommandLine::CommandLine(const QList<QCommandLineOption>& options) : m_options(o
     m_parser.addOptions(m_options);
 }
 
+QCommandLineOption CommandLine::valued(const char* name, const char* valueName)
+{
+    return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(valueName));
+}
+
+QCommandLineOption CommandLine::output()
+{
+    return QCommandLineOption(QStringList{QStringLiteral("o"), QStringLiteral("output")}, QString(),
+                              QStringLiteral("FILE"));
+}
+
 std::optional<QString> CommandLine::parse(const QStringList& args)
 {
     // The parser takes the first argument for the program's name.

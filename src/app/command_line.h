@@ -16,6 +16,11 @@ class CommandLine {
 public:
     explicit CommandLine(const QList<QCommandLineOption>& options);
 
+    // An option that takes a value: "--name VALUE".
+    static QCommandLineOption valued(const char* name, const char* valueName);
+    // "-o FILE" / "--output FILE", which every writing command takes.
+    static QCommandLineOption output();
+
     // Reads the arguments after the command's name. Returns the usage problem in the
     // commands' own words ("unknown option '--bogus'", "--copies needs a value"), or nothing
     // when they parse. Positional arguments are a problem: no command takes any.

@@ -94,13 +94,9 @@ std::variant<RenderArgs, QString> parseArgs(CommandLine& line, const QStringList
 
 int runRender(const QStringList& args)
 {
-    const auto valued = [](const char* name, const char* valueName) {
-        return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(valueName));
-    };
+    const auto valued = &CommandLine::valued;
     CommandLine line({valued("template", "REF"), valued("data", "FILE"), valued("row", "N"),
-                      valued("dpi", "N"),
-                      QCommandLineOption(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                                         QString(), QStringLiteral("FILE"))});
+                      valued("dpi", "N"), CommandLine::output()});
     const auto parsedOrError = parseArgs(line, args);
     if (line.helpWanted()) {
         std::fputs(kUsage, stdout);

@@ -4,7 +4,6 @@
 #include "layout/layout_engine.h"
 
 #include <algorithm>
-#include <tuple>
 #include <vector>
 
 #include <QRegularExpression>
@@ -117,16 +116,12 @@ QString exportUsage()
 
 std::variant<ExportArguments, ArgumentsProblem, HelpWanted> parseExportArguments(const QStringList& args)
 {
-    const auto valued = [](const char* name, const char* valueName) {
-        return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(valueName));
-    };
+    const auto valued = &CommandLine::valued;
     CommandLine line({valued("data", "FILE"), valued("template", "REF"), valued("sheet", "ID"),
                       valued("paper", "P"), valued("grid", "RxC"), valued("margins", "T,R,B,L"),
                       valued("gaps", "X,Y"), QCommandLineOption(QStringLiteral("single")),
                       valued("copies", "N"), valued("start-slot", "K"), valued("cut-lines", "STYLE"),
-                      valued("picture-timeout", "S"),
-                      QCommandLineOption(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                                         QString(), QStringLiteral("FILE"))});
+                      valued("picture-timeout", "S"), CommandLine::output()});
     if (const auto problem = line.parse(args))
         return usageProblem(*problem);
     if (line.helpWanted())

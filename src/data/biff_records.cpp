@@ -150,12 +150,15 @@ std::optional<QString> findBiffDamage(QByteArrayView stream)
             const auto characters = word(6);
             if (characters < 0)
                 return QStringLiteral("a text cell is cut short");
-            needed = 8 + (biff8 ? unicodeStringBytes(data, 8, std::uint32_t(characters)) : characters);
+            const qsizetype text =
+                biff8 ? unicodeStringBytes(data, 8, std::uint32_t(characters)) : characters;
+            needed = text < 0 ? -1 : 8 + text;
         } else if (type == kFormat && biff8) {
             const auto characters = word(2);
             if (characters < 0)
                 return QStringLiteral("a number format is cut short");
-            needed = 4 + unicodeStringBytes(data, 4, std::uint32_t(characters));
+            const qsizetype text = unicodeStringBytes(data, 4, std::uint32_t(characters));
+            needed = text < 0 ? -1 : 4 + text;
         } else {
             continue;
         }

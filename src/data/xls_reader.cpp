@@ -61,36 +61,6 @@ Error tooManyCells(const ImportLimits& limits)
 }
 
 // Reads a compound file this program wrote, with the workbook stream in regular sectors.
-Result<ImportRecord> readWithFreeXl(const QString& path, const ImportLimits& limits);
-
-} // namespace
-
-Result<ImportRecord> readXls(const QString& path, const ImportLimits& limits)
-{
-    // FreeXL only ever reads a container written here: libgsf reads the user's file and the
-    // workbook stream is copied into a fresh compound file. FreeXL trusts the container's
-    // directory (a damaged entry's name length makes it read far past its buffer) and refuses
-    // the mini stream in which spreadsheet libraries other than Excel keep small workbooks;
-    // libgsf reads both safely. It trusts the lengths of texts in records too, so a workbook
-    // whose text runs past its record never reaches it.
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return Error{QStringLiteral("cannot make a temporary folder for reading the workbook"), {}};
-    const auto stream = readWorkbookStream(path, limits.maxFileBytes);
-    if (!stream)
-        return Error{
-            QStringLiteral("the file is not a readable legacy workbook (%1)").arg(stream.error().message),
-            {}};
-    if (const auto damage = findBiffDamage(stream->bytes))
-        return Error{QStringLiteral("the workbook is damaged (%1)").arg(*damage), {}};
-    const QString copy = folder.filePath(QStringLiteral("workbook.xls"));
-    if (const Status written = writeWorkbookStream(*stream, copy); !written)
-        return written.error();
-    return readWithFreeXl(copy, limits);
-}
-
-namespace {
-
 Result<ImportRecord> readWithFreeXl(const QString& path, const ImportLimits& limits)
 {
     const QByteArray localPath = QFile::encodeName(path);
@@ -144,5 +114,29 @@ Result<ImportRecord> readWithFreeXl(const QString& path, const ImportLimits& lim
 }
 
 } // namespace
+
+Result<ImportRecord> readXls(const QString& path, const ImportLimits& limits)
+{
+    // FreeXL only ever reads a container written here: libgsf reads the user's file and the
+    // workbook stream is copied into a fresh compound file. FreeXL trusts the container's
+    // directory (a damaged entry's name length makes it read far past its buffer) and refuses
+    // the mini stream in which spreadsheet libraries other than Excel keep small workbooks;
+    // libgsf reads both safely. It trusts the lengths of texts in records too, so a workbook
+    // whose text runs past its record never reaches it.
+    const auto stream = readWorkbookStream(path, limits.maxFileBytes);
+    if (!stream)
+        return Error{
+            QStringLiteral("the file is not a readable legacy workbook (%1)").arg(stream.error().message),
+            {}};
+    if (const auto damage = findBiffDamage(stream->bytes))
+        return Error{QStringLiteral("the workbook is damaged (%1)").arg(*damage), {}};
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return Error{QStringLiteral("cannot make a temporary folder for reading the workbook"), {}};
+    const QString copy = folder.filePath(QStringLiteral("workbook.xls"));
+    if (const Status written = writeWorkbookStream(*stream, copy); !written)
+        return written.error();
+    return readWithFreeXl(copy, limits);
+}
 
 } // namespace tagsmith

@@ -54,6 +54,7 @@ TEST(BiffRecords, TextsPastTheirRecordAndRepeatedSheetSizesAreFound)
         {"BIFF8 label longer than its record", kBiff8Bof + label(0xFFFF, "Apple", true), true},
         {"two-byte characters counted as one", kBiff8Bof + label(5, "Apple", true, 0x01), true},
         {"BIFF5 label longer than its record", kBiff5Bof + label(40000, "Apple", false), true},
+        {"label ending before its flags byte", kBiff8Bof + record(0x0204, words({0, 0, 15, 5})), true},
         {"label cut short", kBiff8Bof + record(0x0204, words({0, 0})), true},
         {"number format longer than its record",
          kBiff8Bof + record(0x041E, words({164, 900}) + QByteArray(1, '\0') + "0.00"), true},

@@ -165,6 +165,8 @@ TEST_F(CommandExport, BadInputAndBadUsageSayWhatAndWriteNothing)
         {{"--copies=0"}, 1, "--copies"},
         // Bad usage: exit 2.
         {{"--bogus"}, 2, "--bogus"},
+        {{"--bogus=3"}, 2, "--bogus"},
+        {{"--data", "-o"}, 2, "--data needs a value"},
         {{"stray"}, 2, "stray"},
         {{"--copies"}, 2, "--copies"},
         {{"--single=yes"}, 2, "--single"},
