@@ -111,6 +111,9 @@ std::optional<AttachedImage> attachedImageOf(const ProductRow& row)
 
 std::size_t releaseUnusedAttachedImages(std::initializer_list<const ProductList*> rowLists)
 {
+    // Most lists have no pictures attached: then no row needs looking at.
+    if (attachedImagesHeld().first == 0)
+        return 0;
     std::unordered_set<std::string> used;
     for (const ProductList* rows : rowLists) {
         if (!rows)

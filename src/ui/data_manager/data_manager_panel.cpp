@@ -371,6 +371,9 @@ void DataManagerPanel::refreshColumns(const GridColumns* ready)
 
 void DataManagerPanel::onProductsChanged()
 {
+    // Pictures attached to rows that neither the rows nor the expansion snapshot hold any more.
+    releaseUnusedAttachedImages(
+        {&m_services.document.state().products(), m_grid.snapshot ? &m_grid.snapshot->products : nullptr});
     if (!m_grid.ticked.empty()) {
         std::set<std::string> present;
         for (const auto& row : m_services.document.state().products())

@@ -435,6 +435,11 @@ TEST_F(DataManagerGrid, PicturesLinkByFileNameAndShowAsThumbnails)
         QStringLiteral("Batch Link Images"));
     ASSERT_TRUE(waitForWork());
     EXPECT_EQ(lastToast(), QStringLiteral("No matching images found"));
+
+    // Once no row shows it, the picture's bytes are freed.
+    EXPECT_GE(attachedImagesHeld().first, 1u);
+    setRows({{{"name", "C"}, {"image", ""}}});
+    EXPECT_EQ(attachedImagesHeld().first, 0u);
 }
 
 TEST_F(DataManagerGrid, RowMenuEditsAndDeletes)
