@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -74,6 +75,8 @@ QPageLayout exactPageLayout(QSizeF pageMm)
 // A part needs at least this many pages: below it, a second writer's fonts cost more than
 // the thread saves.
 constexpr int kMinPagesPerPart = 8;
+// A part has at most this many pages: the join reads a part whole (about 12 KB a page).
+constexpr int kMaxPagesPerPart = 1000;
 
 // Draws pages [firstPage, lastPage) into one writer document. `onLabel` runs after each label.
 Status drawPart(const SheetPageContent& content, std::int64_t firstPage, std::int64_t lastPage,
@@ -101,18 +104,12 @@ Error exportError(const char* key, const QString& message)
     return Error{message, QString::fromLatin1(key)};
 }
 
-// The labels drawn so far by all parts. The exporting thread sleeps until a part reports a
-// label or finishes, and handles progress and cancellation when it wakes.
+// The labels drawn so far by all parts. The drawing threads only count; the exporting
+// thread looks at the count a few times a second (waking it for every label cost a tenth of
+// a long run) and at once when a part finishes.
 class PartProgress {
 public:
-    void labelDone()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            ++m_labels;
-        }
-        m_changed.notify_one();
-    }
+    void labelDone() { m_labels.fetch_add(1, std::memory_order_relaxed); }
     void partFinished()
     {
         {
@@ -121,18 +118,19 @@ public:
         }
         m_changed.notify_one();
     }
-    // Waits for news; gives the labels done and whether all `parts` have finished.
-    std::pair<int, bool> wait(int parts, int seenLabels)
+    // Waits a moment or until all `parts` have finished; gives the labels done and whether
+    // they have.
+    std::pair<int, bool> wait(int parts)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_labels != seenLabels || m_finishedParts == parts; });
-        return {m_labels, m_finishedParts == parts};
+        m_changed.wait_for(lock, std::chrono::milliseconds(50), [&] { return m_finishedParts == parts; });
+        return {m_labels.load(std::memory_order_relaxed), m_finishedParts == parts};
     }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    int m_labels = 0;
+    std::atomic<int> m_labels = 0;
     int m_finishedParts = 0;
 };
 
@@ -176,18 +174,15 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
     // writer document, and joined by the page-box pass: Qt's writer compresses every page on
     // the drawing thread, which otherwise makes a long run take several times longer. The
     // parts run on a pool of this export's own, so a busy global pool never holds them up.
-    const int partCount =
+    const int threadCount =
         std::clamp(pageCount / kMinPagesPerPart, 1, std::max(1, QThread::idealThreadCount()));
-    // Each part is written to a temporary file as it is drawn: the writer keeps only the page
-    // being drawn, so a run of many thousand pages holds neither its parts nor the result.
+    // Each part is written to a temporary file as it is drawn, and the join reads one part at
+    // a time: a run of many thousand pages holds neither its parts nor the result.
+    const int partCount = std::max(threadCount, (pageCount + kMaxPagesPerPart - 1) / kMaxPagesPerPart);
     std::vector<std::unique_ptr<QTemporaryFile>> parts;
-    for (int part = 0; part < partCount; ++part) {
-        auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tagsmith-export-XXXXXX.pdf"));
-        if (!file->open())
-            return exportError(kExportFailed, QStringLiteral("Could not create a temporary file: %1")
-                                                  .arg(file->errorString()));
-        parts.push_back(std::move(file));
-    }
+    for (int part = 0; part < partCount; ++part)
+        parts.push_back(std::make_unique<QTemporaryFile>(QDir::tempPath() +
+                                                         QStringLiteral("/tagsmith-export-XXXXXX.pdf")));
     std::vector<Status> statuses(static_cast<size_t>(partCount), Status(Done{}));
     std::atomic<bool> stop = false;
     const auto stopped = [&] { return stop.load(std::memory_order_relaxed); };
@@ -195,20 +190,33 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
     const auto labelDone = [&] { partProgress.labelDone(); };
 
     QThreadPool pool;
-    pool.setMaxThreadCount(partCount);
+    pool.setMaxThreadCount(threadCount);
     for (int part = 0; part < partCount; ++part) {
         pool.start([&, part] {
             const auto index = static_cast<size_t>(part);
-            statuses[index] =
-                drawPart(content, std::int64_t(pageCount) * part / partCount,
-                         std::int64_t(pageCount) * (part + 1) / partCount, *parts[index], stopped, labelDone);
+            QTemporaryFile& file = *parts[index];
+            if (stopped()) {
+                // Cancelled before this part began.
+            } else if (!file.open()) {
+                statuses[index] = exportError(
+                    kExportFailed,
+                    QStringLiteral("Could not create a temporary file: %1").arg(file.errorString()));
+            } else {
+                statuses[index] =
+                    drawPart(content, std::int64_t(pageCount) * part / partCount,
+                             std::int64_t(pageCount) * (part + 1) / partCount, file, stopped, labelDone);
+                if (statuses[index] && (!file.flush() || file.error() != QFileDevice::NoError))
+                    statuses[index] = exportError(
+                        kExportFailed,
+                        QStringLiteral("Could not write a temporary file: %1").arg(file.errorString()));
+                file.close();
+            }
             partProgress.partFinished();
         });
     }
     // Progress and cancellation are handled on the calling thread only.
-    for (int seen = 0;;) {
-        const auto [labels, allFinished] = partProgress.wait(partCount, seen);
-        seen = labels;
+    for (;;) {
+        const auto [labels, allFinished] = partProgress.wait(partCount);
         progress.report(kPreloadProgressEnd +
                         (kPlacementProgressEnd - kPreloadProgressEnd) * labels / labelCount);
         if (cancelled())
@@ -225,13 +233,8 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
     }
 
     std::vector<QString> partFiles;
-    for (auto& part : parts) {
-        if (!part->flush())
-            return exportError(kExportFailed, QStringLiteral("Could not write a temporary file: %1")
-                                                  .arg(part->errorString()));
-        if (part->size() > 0)
-            partFiles.push_back(part->fileName());
-    }
+    for (const auto& part : parts)
+        partFiles.push_back(part->fileName());
     PdfExport result;
     QBuffer memory(&result.bytes);
     QIODevice* output = request.output;

@@ -13,6 +13,8 @@ namespace tagsmith {
 
 namespace {
 
+constexpr qsizetype kWholeParagraphChars = 256;
+
 QString withoutTrailingSpaces(QString line)
 {
     while (!line.isEmpty() && line.back().isSpace())
@@ -36,6 +38,12 @@ public:
     {
         if (paragraph.isEmpty()) {
             m_lines.append(QString());
+            return;
+        }
+        // Most label texts fit their box whole: one measurement instead of one per word. A
+        // long paragraph is not measured whole, as only its start may be wanted.
+        if (paragraph.size() <= kWholeParagraphChars && fits(paragraph.toString())) {
+            m_lines.append(paragraph.toString());
             return;
         }
         QString current;
@@ -192,12 +200,11 @@ void drawTextRun(QPainter& painter, const QString& text, const QFont& font, cons
     painter.scale(1 / kTextUnitsPerMm, 1 / kTextUnitsPerMm);
     painter.setFont(font);
     painter.setPen(color);
-    const double width = QFontMetricsF(font).horizontalAdvance(text);
     double x = baselineMm.x() * kTextUnitsPerMm;
-    if (align == HorizontalAlign::Center)
-        x -= width / 2;
-    else if (align == HorizontalAlign::Right)
-        x -= width;
+    if (align != HorizontalAlign::Left) {
+        const double width = QFontMetricsF(font).horizontalAdvance(text);
+        x -= align == HorizontalAlign::Center ? width / 2 : width;
+    }
     painter.drawText(QPointF(x, baselineMm.y() * kTextUnitsPerMm), text);
     painter.restore();
 }

@@ -13,7 +13,10 @@ namespace {
 
 using test::PdfInfo;
 
-QByteArray qtPdf(QSizeF sizeMm, int pages)
+// A document as the export's drawing threads write it: `pages` pages, each with its text and,
+// if given, a picture.
+QByteArray qtPdf(QSizeF sizeMm, int pages, const QString& prefix = QStringLiteral("Page"),
+                 const QImage& picture = {})
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -28,7 +31,9 @@ QByteArray qtPdf(QSizeF sizeMm, int pages)
         for (int page = 0; page < pages; ++page) {
             if (page > 0)
                 writer.newPage();
-            painter.drawText(QPointF(100, 300), QStringLiteral("Page %1").arg(page + 1));
+            painter.drawText(QPointF(100, 300), QStringLiteral("%1 %2").arg(prefix).arg(page + 1));
+            if (!picture.isNull())
+                painter.drawImage(QRectF(100, 400, 200, 100), picture);
         }
     }
     return buffer.data();
@@ -73,6 +78,50 @@ TEST(PdfPageBoxes, SetsExactBoxesOnEveryPageAndAsksForNoScaling)
         const auto words = test::readPdfWords(path);
         EXPECT_EQ(words.size(), static_cast<size_t>(2 * c.pages));
     }
+}
+
+TEST(PdfPageBoxes, JoinsPartsInOrderEachWithItsOwnPicturesAndFonts)
+{
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QImage blue(30, 30, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QSizeF mm(60, 40);
+    const std::vector<QByteArray> parts = {qtPdf(mm, 2, QStringLiteral("First"), red),
+                                           qtPdf(mm, 1, QStringLiteral("Second")),
+                                           qtPdf(mm, 3, QStringLiteral("Third"), blue)};
+    std::vector<QString> files;
+    for (size_t i = 0; i < parts.size(); ++i)
+        files.push_back(test::writeTempFile(parts[i], QStringLiteral("part%1.pdf").arg(i)));
+
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    out.write("kept"); // the document follows what the device already holds
+    ASSERT_TRUE(assemblePrintDocument(files, mm, out).ok());
+    const auto path = test::writeTempFile(out.data().mid(4));
+    EXPECT_EQ(test::qpdfProblems(path), QString());
+    const PdfInfo info = test::readPdfInfo(path);
+    EXPECT_EQ(info.pages, 6);
+    EXPECT_TRUE(info.printScalingNone);
+    for (const auto& page : info.boxes)
+        EXPECT_NEAR(test::pointsToMm(page.mediaBox.height()), mm.height(), 0.005);
+
+    QStringList text;
+    for (const auto& word : test::readPdfWords(path))
+        text.append(QStringLiteral("%1:%2").arg(word.page).arg(word.text));
+    EXPECT_EQ(text.join(u' '), "0:First 0:1 1:First 1:2 2:Second 2:1 3:Third 3:1 4:Third 4:2 5:Third 5:3");
+
+    // Each part's picture is stored once and drawn on each of its pages.
+    const auto images = test::readPdfImages(path);
+    ASSERT_EQ(images.size(), 5u);
+    std::vector<int> pages;
+    for (const auto& image : images)
+        pages.push_back(image.page);
+    EXPECT_EQ(pages, (std::vector<int>{1, 2, 4, 5, 6}));
+    EXPECT_EQ(images[0].object, images[1].object);
+    EXPECT_EQ(images[2].object, images[4].object);
+    EXPECT_NE(images[0].object, images[2].object);
+    EXPECT_EQ(images[2].width, 30);
 }
 
 TEST(PdfPageBoxes, RejectsWhatIsNotAPdf)
