@@ -205,7 +205,7 @@ void paintElement(QPainter& painter, const TemplateElement& element, const FaceC
         isShape ? traceShapePath(kind, box.x(), box.y(), box.width(), box.height(), radius,
                                  lineOrientationOf(element))
                 : traceShapePath("rect", box.x(), box.y(), box.width(), box.height(), radius);
-    if (!isShape && qEnvironmentVariableIsEmpty("NOCLIP"))
+    if (!isShape)
         painter.setClipPath(outline, Qt::IntersectClip);
     painter.setOpacity(painter.opacity() * std::clamp(style.opacity(), 0.0, 1.0));
 
