@@ -124,7 +124,9 @@ TextBlockLayout layoutLongText(const std::string& value, const QFont& font, doub
     return layoutTextBlock(QString::fromStdString(value), font, sizeMm, box, vertical);
 }
 
-void paintText(QPainter& painter, const TemplateElement& element, const FaceContext& face, const QRectF& box)
+// `clipped`: the painter already clips to the element's box.
+void paintText(QPainter& painter, const TemplateElement& element, const FaceContext& face, const QRectF& box,
+               bool clipped)
 {
     std::string value = elementTextValue(element, &face.row);
     if (value.empty() && face.options.fieldPlaceholders)
@@ -143,7 +145,7 @@ void paintText(QPainter& painter, const TemplateElement& element, const FaceCont
     const auto layout = layoutLongText(value, font, sizeMm, box, verticalAlignFrom(style.verticalAlign()));
     // The element clips to its box, so lines outside it would only be hidden text in a PDF.
     drawTextBlock(painter, linesInsideBox(layout, box), font, *color, box,
-                  horizontalAlignFrom(style.textAlign()));
+                  horizontalAlignFrom(style.textAlign()), !clipped);
 }
 
 void paintBarcodeError(QPainter& painter, const QRectF& box)
@@ -205,22 +207,26 @@ void paintElement(QPainter& painter, const TemplateElement& element, const FaceC
         isShape ? traceShapePath(kind, box.x(), box.y(), box.width(), box.height(), radius,
                                  lineOrientationOf(element))
                 : traceShapePath("rect", box.x(), box.y(), box.width(), box.height(), radius);
-    if (!isShape)
+    const auto background = visibleColor(style.backgroundColor());
+    const double borderMm = style.borderWidth() * kMmPerCssPixel;
+    const auto borderColor = visibleColor(style.borderColor());
+    const bool bordered = (isShape || background) && borderMm > 0 && borderColor;
+    // Everything but a shape is cut at its outline (half a border lies outside it). A square
+    // text box without a border is cut only where its text would reach outside it.
+    const bool clipped = !isShape && (type != "text" || radius > 0 || bordered);
+    if (clipped)
         painter.setClipPath(outline, Qt::IntersectClip);
     painter.setOpacity(painter.opacity() * std::clamp(style.opacity(), 0.0, 1.0));
 
-    const auto background = visibleColor(style.backgroundColor());
     if (isShape || background) {
         if (background && !(isShape && kind == "line"))
             painter.fillPath(outline, *background);
-        const double borderMm = style.borderWidth() * kMmPerCssPixel;
-        const auto borderColor = visibleColor(style.borderColor());
-        if (borderMm > 0 && borderColor)
+        if (bordered)
             painter.strokePath(outline, strokePen(*borderColor, borderMm, style.strokeDash()));
     }
 
     if (type == "text")
-        paintText(painter, element, face, box);
+        paintText(painter, element, face, box, clipped);
     else if (type == "barcode" || type == "qrcode")
         paintSymbolElement(painter, element, face, box);
     else if (type == "image")
@@ -250,9 +256,10 @@ void paintMealIcons(QPainter& painter, const FaceContext& face)
     }
 }
 
+// Changes the painter's state: the callers' guards restore it (each restore costs a PDF its
+// whole graphics state written out again).
 void paintFace(QPainter& painter, const FaceContext& face)
 {
-    const PainterStateGuard guard(painter);
     const double W = face.width, H = face.height;
     const bool round = face.options.paper.isRound();
     const QRectF bounds(0, 0, W, H);

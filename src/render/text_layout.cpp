@@ -3,9 +3,13 @@
 #include "render/label_fonts.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +18,91 @@ namespace tagsmith {
 namespace {
 
 constexpr qsizetype kWholeParagraphChars = 256;
+
+// One line of text shaped: its glyphs with the baseline at y = 0 and the line starting at
+// x = 0, its advance and the rectangle its ink covers (font units).
+struct ShapedLine {
+    QList<QGlyphRun> runs;
+    QList<QRectF> rules; // underline, strike-through, overline
+    double advance = 0;
+    QRectF ink;
+};
+
+// Lines through or under the text where Qt's own text drawing puts them: at the font's
+// underline position, a third of the ascent above the baseline, and at the ascent. Qt draws a
+// glyph run's own at the wrong place once the painter is scaled.
+QList<QRectF> decorationRules(const QFont& font, double advance)
+{
+    QList<QRectF> rules;
+    if (!font.underline() && !font.strikeOut() && !font.overline())
+        return rules;
+    const QFontMetricsF metrics(font);
+    const double thickness = metrics.lineWidth();
+    const auto rule = [&](double y) { rules.append(QRectF(0, y - thickness / 2, advance, thickness)); };
+    if (font.underline())
+        rule(metrics.underlinePos());
+    if (font.strikeOut())
+        rule(-metrics.ascent() / 3);
+    if (font.overline())
+        rule(-metrics.ascent() + thickness / 2);
+    return rules;
+}
+
+ShapedLine shapeLine(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    ShapedLine shaped;
+    if (!line.isValid())
+        return shaped;
+    shaped.advance = line.horizontalAdvance();
+    const QPointF origin(line.x(), line.y() + line.ascent());
+    for (QGlyphRun run : line.glyphRuns()) {
+        QList<QPointF> positions = run.positions();
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        for (qsizetype i = 0; i < positions.size(); ++i) {
+            positions[i] -= origin;
+            shaped.ink |= raw.boundingRect(glyphs[i]).translated(positions[i]);
+        }
+        run.setPositions(positions);
+        run.setUnderline(false);
+        run.setStrikeOut(false);
+        run.setOverline(false);
+        shaped.runs.append(run);
+    }
+    shaped.rules = decorationRules(font, shaped.advance);
+    for (const QRectF& rule : shaped.rules)
+        shaped.ink |= rule;
+    return shaped;
+}
+
+// The lines shaped last on this thread. A label's texts are measured while they are wrapped
+// and shaped again to be drawn, and a sheet repeats the design's fixed texts on every label:
+// shaping is the larger part of drawing a label, so each is shaped once.
+const ShapedLine& shapedLine(const QString& text, const QFont& font)
+{
+    struct Entry {
+        QString text;
+        QFont font;
+        ShapedLine shaped;
+    };
+    thread_local std::array<Entry, 32> recent;
+    thread_local size_t next = 0;
+    for (const Entry& entry : recent) {
+        if (entry.text == text && entry.font == font && !entry.text.isNull())
+            return entry.shaped;
+    }
+    Entry& entry = recent[next];
+    next = (next + 1) % recent.size();
+    entry = Entry{text, font, shapeLine(text, font)};
+    return entry.shaped;
+}
 
 QString withoutTrailingSpaces(QString line)
 {
@@ -27,7 +116,7 @@ QString withoutTrailingSpaces(QString line)
 class LineWrapper {
 public:
     LineWrapper(const QFont& font, double maxWidth, qsizetype maxLines)
-        : m_metrics(font), m_maxWidth(maxWidth), m_maxLines(maxLines)
+        : m_font(font), m_metrics(font), m_maxWidth(maxWidth), m_maxLines(maxLines)
     {
     }
 
@@ -42,7 +131,8 @@ public:
         }
         // Most label texts fit their box whole: one measurement instead of one per word. A
         // long paragraph is not measured whole, as only its start may be wanted.
-        if (paragraph.size() <= kWholeParagraphChars && fits(paragraph.toString())) {
+        if (paragraph.size() <= kWholeParagraphChars &&
+            shapedLine(paragraph.toString(), m_font).advance <= m_maxWidth) {
             m_lines.append(paragraph.toString());
             return;
         }
@@ -103,6 +193,7 @@ private:
         started = true;
     }
 
+    QFont m_font;
     QFontMetricsF m_metrics;
     double m_maxWidth;
     qsizetype m_maxLines;
@@ -191,22 +282,42 @@ TextBlockLayout layoutTextBlock(const QString& value, const QFont& font, double 
     return layout;
 }
 
+namespace {
+
+// Where a run of text starts (font units) for its alignment on a baseline point.
+QPointF runOrigin(const ShapedLine& shaped, const QPointF& baselineMm, HorizontalAlign align)
+{
+    double x = baselineMm.x() * kTextUnitsPerMm;
+    if (align == HorizontalAlign::Center)
+        x -= shaped.advance / 2;
+    else if (align == HorizontalAlign::Right)
+        x -= shaped.advance;
+    return QPointF(x, baselineMm.y() * kTextUnitsPerMm);
+}
+
+void drawShaped(QPainter& painter, const ShapedLine& shaped, const QPointF& origin)
+{
+    for (const QGlyphRun& run : shaped.runs)
+        painter.drawGlyphRun(origin, run);
+    for (const QRectF& rule : shaped.rules)
+        painter.fillRect(rule.translated(origin), painter.pen().color());
+}
+
+} // namespace
+
 void drawTextRun(QPainter& painter, const QString& text, const QFont& font, const QColor& color,
                  const QPointF& baselineMm, HorizontalAlign align)
 {
     if (text.isEmpty())
         return;
-    painter.save();
+    // The transform is put back by hand rather than by save() and restore(): Qt's PDF writer
+    // writes the whole graphics state out again at every restore.
+    const QTransform before = painter.transform();
     painter.scale(1 / kTextUnitsPerMm, 1 / kTextUnitsPerMm);
-    painter.setFont(font);
     painter.setPen(color);
-    double x = baselineMm.x() * kTextUnitsPerMm;
-    if (align != HorizontalAlign::Left) {
-        const double width = QFontMetricsF(font).horizontalAdvance(text);
-        x -= align == HorizontalAlign::Center ? width / 2 : width;
-    }
-    painter.drawText(QPointF(x, baselineMm.y() * kTextUnitsPerMm), text);
-    painter.restore();
+    const ShapedLine& shaped = shapedLine(text, font);
+    drawShaped(painter, shaped, runOrigin(shaped, baselineMm, align));
+    painter.setTransform(before);
 }
 
 TextBlockLayout linesInsideBox(const TextBlockLayout& layout, const QRectF& boxMm)
@@ -231,18 +342,37 @@ TextBlockLayout linesInsideBox(const TextBlockLayout& layout, const QRectF& boxM
 }
 
 void drawTextBlock(QPainter& painter, const TextBlockLayout& layout, const QFont& font, const QColor& color,
-                   const QRectF& boxMm, HorizontalAlign horizontal)
+                   const QRectF& boxMm, HorizontalAlign horizontal, bool clipToBox)
 {
     double anchor = boxMm.left();
     if (horizontal == HorizontalAlign::Center)
         anchor = boxMm.center().x();
     else if (horizontal == HorizontalAlign::Right)
         anchor = boxMm.right();
+    // Copies: the recently shaped lines may be replaced while the block is shaped.
+    std::vector<std::pair<ShapedLine, QPointF>> lines;
+    lines.reserve(size_t(layout.lines.size()));
+    const QRectF box(boxMm.topLeft() * kTextUnitsPerMm, boxMm.size() * kTextUnitsPerMm);
+    bool inkInside = true;
     double baseline = boxMm.top() + layout.firstBaselineMm;
     for (const QString& line : layout.lines) {
-        drawTextRun(painter, withoutTrailingSpaces(line), font, color, QPointF(anchor, baseline), horizontal);
+        const ShapedLine& shaped = shapedLine(withoutTrailingSpaces(line), font);
+        const QPointF origin = runOrigin(shaped, QPointF(anchor, baseline), horizontal);
+        const QRectF ink = shaped.ink.translated(origin);
+        inkInside = inkInside && (ink.isEmpty() || box.contains(ink));
+        lines.emplace_back(shaped, origin);
         baseline += layout.lineHeightMm;
     }
+    // Clipping costs a PDF the whole graphics state written out twice, so it is left out when
+    // every glyph lies inside the box anyway.
+    if (clipToBox && !inkInside)
+        painter.setClipRect(boxMm, Qt::IntersectClip);
+    const QTransform before = painter.transform();
+    painter.scale(1 / kTextUnitsPerMm, 1 / kTextUnitsPerMm);
+    painter.setPen(color);
+    for (const auto& [shaped, origin] : lines)
+        drawShaped(painter, shaped, origin);
+    painter.setTransform(before);
 }
 
 } // namespace tagsmith

@@ -57,11 +57,14 @@ TextBlockLayout layoutTextBlock(const QString& value, const QFont& font, double 
 TextBlockLayout linesInsideBox(const TextBlockLayout& layout, const QRectF& boxMm);
 
 // Draws a laid-out block; each line is aligned to the box's left edge, centre or right edge.
-// The painter's state is left as it was.
+// With `clipToBox`, the painter clips to the box when some glyph would reach outside it; the
+// clip stays for the caller to undo. The painter keeps its transform; its pen becomes the
+// text's colour.
 void drawTextBlock(QPainter& painter, const TextBlockLayout& layout, const QFont& font, const QColor& color,
-                   const QRectF& boxMm, HorizontalAlign horizontal);
+                   const QRectF& boxMm, HorizontalAlign horizontal, bool clipToBox);
 
-// One run of text at a baseline point (millimetres), aligned on that point.
+// One run of text at a baseline point (millimetres), aligned on that point. The painter keeps
+// its transform; its pen becomes the text's colour.
 void drawTextRun(QPainter& painter, const QString& text, const QFont& font, const QColor& color,
                  const QPointF& baselineMm, HorizontalAlign align);
 

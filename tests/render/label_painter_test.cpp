@@ -173,6 +173,37 @@ TEST_F(LabelPainter, BordersOfElementsShowOnlyWithABackground)
     EXPECT_EQ(darkPixels(image, QRectF(2.4, 10, 0.5, 1)), 0);
 }
 
+TEST_F(LabelPainter, TextNeverShowsOutsideItsBox)
+{
+    // The box is 3..57 mm across and 2..18 mm down. A text that fits is drawn unclipped; these
+    // reach outside, each in its own way, and must be cut at the box.
+    struct Case {
+        const char* name;
+        std::string text;
+        Json style;
+    };
+    const Case cases[] = {
+        {"taller than the box", "Hg", {{"fontSize", 120}}},
+        {"a letter wider than the box", "W", {{"fontSize", 260}, {"verticalAlign", "top"}}},
+        {"underline below the box",
+         "Under",
+         {{"fontSize", 44}, {"textDecoration", "underline"}, {"verticalAlign", "bottom"}}},
+        {"italic overhang at the right",
+         "ff ff ff ff ff ff ff ff ff ff ff ff",
+         {{"fontSize", 30}, {"fontStyle", "italic"}, {"textAlign", "right"}, {"fontFamily", "Great Vibes"}}},
+    };
+    const ProductRow row{Json{{"id", "1"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto image = render(design(Json::array({text(c.text, c.style)})), row);
+        EXPECT_GT(darkPixels(image, QRectF(3, 2, 54, 16)), 50);
+        EXPECT_EQ(darkPixels(image, QRectF(0, 0, 60, 1.9)), 0);
+        EXPECT_EQ(darkPixels(image, QRectF(0, 18.1, 60, 21.8)), 0);
+        EXPECT_EQ(darkPixels(image, QRectF(0, 0, 2.9, 40)), 0);
+        EXPECT_EQ(darkPixels(image, QRectF(57.1, 0, 2.8, 40)), 0);
+    }
+}
+
 TEST_F(LabelPainter, ShapesFillAndStrokeTheirOutline)
 {
     const Json ellipse{{"id", "s"},
