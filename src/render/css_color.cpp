@@ -1,5 +1,7 @@
 #include "render/css_color.h"
 
+#include "core/recent_values.h"
+
 #include <QRegularExpression>
 #include <QString>
 
@@ -38,10 +40,15 @@ std::optional<QColor> visibleColor(const std::optional<std::string>& text)
 {
     if (!text)
         return std::nullopt;
-    const auto c = parseCssColor(*text);
-    if (!c || c->alpha() == 0)
-        return std::nullopt;
-    return c;
+    // A design names the same few colours on every label; parsing them (regular expressions,
+    // QColor's name table) was a noticeable share of drawing a sheet.
+    thread_local RecentValues<std::string, std::optional<QColor>> recent;
+    return recent.get(*text, [&]() -> std::optional<QColor> {
+        const auto c = parseCssColor(*text);
+        if (!c || c->alpha() == 0)
+            return std::nullopt;
+        return c;
+    });
 }
 
 } // namespace tagsmith

@@ -1,5 +1,7 @@
 #include "render/label_fonts.h"
 
+#include "core/recent_values.h"
+
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QLoggingCategory>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <tuple>
 
 // The fonts' resource is an object file of its own in the static render library; naming its
 // initializer links it in. Q_INIT_RESOURCE works only outside a namespace.
@@ -117,15 +120,22 @@ int registerBundledFonts()
 
 QFont labelFont(const std::string& family, double sizeMm, bool bold, bool italic)
 {
-    QFont font(drawingFamilyFor(family));
-    font.setPixelSize(std::max(1, int(std::lround(sizeMm * kTextUnitsPerMm))));
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    font.setItalic(italic);
-    // Layout must not depend on the device's pixel grid, or preview and print would wrap
-    // differently.
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setKerning(true);
-    return font;
+    // The fonts made last on this thread, handed out again: a copy shares the font engine the
+    // first one found, where a new QFont looks it up again (a sheet asks for the same few
+    // fonts on every label).
+    thread_local RecentValues<std::tuple<std::string, int, bool, bool>, QFont> recent;
+    const int pixelSize = std::max(1, int(std::lround(sizeMm * kTextUnitsPerMm)));
+    return recent.get({family, pixelSize, bold, italic}, [&] {
+        QFont font(drawingFamilyFor(family));
+        font.setPixelSize(pixelSize);
+        font.setWeight(bold ? QFont::Bold : QFont::Normal);
+        font.setItalic(italic);
+        // Layout must not depend on the device's pixel grid, or preview and print would wrap
+        // differently.
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setKerning(true);
+        return font;
+    });
 }
 
 } // namespace tagsmith

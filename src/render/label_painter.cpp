@@ -139,9 +139,11 @@ void paintText(QPainter& painter, const TemplateElement& element, const FaceCont
     const double sizeMm = style.fontSize().value_or(12) * kMmPerPoint;
     const std::string family = resolveFontFamily(element, face.options.fontFamilyOverride);
     QFont font = labelFont(family, sizeMm, style.fontWeight() == "bold", style.fontStyle() == "italic");
-    const std::string decoration = style.textDecoration();
-    font.setUnderline(decoration == "underline");
-    font.setStrikeOut(decoration == "line-through");
+    // Set only when wanted: setting either, even to false, gives the font a new engine lookup.
+    if (const std::string decoration = style.textDecoration(); decoration == "underline")
+        font.setUnderline(true);
+    else if (decoration == "line-through")
+        font.setStrikeOut(true);
     const auto layout = layoutLongText(value, font, sizeMm, box, verticalAlignFrom(style.verticalAlign()));
     // The element clips to its box, so lines outside it would only be hidden text in a PDF.
     drawTextBlock(painter, linesInsideBox(layout, box), font, *color, box,

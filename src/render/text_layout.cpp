@@ -2,6 +2,8 @@
 
 #include "render/label_fonts.h"
 
+#include "core/recent_values.h"
+
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QRawFont>
@@ -9,7 +11,6 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -87,21 +88,8 @@ ShapedLine shapeLine(const QString& text, const QFont& font)
 // shaping is the larger part of drawing a label, so each is shaped once.
 const ShapedLine& shapedLine(const QString& text, const QFont& font)
 {
-    struct Entry {
-        QString text;
-        QFont font;
-        ShapedLine shaped;
-    };
-    thread_local std::array<Entry, 32> recent;
-    thread_local size_t next = 0;
-    for (const Entry& entry : recent) {
-        if (entry.text == text && entry.font == font && !entry.text.isNull())
-            return entry.shaped;
-    }
-    Entry& entry = recent[next];
-    next = (next + 1) % recent.size();
-    entry = Entry{text, font, shapeLine(text, font)};
-    return entry.shaped;
+    thread_local RecentValues<std::pair<QString, QFont>, ShapedLine, 32> recent;
+    return recent.get({text, font}, [&] { return shapeLine(text, font); });
 }
 
 QString withoutTrailingSpaces(QString line)
