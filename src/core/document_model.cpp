@@ -39,10 +39,22 @@ std::string TemplateElement::lineOrientation() const
 
 Spacing::Spacing() : json(defaultSpacing().json) {}
 
-double Spacing::marginTop() const { return numberOr(json, "marginTop", 0); }
-double Spacing::marginRight() const { return numberOr(json, "marginRight", 0); }
-double Spacing::marginBottom() const { return numberOr(json, "marginBottom", 0); }
-double Spacing::marginLeft() const { return numberOr(json, "marginLeft", 0); }
+double Spacing::marginTop() const
+{
+    return numberOr(json, "marginTop", 0);
+}
+double Spacing::marginRight() const
+{
+    return numberOr(json, "marginRight", 0);
+}
+double Spacing::marginBottom() const
+{
+    return numberOr(json, "marginBottom", 0);
+}
+double Spacing::marginLeft() const
+{
+    return numberOr(json, "marginLeft", 0);
+}
 
 Spacing defaultSpacing()
 {
@@ -59,24 +71,38 @@ Paper letterPaper()
     return Paper{Json{{"size", "Letter"}, {"width", 215.9}, {"height", 279.4}}};
 }
 
-Template::Template() : m_json(std::make_shared<const Json>(Json::object())) {}
+namespace {
 
-Template::Template(Json record) : m_json(std::make_shared<const Json>(std::move(record))) {}
-
-double Template::width() const { return positiveOr(json(), "width", 60); }
-double Template::height() const { return positiveOr(json(), "height", 40); }
-
-std::vector<TemplateElement> Template::elements() const
+std::vector<TemplateElement> elementsOf(const Json& design)
 {
     std::vector<TemplateElement> result;
-    const auto it = json().find("elements");
-    if (it == json().end() || !it->is_array())
+    const auto it = design.find("elements");
+    if (it == design.end() || !it->is_array())
         return result;
     result.reserve(it->size());
     for (const auto& e : *it)
         if (e.is_object())
             result.push_back(TemplateElement{e});
     return result;
+}
+
+} // namespace
+
+Template::Template() : Template(Json::object()) {}
+
+Template::Template(Json record)
+    : m_json(std::make_shared<const Json>(std::move(record))),
+      m_elements(std::make_shared<const std::vector<TemplateElement>>(elementsOf(*m_json)))
+{
+}
+
+double Template::width() const
+{
+    return positiveOr(json(), "width", 60);
+}
+double Template::height() const
+{
+    return positiveOr(json(), "height", 40);
 }
 
 std::optional<SuggestedLayout> Template::suggestedLayout() const

@@ -133,7 +133,8 @@ public:
     // Designs missing a size are drawn at 60 x 40 mm.
     double width() const;
     double height() const;
-    std::vector<TemplateElement> elements() const;
+    // Read once when the design is made: a sheet draws them for every label.
+    const std::vector<TemplateElement>& elements() const { return *m_elements; }
     TemplateBackground background() const { return TemplateBackground{objectOr(json(), "background")}; }
     std::string previewUrl() const { return textOr(json(), "previewUrl"); }
     bool isTent() const { return textOr(json(), "layoutType") == "tent"; }
@@ -149,8 +150,8 @@ public:
 
 private:
     std::shared_ptr<const Json> m_json;
+    std::shared_ptr<const std::vector<TemplateElement>> m_elements;
 };
-
 
 struct SheetLayout {
     Paper paper = letterPaper();

@@ -125,14 +125,13 @@ TextBlockLayout layoutLongText(const std::string& value, const QFont& font, doub
 }
 
 // `clipped`: the painter already clips to the element's box.
-void paintText(QPainter& painter, const TemplateElement& element, const FaceContext& face, const QRectF& box,
-               bool clipped)
+void paintText(QPainter& painter, const TemplateElement& element, const ElementStyle& style,
+               const FaceContext& face, const QRectF& box, bool clipped)
 {
     std::string value = elementTextValue(element, &face.row);
     if (value.empty() && face.options.fieldPlaceholders)
         if (const auto field = element.field())
             value = "{" + *field + "}";
-    const auto style = element.style();
     const auto color = visibleColor(style.color());
     if (value.empty() || !color)
         return;
@@ -180,8 +179,8 @@ void paintSymbolElement(QPainter& painter, const TemplateElement& element, const
     }
 }
 
-void paintImageElement(QPainter& painter, const TemplateElement& element, const FaceContext& face,
-                       const QRectF& box)
+void paintImageElement(QPainter& painter, const TemplateElement& element, const ElementStyle& style,
+                       const FaceContext& face, const QRectF& box)
 {
     const QString address = imageAddressOf(element, face.row);
     if (address.isEmpty())
@@ -189,7 +188,6 @@ void paintImageElement(QPainter& painter, const TemplateElement& element, const 
     const PicturePtr picture = face.pictures.loadImage(address);
     if (!picture)
         return;
-    const auto style = element.style();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     drawPicture(painter, face.pictures, address, *picture, box, style.objectFit(), style.borderRadius(),
                 face.options.forPdf);
@@ -228,11 +226,11 @@ void paintElement(QPainter& painter, const TemplateElement& element, const FaceC
     }
 
     if (type == "text")
-        paintText(painter, element, face, box, clipped);
+        paintText(painter, element, style, face, box, clipped);
     else if (type == "barcode" || type == "qrcode")
         paintSymbolElement(painter, element, face, box);
     else if (type == "image")
-        paintImageElement(painter, element, face, box);
+        paintImageElement(painter, element, style, face, box);
 }
 
 void paintMealIcons(QPainter& painter, const FaceContext& face)
