@@ -1,6 +1,8 @@
 #include "export/cut_lines.h"
 
 #include <QColor>
+#include <QLineF>
+#include <QList>
 #include <QPainter>
 #include <QPen>
 
@@ -19,10 +21,10 @@ std::optional<CutLineStyle> cutLineStyleFromText(std::string_view text)
     return std::nullopt;
 }
 
-void drawCutLines(QPainter& painter, const QRectF& slotMm, CutLineStyle style, bool roundSlot,
+void drawCutLines(QPainter& painter, const std::vector<QRectF>& slotsMm, CutLineStyle style, bool roundSlot,
                   bool atLeastOnePixel)
 {
-    if (style == CutLineStyle::None)
+    if (style == CutLineStyle::None || slotsMm.empty())
         return;
     const QPen oldPen = painter.pen();
     const QBrush oldBrush = painter.brush();
@@ -41,22 +43,30 @@ void drawCutLines(QPainter& painter, const QRectF& slotMm, CutLineStyle style, b
     if (roundSlot || style == CutLineStyle::Full) {
         pen.setDashPattern({dash, dash});
         painter.setPen(pen);
-        if (roundSlot)
-            painter.drawEllipse(slotMm);
-        else
-            painter.drawRect(slotMm);
+        for (const QRectF& slot : slotsMm) {
+            if (roundSlot)
+                painter.drawEllipse(slot);
+            else
+                painter.drawRect(slot);
+        }
     } else {
         painter.setPen(pen);
         const double lx = kCutMarkLengthMm, ly = kCutMarkLengthMm;
-        const double left = slotMm.left(), right = slotMm.right();
-        const double top = slotMm.top(), bottom = slotMm.bottom();
-        const QLineF marks[] = {
-            {left, top, left + lx, top},         {left, top, left, top + ly},
-            {right, top, right - lx, top},       {right, top, right, top + ly},
-            {left, bottom, left + lx, bottom},   {left, bottom, left, bottom - ly},
-            {right, bottom, right - lx, bottom}, {right, bottom, right, bottom - ly},
-        };
-        painter.drawLines(marks, 8);
+        QList<QLineF> marks;
+        marks.reserve(qsizetype(slotsMm.size()) * 8);
+        for (const QRectF& slot : slotsMm) {
+            const double left = slot.left(), right = slot.right();
+            const double top = slot.top(), bottom = slot.bottom();
+            marks.append({{left, top, left + lx, top},
+                          {left, top, left, top + ly},
+                          {right, top, right - lx, top},
+                          {right, top, right, top + ly},
+                          {left, bottom, left + lx, bottom},
+                          {left, bottom, left, bottom - ly},
+                          {right, bottom, right - lx, bottom},
+                          {right, bottom, right, bottom - ly}});
+        }
+        painter.drawLines(marks);
     }
     painter.setPen(oldPen);
     painter.setBrush(oldBrush);

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 class QPainter;
 
@@ -23,12 +24,13 @@ inline constexpr double kCutMarkLengthMm = 5.0;
 inline constexpr double kCutLineWidthMm = 0.05;
 inline constexpr double kCutLineDashMm = 1.0;
 
-// Draws the cut lines of one slot; the painter's logical unit is the millimetre. Round
+// Draws the cut lines of the given slots, all in one go (a PDF gets one pen for a page's marks
+// instead of one for each label); the painter's logical unit is the millimetre. Round
 // slots get the dashed inscribed ellipse whatever the style (unless None). With
 // `atLeastOnePixel` (screen images) a line thinner than a device pixel is drawn one pixel
 // wide, as PDF viewers show hairlines; at 0.05 mm it would otherwise fade to nothing at
 // screen sizes. Leaves the painter's pen and brush as it found them.
-void drawCutLines(QPainter& painter, const QRectF& slotMm, CutLineStyle style, bool roundSlot,
+void drawCutLines(QPainter& painter, const std::vector<QRectF>& slotsMm, CutLineStyle style, bool roundSlot,
                   bool atLeastOnePixel = false);
 
 } // namespace tagsmith

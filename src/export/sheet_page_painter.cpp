@@ -96,6 +96,7 @@ bool paintSheetPage(QPainter& painter, const SheetPageContent& content, std::int
     const int perPage = g.slotsPerPage();
     const QTransform page = painter.transform();
     bool finished = true;
+    std::vector<QRectF> printed;
     for (int slot = 0; slot < perPage; ++slot) {
         if (cancelled && cancelled()) {
             finished = false;
@@ -107,12 +108,13 @@ bool paintSheetPage(QPainter& painter, const SheetPageContent& content, std::int
         const QRectF rect = g.slotRect(slot / g.cols, slot % g.cols);
         painter.setTransform(QTransform::fromTranslate(rect.x(), rect.y()) * page);
         paintLabel(painter, content.design, content.labels[static_cast<size_t>(index)], content.labelOptions);
-        painter.setTransform(page);
-        drawCutLines(painter, rect, content.cutLines, g.roundSlots, content.onScreen);
+        printed.push_back(rect);
         if (onLabel)
             onLabel();
     }
     painter.setTransform(page);
+    // The page's cut marks, over its labels, with one pen.
+    drawCutLines(painter, printed, content.cutLines, g.roundSlots, content.onScreen);
     return finished;
 }
 

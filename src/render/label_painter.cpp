@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tagsmith {
 
@@ -195,7 +196,6 @@ void paintImageElement(QPainter& painter, const TemplateElement& element, const 
 
 void paintElement(QPainter& painter, const TemplateElement& element, const FaceContext& face)
 {
-    const PainterStateGuard guard(painter);
     const QRectF box(element.x() * face.width, element.y() * face.height, element.w() * face.width,
                      element.h() * face.height);
     const auto style = element.style();
@@ -214,9 +214,16 @@ void paintElement(QPainter& painter, const TemplateElement& element, const FaceC
     // Everything but a shape is cut at its outline (half a border lies outside it). A square
     // text box without a border is cut only where its text would reach outside it.
     const bool clipped = !isShape && (type != "text" || radius > 0 || bordered);
+    const double opacity = std::clamp(style.opacity(), 0.0, 1.0);
+    // A plain text leaves nothing to undo but its pen, which whatever draws next sets anew;
+    // every restore costs a PDF its whole graphics state written out again.
+    std::optional<PainterStateGuard> guard;
+    if (type != "text" || clipped || opacity != 1)
+        guard.emplace(painter);
     if (clipped)
         painter.setClipPath(outline, Qt::IntersectClip);
-    painter.setOpacity(painter.opacity() * std::clamp(style.opacity(), 0.0, 1.0));
+    if (opacity != 1)
+        painter.setOpacity(painter.opacity() * opacity);
 
     if (isShape || background) {
         if (background && !(isShape && kind == "line"))

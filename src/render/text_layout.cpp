@@ -353,14 +353,19 @@ void drawTextBlock(QPainter& painter, const TextBlockLayout& layout, const QFont
     }
     // Clipping costs a PDF the whole graphics state written out twice, so it is left out when
     // every glyph lies inside the box anyway.
-    if (clipToBox && !inkInside)
+    const bool clip = clipToBox && !inkInside;
+    if (clip) {
+        painter.save();
         painter.setClipRect(boxMm, Qt::IntersectClip);
+    }
     const QTransform before = painter.transform();
     painter.scale(1 / kTextUnitsPerMm, 1 / kTextUnitsPerMm);
     painter.setPen(color);
     for (const auto& [shaped, origin] : lines)
         drawShaped(painter, shaped, origin);
     painter.setTransform(before);
+    if (clip)
+        painter.restore();
 }
 
 } // namespace tagsmith

@@ -57,9 +57,8 @@ TextBlockLayout layoutTextBlock(const QString& value, const QFont& font, double 
 TextBlockLayout linesInsideBox(const TextBlockLayout& layout, const QRectF& boxMm);
 
 // Draws a laid-out block; each line is aligned to the box's left edge, centre or right edge.
-// With `clipToBox`, the painter clips to the box when some glyph would reach outside it; the
-// clip stays for the caller to undo. The painter keeps its transform; its pen becomes the
-// text's colour.
+// With `clipToBox`, the block is clipped to the box when some glyph would reach outside it.
+// The painter keeps its transform and clip; its pen becomes the text's colour.
 void drawTextBlock(QPainter& painter, const TextBlockLayout& layout, const QFont& font, const QColor& color,
                    const QRectF& boxMm, HorizontalAlign horizontal, bool clipToBox);
 
