@@ -8,6 +8,7 @@
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <QFile>
 #include <QIODevice>
 
 #include <cstdio>
@@ -327,10 +328,18 @@ Status assemblePrintDocument(const std::vector<QString>& partFiles, QSizeF pageS
     if (partFiles.empty())
         return Error{QStringLiteral("There is no document to finish."), {}};
     try {
+        // A part (a few MB) is read whole: qpdf reading the file itself seeks and reads in
+        // small pieces, which took most of the join's time.
+        QByteArray part;
         join(
             partFiles.size(),
             [&](QPDF& document, std::size_t i) {
-                document.processFile(partFiles[i].toLocal8Bit().constData());
+                QFile file(partFiles[i]);
+                if (!file.open(QIODevice::ReadOnly))
+                    throw std::runtime_error("cannot read a part: " + file.errorString().toStdString());
+                part = file.readAll();
+                document.processMemoryFile(partFiles[i].toLocal8Bit().constData(), part.constData(),
+                                           static_cast<size_t>(part.size()));
             },
             pageSizeMm,
             [&](std::string_view text) {
