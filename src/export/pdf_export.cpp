@@ -22,6 +22,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <vector>
 
 namespace tagsmith {
@@ -104,34 +105,34 @@ Error exportError(const char* key, const QString& message)
     return Error{message, QString::fromLatin1(key)};
 }
 
-// The labels drawn so far by all parts. The drawing threads only count; the exporting
-// thread looks at the count a few times a second (waking it for every label cost a tenth of
-// a long run) and at once when a part finishes.
+// The labels drawn so far by all parts, and which parts are finished. The drawing threads
+// only count labels; the exporting thread looks at the count a few times a second (waking it
+// for every label cost a tenth of a long run) and at once when a part finishes.
 class PartProgress {
 public:
+    explicit PartProgress(int parts) : m_finished(size_t(parts), false) {}
     void labelDone() { m_labels.fetch_add(1, std::memory_order_relaxed); }
-    void partFinished()
+    void partFinished(size_t part)
     {
         {
             const std::lock_guard lock(m_mutex);
-            ++m_finishedParts;
+            m_finished[part] = true;
         }
         m_changed.notify_one();
     }
-    // Waits a moment or until all `parts` have finished; gives the labels done and whether
-    // they have.
-    std::pair<int, bool> wait(int parts)
+    // Waits a moment or until `part` has finished; gives the labels done and whether it has.
+    std::pair<int, bool> waitFor(size_t part)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::milliseconds(50), [&] { return m_finishedParts == parts; });
-        return {m_labels.load(std::memory_order_relaxed), m_finishedParts == parts};
+        m_changed.wait_for(lock, std::chrono::milliseconds(50), [&] { return m_finished[part]; });
+        return {m_labels.load(std::memory_order_relaxed), m_finished[part]};
     }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::atomic<int> m_labels = 0;
-    int m_finishedParts = 0;
+    std::vector<bool> m_finished;
 };
 
 } // namespace
@@ -186,7 +187,7 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
     std::vector<Status> statuses(static_cast<size_t>(partCount), Status(Done{}));
     std::atomic<bool> stop = false;
     const auto stopped = [&] { return stop.load(std::memory_order_relaxed); };
-    PartProgress partProgress;
+    PartProgress partProgress(partCount);
     const auto labelDone = [&] { partProgress.labelDone(); };
 
     QThreadPool pool;
@@ -211,30 +212,9 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
                         QStringLiteral("Could not write a temporary file: %1").arg(file.errorString()));
                 file.close();
             }
-            partProgress.partFinished();
+            partProgress.partFinished(index);
         });
     }
-    // Progress and cancellation are handled on the calling thread only.
-    for (;;) {
-        const auto [labels, allFinished] = partProgress.wait(partCount);
-        progress.report(kPreloadProgressEnd +
-                        (kPlacementProgressEnd - kPreloadProgressEnd) * labels / labelCount);
-        if (cancelled())
-            stop = true;
-        if (allFinished)
-            break;
-    }
-    pool.waitForDone();
-    if (stop.load() || cancelled())
-        return exportError(kExportCancelled, QStringLiteral("Export cancelled"));
-    for (const auto& status : statuses) {
-        if (!status)
-            return exportError(kExportFailed, status.error().message);
-    }
-
-    std::vector<QString> partFiles;
-    for (const auto& part : parts)
-        partFiles.push_back(part->fileName());
     PdfExport result;
     QBuffer memory(&result.bytes);
     QIODevice* output = request.output;
@@ -243,8 +223,41 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
         output = &memory;
     }
     const qint64 start = output->pos();
-    if (const Status finished = assemblePrintDocument(partFiles, content.geometry.pageMm, *output); !finished)
-        return exportError(kExportFailed, finished.error().message);
+    // The calling thread joins the parts while later ones are still drawn, each as soon as it
+    // is finished, and handles progress and cancellation while it waits for one.
+    bool wasCancelled = false;
+    const auto partFile = [&](std::size_t part) {
+        if (part > 0)
+            parts[part - 1]->remove(); // joined: its disk space goes back at once
+        for (;;) {
+            const auto [labels, finished] = partProgress.waitFor(part);
+            progress.report(kPreloadProgressEnd +
+                            (kPlacementProgressEnd - kPreloadProgressEnd) * labels / labelCount);
+            if (cancelled()) {
+                wasCancelled = true;
+                stop = true;
+                throw std::runtime_error("cancelled");
+            }
+            if (finished)
+                break;
+        }
+        if (!statuses[part])
+            throw std::runtime_error(statuses[part].error().message.toStdString());
+        return parts[part]->fileName();
+    };
+    const Status joined =
+        assemblePrintDocument(size_t(partCount), partFile, content.geometry.pageMm, *output);
+    if (!joined) {
+        stop = true;
+        pool.waitForDone();
+        if (wasCancelled)
+            return exportError(kExportCancelled, QStringLiteral("Export cancelled"));
+        for (const auto& status : statuses) {
+            if (!status)
+                return exportError(kExportFailed, status.error().message);
+        }
+        return exportError(kExportFailed, joined.error().message);
+    }
     result.fileSize = output->pos() - start;
     result.pageCount = pageCount;
     result.picturesLeftOut = preloaded.leftOut;

@@ -321,24 +321,26 @@ Result<QByteArray> assemblePrintDocument(const std::vector<QByteArray>& parts, Q
     }
 }
 
-Status assemblePrintDocument(const std::vector<QString>& partFiles, QSizeF pageSizeMm, QIODevice& out)
+Status assemblePrintDocument(std::size_t partCount, const std::function<QString(std::size_t)>& partFile,
+                             QSizeF pageSizeMm, QIODevice& out)
 {
     if (!(pageSizeMm.width() > 0) || !(pageSizeMm.height() > 0))
         return Error{QStringLiteral("The page size must be above zero."), {}};
-    if (partFiles.empty())
+    if (partCount == 0)
         return Error{QStringLiteral("There is no document to finish."), {}};
     try {
         // A part (a few MB) is read whole: qpdf reading the file itself seeks and reads in
         // small pieces, which took most of the join's time.
         QByteArray part;
         join(
-            partFiles.size(),
+            partCount,
             [&](QPDF& document, std::size_t i) {
-                QFile file(partFiles[i]);
+                const QString path = partFile(i);
+                QFile file(path);
                 if (!file.open(QIODevice::ReadOnly))
                     throw std::runtime_error("cannot read a part: " + file.errorString().toStdString());
                 part = file.readAll();
-                document.processMemoryFile(partFiles[i].toLocal8Bit().constData(), part.constData(),
+                document.processMemoryFile(path.toLocal8Bit().constData(), part.constData(),
                                            static_cast<size_t>(part.size()));
             },
             pageSizeMm,
@@ -350,6 +352,12 @@ Status assemblePrintDocument(const std::vector<QString>& partFiles, QSizeF pageS
     } catch (const std::exception& error) {
         return Error{QStringLiteral("Could not finish the PDF: %1").arg(QString::fromUtf8(error.what())), {}};
     }
+}
+
+Status assemblePrintDocument(const std::vector<QString>& partFiles, QSizeF pageSizeMm, QIODevice& out)
+{
+    return assemblePrintDocument(
+        partFiles.size(), [&](std::size_t i) { return partFiles[i]; }, pageSizeMm, out);
 }
 
 } // namespace tagsmith

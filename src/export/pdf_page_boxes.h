@@ -8,6 +8,7 @@
 
 class QIODevice;
 
+#include <functional>
 #include <vector>
 
 namespace tagsmith {
@@ -28,6 +29,10 @@ Result<QByteArray> assemblePrintDocument(const std::vector<QByteArray>& parts, Q
 
 // The same for parts written to files, with the result written to `out` as it is made: a
 // document of many thousand pages is never held in memory, neither in parts nor whole.
+// `partFile(i)` is asked for each part in turn when the join reaches it: it may wait for the
+// part to be written, and throw to stop the join.
+Status assemblePrintDocument(std::size_t partCount, const std::function<QString(std::size_t)>& partFile,
+                             QSizeF pageSizeMm, QIODevice& out);
 Status assemblePrintDocument(const std::vector<QString>& partFiles, QSizeF pageSizeMm, QIODevice& out);
 
 } // namespace tagsmith
