@@ -39,22 +39,10 @@ std::string TemplateElement::lineOrientation() const
 
 Spacing::Spacing() : json(defaultSpacing().json) {}
 
-double Spacing::marginTop() const
-{
-    return numberOr(json, "marginTop", 0);
-}
-double Spacing::marginRight() const
-{
-    return numberOr(json, "marginRight", 0);
-}
-double Spacing::marginBottom() const
-{
-    return numberOr(json, "marginBottom", 0);
-}
-double Spacing::marginLeft() const
-{
-    return numberOr(json, "marginLeft", 0);
-}
+double Spacing::marginTop() const { return numberOr(json, "marginTop", 0); }
+double Spacing::marginRight() const { return numberOr(json, "marginRight", 0); }
+double Spacing::marginBottom() const { return numberOr(json, "marginBottom", 0); }
+double Spacing::marginLeft() const { return numberOr(json, "marginLeft", 0); }
 
 Spacing defaultSpacing()
 {
@@ -96,14 +84,8 @@ Template::Template(Json record)
 {
 }
 
-double Template::width() const
-{
-    return positiveOr(json(), "width", 60);
-}
-double Template::height() const
-{
-    return positiveOr(json(), "height", 40);
-}
+double Template::width() const { return positiveOr(json(), "width", 60); }
+double Template::height() const { return positiveOr(json(), "height", 40); }
 
 std::optional<SuggestedLayout> Template::suggestedLayout() const
 {

@@ -295,32 +295,6 @@ void join(std::size_t partCount, const std::function<void(QPDF&, std::size_t)>& 
 
 } // namespace
 
-Result<QByteArray> fixPageBoxesForPrinting(const QByteArray& pdf, QSizeF pageSizeMm)
-{
-    return assemblePrintDocument({pdf}, pageSizeMm);
-}
-
-Result<QByteArray> assemblePrintDocument(const std::vector<QByteArray>& parts, QSizeF pageSizeMm)
-{
-    if (!(pageSizeMm.width() > 0) || !(pageSizeMm.height() > 0))
-        return Error{QStringLiteral("The page size must be above zero."), {}};
-    if (parts.empty())
-        return Error{QStringLiteral("There is no document to finish."), {}};
-    try {
-        QByteArray result;
-        join(
-            parts.size(),
-            [&](QPDF& document, std::size_t i) {
-                document.processMemoryFile("export.pdf", parts[i].constData(),
-                                           static_cast<size_t>(parts[i].size()));
-            },
-            pageSizeMm, [&](std::string_view text) { result.append(text.data(), qsizetype(text.size())); });
-        return result;
-    } catch (const std::exception& error) {
-        return Error{QStringLiteral("Could not finish the PDF: %1").arg(QString::fromUtf8(error.what())), {}};
-    }
-}
-
 Status assemblePrintDocument(std::size_t partCount, const std::function<QString(std::size_t)>& partFile,
                              QSizeF pageSizeMm, QIODevice& out)
 {
@@ -352,12 +326,6 @@ Status assemblePrintDocument(std::size_t partCount, const std::function<QString(
     } catch (const std::exception& error) {
         return Error{QStringLiteral("Could not finish the PDF: %1").arg(QString::fromUtf8(error.what())), {}};
     }
-}
-
-Status assemblePrintDocument(const std::vector<QString>& partFiles, QSizeF pageSizeMm, QIODevice& out)
-{
-    return assemblePrintDocument(
-        partFiles.size(), [&](std::size_t i) { return partFiles[i]; }, pageSizeMm, out);
 }
 
 } // namespace tagsmith

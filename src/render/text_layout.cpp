@@ -24,18 +24,18 @@ constexpr qsizetype kWholeParagraphChars = 256;
 // x = 0, its advance and the rectangle its ink covers (font units).
 struct ShapedLine {
     QList<QGlyphRun> runs;
-    QList<QRectF> rules; // underline, strike-through, overline
+    QList<QRectF> rules; // underline, strike-through
     double advance = 0;
     QRectF ink;
 };
 
-// Lines through or under the text where Qt's own text drawing puts them: at the font's
-// underline position, a third of the ascent above the baseline, and at the ascent. Qt draws a
-// glyph run's own at the wrong place once the painter is scaled.
+// Lines under or through the text where Qt's own text drawing puts them: at the font's
+// underline position, and a third of the ascent above the baseline. Qt draws a glyph run's
+// own at the wrong place once the painter is scaled.
 QList<QRectF> decorationRules(const QFont& font, double advance)
 {
     QList<QRectF> rules;
-    if (!font.underline() && !font.strikeOut() && !font.overline())
+    if (!font.underline() && !font.strikeOut())
         return rules;
     const QFontMetricsF metrics(font);
     const double thickness = metrics.lineWidth();
@@ -44,8 +44,6 @@ QList<QRectF> decorationRules(const QFont& font, double advance)
         rule(metrics.underlinePos());
     if (font.strikeOut())
         rule(-metrics.ascent() / 3);
-    if (font.overline())
-        rule(-metrics.ascent() + thickness / 2);
     return rules;
 }
 
@@ -74,7 +72,6 @@ ShapedLine shapeLine(const QString& text, const QFont& font)
         run.setPositions(positions);
         run.setUnderline(false);
         run.setStrikeOut(false);
-        run.setOverline(false);
         shaped.runs.append(run);
     }
     shaped.rules = decorationRules(font, shaped.advance);
@@ -283,12 +280,23 @@ QPointF runOrigin(const ShapedLine& shaped, const QPointF& baselineMm, Horizonta
     return QPointF(x, baselineMm.y() * kTextUnitsPerMm);
 }
 
-void drawShaped(QPainter& painter, const ShapedLine& shaped, const QPointF& origin)
+using PlacedLines = std::vector<std::pair<ShapedLine, QPointF>>;
+
+// Draws shaped lines, each at its origin (font units). The transform is put back by hand
+// rather than by save() and restore(): Qt's PDF writer writes the whole graphics state out
+// again at every restore.
+void drawShapedLines(QPainter& painter, const PlacedLines& lines, const QColor& color)
 {
-    for (const QGlyphRun& run : shaped.runs)
-        painter.drawGlyphRun(origin, run);
-    for (const QRectF& rule : shaped.rules)
-        painter.fillRect(rule.translated(origin), painter.pen().color());
+    const QTransform before = painter.transform();
+    painter.scale(1 / kTextUnitsPerMm, 1 / kTextUnitsPerMm);
+    painter.setPen(color);
+    for (const auto& [shaped, origin] : lines) {
+        for (const QGlyphRun& run : shaped.runs)
+            painter.drawGlyphRun(origin, run);
+        for (const QRectF& rule : shaped.rules)
+            painter.fillRect(rule.translated(origin), color);
+    }
+    painter.setTransform(before);
 }
 
 } // namespace
@@ -298,14 +306,8 @@ void drawTextRun(QPainter& painter, const QString& text, const QFont& font, cons
 {
     if (text.isEmpty())
         return;
-    // The transform is put back by hand rather than by save() and restore(): Qt's PDF writer
-    // writes the whole graphics state out again at every restore.
-    const QTransform before = painter.transform();
-    painter.scale(1 / kTextUnitsPerMm, 1 / kTextUnitsPerMm);
-    painter.setPen(color);
     const ShapedLine& shaped = shapedLine(text, font);
-    drawShaped(painter, shaped, runOrigin(shaped, baselineMm, align));
-    painter.setTransform(before);
+    drawShapedLines(painter, {{shaped, runOrigin(shaped, baselineMm, align)}}, color);
 }
 
 TextBlockLayout linesInsideBox(const TextBlockLayout& layout, const QRectF& boxMm)
@@ -338,7 +340,7 @@ void drawTextBlock(QPainter& painter, const TextBlockLayout& layout, const QFont
     else if (horizontal == HorizontalAlign::Right)
         anchor = boxMm.right();
     // Copies: the recently shaped lines may be replaced while the block is shaped.
-    std::vector<std::pair<ShapedLine, QPointF>> lines;
+    PlacedLines lines;
     lines.reserve(size_t(layout.lines.size()));
     const QRectF box(boxMm.topLeft() * kTextUnitsPerMm, boxMm.size() * kTextUnitsPerMm);
     bool inkInside = true;
@@ -358,12 +360,7 @@ void drawTextBlock(QPainter& painter, const TextBlockLayout& layout, const QFont
         painter.save();
         painter.setClipRect(boxMm, Qt::IntersectClip);
     }
-    const QTransform before = painter.transform();
-    painter.scale(1 / kTextUnitsPerMm, 1 / kTextUnitsPerMm);
-    painter.setPen(color);
-    for (const auto& [shaped, origin] : lines)
-        drawShaped(painter, shaped, origin);
-    painter.setTransform(before);
+    drawShapedLines(painter, lines, color);
     if (clip)
         painter.restore();
 }

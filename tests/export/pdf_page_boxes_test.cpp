@@ -39,6 +39,22 @@ QByteArray qtPdf(QSizeF sizeMm, int pages, const QString& prefix = QStringLitera
     return buffer.data();
 }
 
+// Joins the parts (written to files, as the export writes them) into a file of its own.
+Result<QString> join(const std::vector<QByteArray>& parts, QSizeF mm)
+{
+    std::vector<QString> files;
+    for (size_t i = 0; i < parts.size(); ++i)
+        files.push_back(test::writeTempFile(parts[i], QStringLiteral("part%1.pdf").arg(i)));
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    out.write("kept"); // the document follows what the device already holds
+    const Status joined = assemblePrintDocument(
+        files.size(), [&](std::size_t i) { return files[i]; }, mm, out);
+    if (!joined)
+        return joined.error();
+    return test::writeTempFile(out.data().mid(4));
+}
+
 TEST(PdfPageBoxes, QtAloneRoundsThePageToWholePoints)
 {
     // The fault the pass exists for: 60 x 40 mm comes out 170 x 113 pt.
@@ -57,9 +73,9 @@ TEST(PdfPageBoxes, SetsExactBoxesOnEveryPageAndAsksForNoScaling)
     for (const auto& c :
          {Case{{60, 40}, 3}, Case{{215.9, 279.4}, 2}, Case{{297, 210}, 1}, Case{{41.276, 41.276}, 1}}) {
         SCOPED_TRACE(QStringLiteral("%1 x %2 mm").arg(c.mm.width()).arg(c.mm.height()).toStdString());
-        const auto fixed = fixPageBoxesForPrinting(qtPdf(c.mm, c.pages), c.mm);
+        const auto fixed = join({qtPdf(c.mm, c.pages)}, c.mm);
         ASSERT_TRUE(fixed.ok()) << fixed.error().message.toStdString();
-        const auto path = test::writeTempFile(*fixed);
+        const QString path = *fixed;
         EXPECT_EQ(test::qpdfProblems(path), QString());
         const PdfInfo info = test::readPdfInfo(path);
         EXPECT_EQ(info.pages, c.pages);
@@ -90,15 +106,9 @@ TEST(PdfPageBoxes, JoinsPartsInOrderEachWithItsOwnPicturesAndFonts)
     const std::vector<QByteArray> parts = {qtPdf(mm, 2, QStringLiteral("First"), red),
                                            qtPdf(mm, 1, QStringLiteral("Second")),
                                            qtPdf(mm, 3, QStringLiteral("Third"), blue)};
-    std::vector<QString> files;
-    for (size_t i = 0; i < parts.size(); ++i)
-        files.push_back(test::writeTempFile(parts[i], QStringLiteral("part%1.pdf").arg(i)));
-
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    out.write("kept"); // the document follows what the device already holds
-    ASSERT_TRUE(assemblePrintDocument(files, mm, out).ok());
-    const auto path = test::writeTempFile(out.data().mid(4));
+    const auto joined = join(parts, mm);
+    ASSERT_TRUE(joined.ok()) << joined.error().message.toStdString();
+    const QString path = *joined;
     EXPECT_EQ(test::qpdfProblems(path), QString());
     const PdfInfo info = test::readPdfInfo(path);
     EXPECT_EQ(info.pages, 6);
@@ -126,8 +136,10 @@ TEST(PdfPageBoxes, JoinsPartsInOrderEachWithItsOwnPicturesAndFonts)
 
 TEST(PdfPageBoxes, RejectsWhatIsNotAPdf)
 {
-    EXPECT_FALSE(fixPageBoxesForPrinting("not a pdf", {60, 40}).ok());
-    EXPECT_FALSE(fixPageBoxesForPrinting(qtPdf({60, 40}, 1), {0, 40}).ok());
+    EXPECT_FALSE(join({"not a pdf"}, {60, 40}).ok());
+    EXPECT_FALSE(join({qtPdf({60, 40}, 1), "%PDF-1.4 cut short"}, {60, 40}).ok());
+    EXPECT_FALSE(join({qtPdf({60, 40}, 1)}, {0, 40}).ok());
+    EXPECT_FALSE(join({}, {60, 40}).ok());
 }
 
 } // namespace

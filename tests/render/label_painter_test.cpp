@@ -92,7 +92,35 @@ TEST_F(LabelPainter, DecorationsAndVerticalAlignmentChangeWhatIsDrawn)
         render(design(Json::array({text("Decorated", {{"textDecoration", "line-through"}})})), row);
     EXPECT_GT(darkPixels(underlined), darkPixels(plain) + 50);
     EXPECT_GT(darkPixels(struck), darkPixels(plain) + 50);
-    EXPECT_NE(underlined, struck);
+    // Where the rules sit: an underline below the baseline ("Decorated" has no descenders, so
+    // its ink ends there), a strike-through across the lower middle of the letters.
+    const auto darkInRow = [](const QImage& image, int y) {
+        int dark = 0;
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    int inkTop = -1, inkBottom = -1;
+    for (int y = 0; y < plain.height(); ++y) {
+        if (darkInRow(plain, y) > 0) {
+            inkTop = inkTop < 0 ? y : inkTop;
+            inkBottom = y;
+        }
+    }
+    ASSERT_GT(inkBottom, inkTop);
+    const auto ruleRows = [&](const QImage& decorated) {
+        std::vector<int> rows;
+        for (int y = 0; y < plain.height(); ++y)
+            if (darkInRow(decorated, y) > darkInRow(plain, y) + 100)
+                rows.push_back(y);
+        return rows;
+    };
+    const auto underline = ruleRows(underlined), strike = ruleRows(struck);
+    ASSERT_FALSE(underline.empty());
+    ASSERT_FALSE(strike.empty());
+    EXPECT_GT(underline.front(), inkBottom);
+    EXPECT_GT(strike.front(), inkTop + (inkBottom - inkTop) / 3);
+    EXPECT_LT(strike.back(), inkBottom);
     // Top alignment puts the ink in the upper part of a 16 mm box, bottom in the lower part.
     const auto top = render(design(Json::array({text("Top", {{"verticalAlign", "top"}})})), row);
     const auto bottom = render(design(Json::array({text("Top", {{"verticalAlign", "bottom"}})})), row);
