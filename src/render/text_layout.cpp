@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace tagsmith {
 
@@ -47,12 +49,33 @@ QList<QRectF> decorationRules(const QFont& font, double advance)
     return rules;
 }
 
+// The rectangle a glyph's ink covers, asked of the font once per thread: the font engine
+// loads the glyph's outline from the font file at every ask.
+QRectF glyphInk(const QRawFont& font, quint32 glyph)
+{
+    constexpr std::size_t kFonts = 16;
+    thread_local std::vector<std::pair<QRawFont, QHash<quint32, QRectF>>> fonts;
+    auto known =
+        std::find_if(fonts.begin(), fonts.end(), [&](const auto& entry) { return entry.first == font; });
+    if (known == fonts.end()) {
+        if (fonts.size() >= kFonts)
+            fonts.clear();
+        known = fonts.insert(fonts.end(), {font, {}});
+    }
+    auto ink = known->second.constFind(glyph);
+    if (ink == known->second.constEnd())
+        ink = known->second.insert(glyph, font.boundingRect(glyph));
+    return *ink;
+}
+
 ShapedLine shapeLine(const QString& text, const QFont& font)
 {
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     layout.setTextOption(option);
+    // Keeps the glyphs of the layout for glyphRuns(), which would otherwise shape them again.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
@@ -67,7 +90,7 @@ ShapedLine shapeLine(const QString& text, const QFont& font)
         const QList<quint32> glyphs = run.glyphIndexes();
         for (qsizetype i = 0; i < positions.size(); ++i) {
             positions[i] -= origin;
-            shaped.ink |= raw.boundingRect(glyphs[i]).translated(positions[i]);
+            shaped.ink |= glyphInk(raw, glyphs[i]).translated(positions[i]);
         }
         run.setPositions(positions);
         run.setUnderline(false);
