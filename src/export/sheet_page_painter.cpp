@@ -85,6 +85,11 @@ SheetPageContent makeSheetPageContent(const Template& design, const ProductList&
     content.labelOptions.pictures = pictures;
     content.labelOptions.forPdf = forPdf;
     content.labelOptions.labelSizeMm = content.geometry.labelMm;
+    // Both the PDF page and the screen image start white. A label keeps its white background
+    // where it hides part of a neighbour: labels pushed over each other by a negative gap, or
+    // a design drawing past its edge.
+    content.labelOptions.onWhitePage = content.geometry.gapX >= 0 && content.geometry.gapY >= 0 &&
+                                       inkStaysInLabel(design, content.geometry.labelMm);
     return content;
 }
 
@@ -107,7 +112,8 @@ bool paintSheetPage(QPainter& painter, const SheetPageContent& content, std::int
             continue;
         const QRectF rect = g.slotRect(slot / g.cols, slot % g.cols);
         painter.setTransform(QTransform::fromTranslate(rect.x(), rect.y()) * page);
-        paintLabel(painter, content.design, content.labels[static_cast<size_t>(index)], content.labelOptions);
+        paintLabelUnsaved(painter, content.design, content.labels[static_cast<size_t>(index)],
+                          content.labelOptions);
         printed.push_back(rect);
         if (onLabel)
             onLabel();

@@ -73,7 +73,9 @@ SheetPageContent makeSheetPageContent(const Template& design, const ProductList&
 // last label stays blank, without cut marks; an occupied slot gets its label and then its
 // cut lines on top (they lie on the slot's edge, and the label's background would hide their
 // inner half). `cancelled` is asked before each slot; painting stops there and gives false.
-// `onLabel` runs after each label. Leaves the painter's state as it found it.
+// `onLabel` runs after each label. Leaves the painter's transform, clip and opacity as it
+// found them, its pen, brush, font and render hints as the page's drawing set them (each
+// save and restore would cost a PDF page its whole graphics state written out again).
 bool paintSheetPage(QPainter& painter, const SheetPageContent& content, std::int64_t pageIndex,
                     const std::function<bool()>& cancelled = {}, const std::function<void()>& onLabel = {});
 

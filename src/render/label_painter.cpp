@@ -282,7 +282,8 @@ void paintFace(QPainter& painter, const FaceContext& face)
         labelShape.addRect(bounds);
     }
 
-    if (const auto fill = visibleColor(background.color()))
+    if (const auto fill = visibleColor(background.color());
+        fill && !(face.options.onWhitePage && fill->rgba() == qRgba(255, 255, 255, 255)))
         painter.fillPath(labelShape, *fill);
     if (const auto image = background.image(); image && !image->empty()) {
         const QString address = QString::fromStdString(*image);
@@ -324,12 +325,22 @@ void paintLabel(QPainter& painter, const Template& design, const ProductRow& row
                 const LabelPaintOptions& options)
 {
     const PainterStateGuard guard(painter);
+    paintLabelUnsaved(painter, design, row, options);
+}
+
+void paintLabelUnsaved(QPainter& painter, const Template& design, const ProductRow& row,
+                       const LabelPaintOptions& options)
+{
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     PictureCache& pictures = options.pictures ? *options.pictures : PictureCache::shared();
     const QSizeF size = labelSizeFor(design, options);
     const bool tent = design.isTent() || options.paper.foldable();
     if (!tent) {
+        // A round label's clip would cut the next label.
+        std::optional<PainterStateGuard> clipped;
+        if (options.paper.isRound())
+            clipped.emplace(painter);
         paintFace(painter, FaceContext{design, row, options, pictures, size.width(), size.height()});
         return;
     }
@@ -355,6 +366,25 @@ void paintLabel(QPainter& painter, const Template& design, const ProductRow& row
         painter.setPen(pen);
         painter.drawLine(QPointF(0, half), QPointF(size.width(), half));
     }
+}
+
+bool inkStaysInLabel(const Template& design, QSizeF labelMm)
+{
+    const QRectF label(QPointF(0, 0), labelMm);
+    constexpr double kRounding = 1e-9;
+    for (const auto& element : design.elements()) {
+        const QRectF box = QRectF(element.x() * labelMm.width(), element.y() * labelMm.height(),
+                                  element.w() * labelMm.width(), element.h() * labelMm.height())
+                               .normalized();
+        // Every element but a shape is cut at its box; a shape's stroke reaches past it (a
+        // line's caps by up to its whole width).
+        const double reach =
+            element.type() == "shape" ? std::max(0.0, element.style().borderWidth()) * kMmPerCssPixel : 0;
+        if (!label.adjusted(-kRounding, -kRounding, kRounding, kRounding)
+                 .contains(box.adjusted(-reach, -reach, reach, reach)))
+            return false;
+    }
+    return true;
 }
 
 QStringList pictureAddresses(const Template& design, const ProductList& rows)

@@ -25,6 +25,10 @@ struct LabelPaintOptions {
     // The designer shows a bound text whose value and static text are both empty as its key in
     // braces ("{price}") so that it can be found and picked; never on paper.
     bool fieldPlaceholders = false;
+    // Drawn on a white page where nothing lies under the label: a white background shows and
+    // prints nothing there, so it is left out (a tenth of a sheet's PDF page). Not where a
+    // neighbour's ink may reach under it.
+    bool onWhitePage = false;
 };
 
 // Draws one label for one row with its top-left corner at the painter's origin. The painter's
@@ -33,6 +37,17 @@ struct LabelPaintOptions {
 // placeholder (barcode "Error" box) or nothing (picture) and the rest still draws.
 void paintLabel(QPainter& painter, const Template& design, const ProductRow& row,
                 const LabelPaintOptions& options = {});
+
+// paintLabel without its save and restore: leaves the painter's pen, brush, font and render
+// hints as the label's last element set them (its transform, clip and opacity as found). For
+// a sheet, which saves the painter once a page: every save and every restore costs a PDF page
+// the whole graphics state written out again.
+void paintLabelUnsaved(QPainter& painter, const Template& design, const ProductRow& row,
+                       const LabelPaintOptions& options);
+
+// Whether everything paintLabel draws for `design` at this size stays on the label: no
+// element reaches past its edge.
+bool inkStaysInLabel(const Template& design, QSizeF labelMm);
 
 // The label size paintLabel covers for these options.
 QSizeF labelSizeFor(const Template& design, const LabelPaintOptions& options = {});

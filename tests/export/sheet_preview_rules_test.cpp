@@ -96,6 +96,45 @@ TEST(SheetPagePainter, StopsBeforeTheNextSlotWhenCancelled)
     EXPECT_NEAR(page.width(), 215.9 * kScreenPointsPerMm, 1);
 }
 
+// A white label background is left out on a white page, but kept where it hides part of the
+// label before: labels pushed over each other by a negative gap, or a design drawing past
+// its edge. The first label's black bar reaches 5 mm into the second label.
+TEST(SheetPagePainter, BackgroundsHideWhatTheLabelBeforeDrewUnderThem)
+{
+    const auto blackBar = [](double x, double w) {
+        return Json::array({{{"id", "bar"},
+                             {"type", "shape"},
+                             {"x", x},
+                             {"y", 0},
+                             {"w", w},
+                             {"h", 1},
+                             {"style", {{"backgroundColor", "#000000"}}}}});
+    };
+    struct Case {
+        const char* background;
+        double gapX;
+        Json bar; // of a 60 mm wide label
+        QRgb seen;
+    };
+    const Case cases[] = {
+        {"#ffffff", -10, blackBar(0.75, 0.25), qRgb(255, 255, 255)}, // over each other
+        {"#ff0000", -10, blackBar(0.75, 0.25), qRgb(255, 0, 0)},
+        {"#ffffff", 0, blackBar(0.9, 0.2), qRgb(255, 255, 255)}, // drawing past its edge
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.background) + " gap " + std::to_string(c.gapX));
+        Json record = test::nameDesign(60, 30, c.bar).json();
+        record["background"]["color"] = c.background;
+        const Template design(record);
+        const auto rows = test::namedRows(2);
+        const auto sheet = test::sheetFor(design, kLetter, 1, 2, 1, {{"gapX", c.gapX}, {"gapY", 0}});
+        const auto content = makeSheetPageContent(design, rows, sheet, CutLineStyle::None);
+        const QImage page = renderSheetPageImage(content, 0, 1, 1);
+        const QPointF underBar = content.geometry.slotRect(0, 1).topLeft() + QPointF(2.5, 15);
+        EXPECT_EQ(page.pixel((underBar * kScreenPointsPerMm).toPoint()), c.seen);
+    }
+}
+
 TEST(SavedExport, NoticeActionFollowsWhatTheSaveStepReturned)
 {
     const QString name = QStringLiteral("Tagwright_x_20260314_0905.pdf");
