@@ -52,6 +52,7 @@ QString mediaTypeForSuffix(const QString& path)
 struct Fetched {
     QByteArray bytes;
     QString mediaType;
+    QString failure; // why there are no bytes, in plain words
 };
 
 // "data:image/png;base64,...."
@@ -80,9 +81,21 @@ std::optional<Fetched> readLocalFile(const QString& path, qint64 maxBytes)
 {
     // A device or a pipe (a picture path pointing at /dev/zero) reports no size and never ends.
     FileRead read = readRegularFile(path, maxBytes);
-    if (!read.ok())
-        return std::nullopt;
-    return Fetched{std::move(read.bytes), mediaTypeForSuffix(path)};
+    switch (read.problem) {
+    case FileReadProblem::None:
+        return Fetched{std::move(read.bytes), mediaTypeForSuffix(path), {}};
+    case FileReadProblem::Missing:
+        return Fetched{{}, {}, QStringLiteral("no such file")};
+    case FileReadProblem::Folder:
+        return Fetched{{}, {}, QStringLiteral("a folder, not a file")};
+    case FileReadProblem::NotRegularFile:
+        return Fetched{{}, {}, QStringLiteral("a device or a pipe, not a file")};
+    case FileReadProblem::TooLarge:
+        return Fetched{{}, {}, QStringLiteral("larger than %1 MB").arg(maxBytes >> 20)};
+    case FileReadProblem::Unreadable:
+        break;
+    }
+    return Fetched{{}, {}, read.systemMessage};
 }
 
 // Program pictures ("/imgs/...") come from the compiled-in resources, files from file: addresses.
@@ -145,7 +158,7 @@ QNetworkReply* startDownload(QNetworkAccessManager& network, const QString& addr
                 reply->header(QNetworkRequest::ContentTypeHeader).toString().section(QLatin1Char(';'), 0, 0);
             if (type.isEmpty() || type == QLatin1String("application/octet-stream"))
                 type = mediaTypeForSuffix(address);
-            done(Fetched{std::move(*body), type.trimmed().toLower()});
+            done(Fetched{std::move(*body), type.trimmed().toLower(), {}});
         });
     return reply;
 }
@@ -283,9 +296,13 @@ struct PictureCache::Impl {
 
     void finish(const QString& address, std::optional<Fetched> fetched)
     {
+        const bool read = fetched && fetched->failure.isEmpty();
         PicturePtr picture =
-            fetched ? decodePicture(fetched->bytes, fetched->mediaType, limits.maxPixels) : nullptr;
-        if (!picture)
+            read ? decodePicture(fetched->bytes, fetched->mediaType, limits.maxPixels) : nullptr;
+        if (!picture && fetched && !read)
+            qCWarning(lcPictures).noquote()
+                << "picture could not be loaded:" << address.left(120) << "-" << fetched->failure;
+        else if (!picture)
             qCWarning(lcPictures) << "picture could not be loaded:" << address.left(120);
         std::function<void(const QString&)> callback;
         {

@@ -2,8 +2,10 @@
 #include "render/picture_cache.h"
 
 #include "local_http_server.h"
+#include "log_capture.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageWriter>
@@ -227,15 +229,26 @@ TEST(PictureElements, FitOpacityAttachedFilesAndFailures)
     EXPECT_EQ(QColor(render(broken).pixel(250, 250)), QColor(Qt::white));
 }
 
-TEST(PictureCache, PathsToDevicesAreRefusedAtOnce)
+TEST(PictureCache, PathsToDevicesAreRefusedAtOnceAndEveryFileFailureSaysWhy)
 {
     QTemporaryDir dir;
     const QString zero = dir.filePath("zero.png");
     ASSERT_TRUE(QFile::link("/dev/zero", zero));
-    PictureCache cache;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
     // /dev/zero reports no size and never ends: read as a file it grew until memory ran out.
-    EXPECT_FALSE(cache.loadImage(QUrl::fromLocalFile(zero).toString()));
-    EXPECT_EQ(cache.state(QUrl::fromLocalFile(zero).toString()), PictureState::Failed);
+    const std::pair<QString, QString> cases[] = {
+        {zero, "a device or a pipe, not a file"},
+        {dir.filePath("folder.png"), "a folder, not a file"},
+        {dir.filePath("missing.png"), "no such file"},
+    };
+    for (const auto& [path, cause] : cases) {
+        const QString address = QUrl::fromLocalFile(path).toString();
+        test::LogCapture log;
+        PictureCache cache;
+        EXPECT_FALSE(cache.loadImage(address));
+        EXPECT_EQ(cache.state(address), PictureState::Failed);
+        EXPECT_TRUE(log.contains(address + " - " + cause)) << log.joined().toStdString();
+    }
 }
 
 TEST(PictureCache, AnOverallBudgetOrACancelLeavesTheRestOut)
