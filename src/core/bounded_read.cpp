@@ -7,6 +7,15 @@
 
 namespace tagsmith {
 
+std::string describeBytes(qint64 bytes)
+{
+    if (bytes >= (qint64(1) << 20) && bytes % (qint64(1) << 20) == 0)
+        return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= 1024 && bytes % 1024 == 0)
+        return std::to_string(bytes >> 10) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
+
 FileReadProblem regularFileProblem(const QString& path, qint64 maxBytes)
 {
     const QFileInfo info(path);

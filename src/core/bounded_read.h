@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
+
 namespace tagsmith {
 
 enum class FileReadProblem {
@@ -29,5 +31,8 @@ FileRead readRegularFile(const QString& path, qint64 maxBytes);
 // Checks what readRegularFile would refuse before reading, for readers that open the file
 // themselves: Missing, Folder, NotRegularFile, TooLarge (by the reported size), or None.
 FileReadProblem regularFileProblem(const QString& path, qint64 maxBytes);
+
+// The words a limit message uses for a byte count ("256 MB").
+std::string describeBytes(qint64 bytes);
 
 } // namespace tagsmith

@@ -12,6 +12,7 @@ constexpr std::uint16_t kBof = 0x0809;
 constexpr std::uint16_t kLabel = 0x0204;
 constexpr std::uint16_t kFormat = 0x041E;
 constexpr std::uint16_t kDimension = 0x0200;
+constexpr std::uint16_t kBiff8 = 0x0600;
 constexpr std::uint16_t kSst = 0x00FC;
 constexpr std::uint16_t kContinue = 0x003C;
 constexpr std::uint32_t kMaxSharedStrings = 1024 * 1024; // FreeXL refuses more
@@ -97,7 +98,6 @@ private:
     std::uint64_t m_skip = 0;        // rich-text runs and extension bytes after a split string
     std::uint64_t m_nextSkip = 0;    // bytes of the last string that ran into the next record
 };
-constexpr std::uint16_t kBiff8 = 0x0600;
 
 // Bytes a BIFF8 unicode string takes from its option flags on: the flags, the optional run
 // count and extension size, and the characters, one or two bytes each.

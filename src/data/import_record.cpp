@@ -17,15 +17,6 @@ std::optional<std::string> cellText(const CellValue& cell)
     return std::nullopt;
 }
 
-std::string describeBytes(qint64 bytes)
-{
-    if (bytes >= (qint64(1) << 20) && bytes % (qint64(1) << 20) == 0)
-        return std::to_string(bytes >> 20) + " MB";
-    if (bytes >= 1024 && bytes % 1024 == 0)
-        return std::to_string(bytes >> 10) + " KB";
-    return std::to_string(bytes) + " bytes";
-}
-
 namespace {
 const QString kLimitMarker = QStringLiteral("tagsmith.import.limit");
 } // namespace

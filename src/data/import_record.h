@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bounded_read.h"
 #include "core/result.h"
 
 #include <QtGlobal>
@@ -41,9 +42,6 @@ struct ImportLimits {
     qint64 maxXmlElements = 4'000'000;
     int maxXmlDepth = 512;
 };
-
-// The words a limit message uses for a byte count ("256 MB").
-std::string describeBytes(qint64 bytes);
 
 // Readers fail with a description of the problem; one that comes from a limit above is marked
 // so the source can say why the file was refused even where its message is otherwise fixed.

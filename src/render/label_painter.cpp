@@ -263,8 +263,8 @@ void paintMealIcons(QPainter& painter, const FaceContext& face)
     }
 }
 
-// Changes the painter's state: the callers' guards restore it (each restore costs a PDF its
-// whole graphics state written out again).
+// Leaves the painter's pen, brush and font changed, and on round paper its clip: the callers
+// restore what they need (each restore costs a PDF its whole graphics state written out again).
 void paintFace(QPainter& painter, const FaceContext& face)
 {
     const double W = face.width, H = face.height;

@@ -91,7 +91,8 @@ std::optional<Fetched> readLocalFile(const QString& path, qint64 maxBytes)
     case FileReadProblem::NotRegularFile:
         return Fetched{{}, {}, QStringLiteral("a device or a pipe, not a file")};
     case FileReadProblem::TooLarge:
-        return Fetched{{}, {}, QStringLiteral("larger than %1 MB").arg(maxBytes >> 20)};
+        return Fetched{
+            {}, {}, QStringLiteral("larger than %1").arg(QString::fromStdString(describeBytes(maxBytes)))};
     case FileReadProblem::Unreadable:
         break;
     }

@@ -98,17 +98,17 @@ TEST(SheetPagePainter, StopsBeforeTheNextSlotWhenCancelled)
 
 // A white label background is left out on a white page, but kept where it hides part of the
 // label before: labels pushed over each other by a negative gap, or a design drawing past
-// its edge. The first label's black bar reaches 5 mm into the second label.
+// its edge. Looked at 2.5 mm inside the second label's left edge.
 TEST(SheetPagePainter, BackgroundsHideWhatTheLabelBeforeDrewUnderThem)
 {
-    const auto blackBar = [](double x, double w) {
+    const auto blackBar = [](double x, double w, double borderPx = 0) {
         return Json::array({{{"id", "bar"},
                              {"type", "shape"},
                              {"x", x},
                              {"y", 0},
                              {"w", w},
                              {"h", 1},
-                             {"style", {{"backgroundColor", "#000000"}}}}});
+                             {"style", {{"backgroundColor", "#000000"}, {"borderWidth", borderPx}}}}});
     };
     struct Case {
         const char* background;
@@ -117,12 +117,17 @@ TEST(SheetPagePainter, BackgroundsHideWhatTheLabelBeforeDrewUnderThem)
         QRgb seen;
     };
     const Case cases[] = {
-        {"#ffffff", -10, blackBar(0.75, 0.25), qRgb(255, 255, 255)}, // over each other
+        // The first label's last 15 mm lie under the second.
+        {"#ffffff", -10, blackBar(0.75, 0.25), qRgb(255, 255, 255)},
         {"#ff0000", -10, blackBar(0.75, 0.25), qRgb(255, 0, 0)},
-        {"#ffffff", 0, blackBar(0.9, 0.2), qRgb(255, 255, 255)}, // drawing past its edge
+        // Side by side: only a colour is drawn.
+        {"#ff0000", 0, blackBar(0.75, 0.25), qRgb(255, 0, 0)},
+        // A bar 6 mm past the edge, and one whose 8 mm stroke reaches 4 mm past it.
+        {"#ffffff", 0, blackBar(0.9, 0.2), qRgb(255, 255, 255)},
+        {"#ffffff", 0, blackBar(0.9, 0.1, 30), qRgb(255, 255, 255)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.background) + " gap " + std::to_string(c.gapX));
+        SCOPED_TRACE(std::string(c.background) + " gap " + std::to_string(c.gapX) + " bar " + c.bar.dump());
         Json record = test::nameDesign(60, 30, c.bar).json();
         record["background"]["color"] = c.background;
         const Template design(record);

@@ -235,16 +235,23 @@ TEST(PictureCache, PathsToDevicesAreRefusedAtOnceAndEveryFileFailureSaysWhy)
     const QString zero = dir.filePath("zero.png");
     ASSERT_TRUE(QFile::link("/dev/zero", zero));
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
+    const QString big = dir.filePath("big.png");
+    QFile bigFile(big);
+    ASSERT_TRUE(bigFile.open(QIODevice::WriteOnly) && bigFile.write(QByteArray(2048, 'x')) == 2048);
+    bigFile.close();
+    PictureLimits limits;
+    limits.maxBytes = 1024;
     // /dev/zero reports no size and never ends: read as a file it grew until memory ran out.
     const std::pair<QString, QString> cases[] = {
         {zero, "a device or a pipe, not a file"},
         {dir.filePath("folder.png"), "a folder, not a file"},
         {dir.filePath("missing.png"), "no such file"},
+        {big, "larger than 1 KB"},
     };
     for (const auto& [path, cause] : cases) {
         const QString address = QUrl::fromLocalFile(path).toString();
         test::LogCapture log;
-        PictureCache cache;
+        PictureCache cache(limits);
         EXPECT_FALSE(cache.loadImage(address));
         EXPECT_EQ(cache.state(address), PictureState::Failed);
         EXPECT_TRUE(log.contains(address + " - " + cause)) << log.joined().toStdString();
