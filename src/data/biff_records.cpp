@@ -1,6 +1,10 @@
 #include "data/biff_records.h"
 
+#include "data/text_decoding.h"
+
 #include <QtEndian>
+
+#include <algorithm>
 
 #include <cstdint>
 
@@ -9,6 +13,11 @@ namespace tagsmith {
 namespace {
 
 constexpr std::uint16_t kBof = 0x0809;
+constexpr std::uint16_t kEof = 0x000A;
+constexpr std::uint16_t kBoundSheet = 0x0085;
+constexpr std::uint16_t kFormula = 0x0006;
+constexpr std::uint16_t kString = 0x0207;
+constexpr std::uint16_t kBoolErr = 0x0205;
 constexpr std::uint16_t kLabel = 0x0204;
 constexpr std::uint16_t kFormat = 0x041E;
 constexpr std::uint16_t kDimension = 0x0200;
@@ -16,6 +25,94 @@ constexpr std::uint16_t kBiff8 = 0x0600;
 constexpr std::uint16_t kSst = 0x00FC;
 constexpr std::uint16_t kContinue = 0x003C;
 constexpr std::uint32_t kMaxSharedStrings = 1024 * 1024; // FreeXL refuses more
+constexpr std::uint16_t kMaxRecordBytes = 8224;          // FreeXL takes a longer one as the end
+
+struct Record {
+    std::uint16_t type = 0;
+    qsizetype offset = 0; // of its header in the stream
+    QByteArrayView data;
+
+    std::int64_t word(qsizetype at) const
+    {
+        return at + 2 <= data.size() ? qFromLittleEndian<std::uint16_t>(data.data() + at) : -1;
+    }
+    std::int64_t dword(qsizetype at) const
+    {
+        return at + 4 <= data.size() ? qFromLittleEndian<std::uint32_t>(data.data() + at) : -1;
+    }
+};
+
+// Calls `visit` for each record as FreeXL reads them, until it returns false or FreeXL would
+// stop: at the stream's padding (a record of type and size 0) or a record longer than the
+// format allows.
+template <typename Visit> void forEachRecord(QByteArrayView stream, Visit&& visit)
+{
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const auto type = qFromLittleEndian<std::uint16_t>(stream.data() + at);
+        const auto size = qFromLittleEndian<std::uint16_t>(stream.data() + at + 2);
+        if ((type == 0 && size == 0) || size > kMaxRecordBytes)
+            return;
+        const Record record{type, at,
+                            stream.sliced(at + 4, std::min<qsizetype>(size, stream.size() - at - 4))};
+        if (!visit(record))
+            return;
+        at += 4 + size;
+    }
+}
+
+// Which listed sheet a record belongs to, as FreeXL assigns them: the sheet list is the BOUNDSHEET
+// records, each naming the offset where its part of the stream begins; a part begins with a
+// BOF after an EOF and ends at the next EOF (a BOF inside a part, where an embedded chart
+// starts, is not noticed: what follows it counts for the sheet around it).
+class SheetTracker {
+public:
+    // False once FreeXL would give up on the stream (a record other than BOF where a part must
+    // begin): it then reads nothing more.
+    bool see(const Record& record)
+    {
+        if (record.type == kContinue)
+            return true;
+        if (m_expectBof) {
+            if (record.type != kBof)
+                return false;
+            m_expectBof = false;
+            if (!m_started) {
+                m_started = true;
+                m_biff8 = record.word(0) == kBiff8;
+                m_active = -1; // the workbook's own part
+            } else {
+                const auto it = std::find(m_starts.begin(), m_starts.end(), std::int64_t(record.offset));
+                m_active = it == m_starts.end() ? -1 : int(it - m_starts.begin());
+            }
+            return true;
+        }
+        if (record.type == kEof)
+            m_expectBof = true; // FreeXL keeps its current sheet until the next BOF
+        else if (record.type == kBoundSheet)
+            m_starts.push_back(record.dword(0));
+        return true;
+    }
+    int active() const { return m_expectBof ? -1 : m_active; }
+    bool biff8() const { return m_biff8; }
+    std::size_t listed() const { return m_starts.size(); }
+
+private:
+    std::vector<std::int64_t> m_starts;
+    bool m_started = false;
+    bool m_expectBof = true;
+    bool m_biff8 = false;
+    int m_active = -1;
+};
+
+// Rows times columns of a size record: BIFF8 counts rows in 32 bits, BIFF5 in 16.
+std::optional<qint64> declaredCells(const Record& dimension, bool biff8)
+{
+    const std::int64_t rows = biff8 ? dimension.dword(4) : dimension.word(2);
+    const std::int64_t columns = biff8 ? dimension.word(10) : dimension.word(6);
+    if (rows < 0 || columns < 0)
+        return std::nullopt;
+    return rows * columns;
+}
 
 // Follows the shared string table record by record the way FreeXL reads it, and tells when it
 // would read a string's header or characters from beyond the record at hand. FreeXL expects a
@@ -115,57 +212,220 @@ qsizetype unicodeStringBytes(QByteArrayView data, qsizetype flagsAt, std::uint32
 std::optional<QString> findBiffDamage(QByteArrayView stream)
 {
     bool biff8 = false;
-    int sizeRecords = 0; // of the current sheet
+    int sizeRecords = 0; // of the current part
     SharedStringWalk sharedStrings;
-    std::uint16_t lastType = 0; // the last record that is not a continuation
-    for (qsizetype at = 0; at + 4 <= stream.size();) {
-        const auto type = qFromLittleEndian<std::uint16_t>(stream.data() + at);
-        const auto size = qFromLittleEndian<std::uint16_t>(stream.data() + at + 2);
-        const QByteArrayView data = stream.sliced(at + 4, std::min<qsizetype>(size, stream.size() - at - 4));
-        at += 4 + size;
-        if (type == 0 && size == 0)
-            break; // the padding after the last record
+    SheetTracker sheets;
+    std::vector<int> sizesOfSheet; // size records FreeXL takes for each listed sheet
+    std::uint16_t lastType = 0;    // the last record that is not a continuation
+    std::optional<QString> damage;
+    forEachRecord(stream, [&](const Record& record) {
+        const std::uint16_t type = record.type;
+        const QByteArrayView data = record.data;
+        if (!sheets.see(record))
+            return false;
         if (type == kSst || (type == kContinue && lastType == kSst)) {
-            if (!sharedStrings.read(data))
-                return QStringLiteral("a shared text runs past the records that hold it");
+            if (!sharedStrings.read(data)) {
+                damage = QStringLiteral("a shared text runs past the records that hold it");
+                return false;
+            }
         }
         if (type != kContinue)
             lastType = type;
-        const auto word = [&](qsizetype offset) -> std::int64_t {
-            return offset + 2 <= data.size() ? qFromLittleEndian<std::uint16_t>(data.data() + offset) : -1;
-        };
         if (type == kBof) {
-            biff8 = word(0) == kBiff8;
+            biff8 = record.word(0) == kBiff8;
             sizeRecords = 0;
-            continue;
+            return true;
         }
         if (type == kDimension) {
-            if (++sizeRecords > 1)
-                return QStringLiteral("a sheet gives its size twice");
-            continue;
+            if (++sizeRecords > 1 || !declaredCells(record, sheets.biff8())) {
+                damage = sizeRecords > 1 ? QStringLiteral("a sheet gives its size twice")
+                                         : QStringLiteral("a sheet's size is cut short");
+                return false;
+            }
+            if (const int sheet = sheets.active(); sheet >= 0) {
+                sizesOfSheet.resize(std::max(sizesOfSheet.size(), std::size_t(sheet) + 1));
+                if (++sizesOfSheet[std::size_t(sheet)] > 1) {
+                    damage = QStringLiteral("a sheet gives its size twice");
+                    return false;
+                }
+            }
+            return true;
         }
         // A LABEL cell: row, column, format, then the text; a FORMAT: index, then the text.
         qsizetype needed = 0;
         if (type == kLabel) {
-            const auto characters = word(6);
-            if (characters < 0)
-                return QStringLiteral("a text cell is cut short");
+            const auto characters = record.word(6);
+            if (characters < 0) {
+                damage = QStringLiteral("a text cell is cut short");
+                return false;
+            }
             const qsizetype text =
                 biff8 ? unicodeStringBytes(data, 8, std::uint32_t(characters)) : characters;
             needed = text < 0 ? -1 : 8 + text;
         } else if (type == kFormat && biff8) {
-            const auto characters = word(2);
-            if (characters < 0)
-                return QStringLiteral("a number format is cut short");
+            const auto characters = record.word(2);
+            if (characters < 0) {
+                damage = QStringLiteral("a number format is cut short");
+                return false;
+            }
             const qsizetype text = unicodeStringBytes(data, 4, std::uint32_t(characters));
             needed = text < 0 ? -1 : 4 + text;
         } else {
-            continue;
+            return true;
         }
-        if (needed < 0 || needed > data.size())
-            return QStringLiteral("a text is longer than the record that holds it");
-    }
+        if (needed < 0 || needed > data.size()) {
+            damage = QStringLiteral("a text is longer than the record that holds it");
+            return false;
+        }
+        return true;
+    });
+    if (damage)
+        return damage;
+    sizesOfSheet.resize(std::max(sizesOfSheet.size(), sheets.listed()));
+    if (std::find(sizesOfSheet.begin(), sizesOfSheet.end(), 0) != sizesOfSheet.end())
+        return QStringLiteral("a sheet does not give its size");
     return std::nullopt;
+}
+
+qint64 biffDeclaredCells(QByteArrayView stream)
+{
+    SheetTracker sheets;
+    qint64 cells = 0;
+    forEachRecord(stream, [&](const Record& record) {
+        if (!sheets.see(record))
+            return false;
+        if (record.type == kDimension && sheets.active() >= 0)
+            cells += declaredCells(record, sheets.biff8()).value_or(0);
+        return true;
+    });
+    return cells;
+}
+
+namespace {
+
+// The text of a formula's STRING record: a count, then (BIFF8) a flags byte and one- or
+// two-byte characters that may go on in CONTINUE records, each beginning with its own flags
+// byte; BIFF5 has one byte per character in the workbook's code page.
+class FormulaText {
+public:
+    FormulaText(const Record& record, bool biff8) : m_biff8(biff8)
+    {
+        m_remaining = std::max<std::int64_t>(0, record.word(0));
+        take(record.data.sliced(std::min<qsizetype>(2, record.data.size())));
+    }
+    bool complete() const { return m_remaining == 0; }
+    void continueWith(const Record& record) { take(record.data); }
+    std::string text() const { return m_biff8 ? m_text.toStdString() : utf8Text(m_bytes).toStdString(); }
+
+private:
+    void take(QByteArrayView data)
+    {
+        if (!m_biff8) {
+            const qsizetype n = std::min<qsizetype>(data.size(), qsizetype(m_remaining));
+            m_bytes.append(data.first(n));
+            m_remaining -= n;
+            return;
+        }
+        if (data.isEmpty() || m_remaining == 0)
+            return;
+        const bool wide = (static_cast<std::uint8_t>(data[0]) & 0x01) != 0;
+        data = data.sliced(1);
+        const qsizetype characters =
+            std::min<qsizetype>(qsizetype(m_remaining), data.size() / (wide ? 2 : 1));
+        for (qsizetype i = 0; i < characters; ++i)
+            m_text.append(wide ? QChar(qFromLittleEndian<std::uint16_t>(data.data() + 2 * i))
+                               : QChar(uchar(data[i])));
+        m_remaining -= characters;
+    }
+
+    bool m_biff8;
+    std::int64_t m_remaining = 0;
+    QString m_text;     // BIFF8
+    QByteArray m_bytes; // BIFF5
+};
+
+// The cached result of a FORMULA record: 8 bytes after row, column and format, a number unless
+// its last two bytes are FFFF; then its first byte says text (in the STRING record that
+// follows), boolean, error or empty text.
+enum class FormulaResult { Number, Text, Boolean, None };
+
+FormulaResult formulaResultKind(const Record& record)
+{
+    if (record.word(12) != 0xFFFF)
+        return FormulaResult::Number;
+    switch (static_cast<std::uint8_t>(record.data[6])) {
+    case 0:
+        return FormulaResult::Text;
+    case 1:
+        return FormulaResult::Boolean;
+    default:
+        return FormulaResult::None; // an error (#N/A, #DIV/0!) or empty text: no value
+    }
+}
+
+} // namespace
+
+std::vector<BiffCell> biffFormulaAndBooleanCells(QByteArrayView stream)
+{
+    SheetTracker sheets;
+    std::vector<BiffCell> cells;
+    std::optional<FormulaText> pendingText; // of the last cell, until its text is complete
+    bool textCell = false;                  // the last cell awaits its STRING record
+    forEachRecord(stream, [&](const Record& record) {
+        if (!sheets.see(record))
+            return false;
+        if (sheets.active() != 0)
+            return true;
+        if (record.type == kContinue) {
+            if (pendingText && !pendingText->complete()) {
+                pendingText->continueWith(record);
+                if (pendingText->complete())
+                    cells.back().value = pendingText->text();
+            }
+            return true;
+        }
+        if (record.type == kString && textCell) {
+            textCell = false;
+            pendingText.emplace(record, sheets.biff8());
+            if (pendingText->complete())
+                cells.back().value = pendingText->text();
+            return true;
+        }
+        if (record.type != kFormula && record.type != kBoolErr)
+            return true;
+        const std::int64_t row = record.word(0), column = record.word(2);
+        const bool formula = record.type == kFormula;
+        if (row < 0 || column < 0 || record.data.size() < (formula ? 14 : 8))
+            return true;
+        BiffCell cell{std::uint32_t(row), std::uint16_t(column), std::monostate{}};
+        pendingText.reset();
+        textCell = false;
+        if (!formula) {
+            // A boolean, or an error code when the second byte is set.
+            if (record.data[7] == 0)
+                cell.value = record.data[6] != 0;
+        } else {
+            switch (formulaResultKind(record)) {
+            case FormulaResult::Number:
+                cell.value = qFromLittleEndian<double>(record.data.data() + 6);
+                break;
+            case FormulaResult::Boolean:
+                cell.value = record.data[8] != 0;
+                break;
+            case FormulaResult::Text:
+                textCell = true; // absent until its STRING record comes
+                break;
+            case FormulaResult::None:
+                break;
+            }
+        }
+        cells.push_back(std::move(cell));
+        return true;
+    });
+    std::stable_sort(cells.begin(), cells.end(), [](const BiffCell& a, const BiffCell& b) {
+        return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+    });
+    return cells;
 }
 
 } // namespace tagsmith

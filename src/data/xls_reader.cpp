@@ -52,16 +52,31 @@ CellValue cellValue(const FreeXL_CellValue& cell)
     }
 }
 
-Error tooManyCells(const ImportLimits& limits)
+Error tooManyCells(const ImportLimits& limits, const char* where = "the sheet has")
 {
-    return limitError(
-        QStringLiteral("the sheet has more than %1 cells (rows times columns), which is more than can "
-                       "be imported at once")
-            .arg(limits.maxCells));
+    return limitError(QStringLiteral("%1 more than %2 cells (rows times columns), which is more than can "
+                                     "be imported at once")
+                          .arg(QLatin1String(where))
+                          .arg(limits.maxCells));
+}
+
+// FreeXL's cell, or the one read from the records where FreeXL has none or another form.
+// `next` walks `own`, which is ordered like the walk of the grid.
+CellValue mergedCell(const FreeXL_CellValue* freexl, unsigned int row, unsigned short column,
+                     const std::vector<BiffCell>& own, std::size_t& next)
+{
+    while (next < own.size() &&
+           std::pair(own[next].row, own[next].column) < std::pair(std::uint32_t(row), column))
+        ++next;
+    if (next < own.size() && own[next].row == row && own[next].column == column)
+        return own[next].value;
+    return freexl ? cellValue(*freexl) : CellValue{};
 }
 
 // Reads a compound file this program wrote, with the workbook stream in regular sectors.
-Result<ImportRecord> readWithFreeXl(const QString& path, const ImportLimits& limits)
+// `own` holds the cells of the first sheet FreeXL leaves out or reads in another form.
+Result<ImportRecord> readWithFreeXl(const QString& path, const ImportLimits& limits,
+                                    const std::vector<BiffCell>& own)
 {
     const QByteArray localPath = QFile::encodeName(path);
     unsigned int rowCount = 0;
@@ -97,13 +112,13 @@ Result<ImportRecord> readWithFreeXl(const QString& path, const ImportLimits& lim
     // A sheet may declare four billion rows of no columns: nothing to read, so no rows to walk.
     if (columnCount == 0)
         return rows.take();
+    std::size_t next = 0;
     for (unsigned int r = 0; r < rowCount; ++r) {
         SheetRows::Cells cells;
         for (unsigned short c = 0; c < columnCount; ++c) {
             FreeXL_CellValue cell;
-            if (freexl_get_cell_value(handle.get(), r, c, &cell) != FREEXL_OK)
-                continue;
-            CellValue value = cellValue(cell);
+            const bool read = freexl_get_cell_value(handle.get(), r, c, &cell) == FREEXL_OK;
+            CellValue value = mergedCell(read ? &cell : nullptr, r, c, own, next);
             if (!std::holds_alternative<std::monostate>(value))
                 cells.emplace_back(int(c), std::move(value));
         }
@@ -121,8 +136,10 @@ Result<ImportRecord> readXls(const QString& path, const ImportLimits& limits)
     // workbook stream is copied into a fresh compound file. FreeXL trusts the container's
     // directory (a damaged entry's name length makes it read far past its buffer) and refuses
     // the mini stream in which spreadsheet libraries other than Excel keep small workbooks;
-    // libgsf reads both safely. It trusts the lengths of texts in records too, so a workbook
-    // whose text runs past its record never reaches it.
+    // libgsf reads both safely. It trusts the lengths of texts and sizes in records too, so a
+    // workbook whose text runs past its record, or whose sheets are sized so that FreeXL loses
+    // memory, never reaches it. FreeXL skips formula cells and reads booleans as 1 and 0: those
+    // are read from the records here.
     const auto stream = readWorkbookStream(path, limits.maxFileBytes);
     if (!stream)
         return Error{
@@ -130,13 +147,16 @@ Result<ImportRecord> readXls(const QString& path, const ImportLimits& limits)
             {}};
     if (const auto damage = findBiffDamage(stream->bytes))
         return Error{QStringLiteral("the workbook is damaged (%1)").arg(*damage), {}};
+    // FreeXL sets aside every sheet's grid as it opens the file, before a size can be asked.
+    if (biffDeclaredCells(stream->bytes) > limits.maxCells)
+        return tooManyCells(limits, "the workbook's sheets have");
     QTemporaryDir folder;
     if (!folder.isValid())
         return Error{QStringLiteral("cannot make a temporary folder for reading the workbook"), {}};
     const QString copy = folder.filePath(QStringLiteral("workbook.xls"));
     if (const Status written = writeWorkbookStream(*stream, copy); !written)
         return written.error();
-    return readWithFreeXl(copy, limits);
+    return readWithFreeXl(copy, limits, biffFormulaAndBooleanCells(stream->bytes));
 }
 
 } // namespace tagsmith

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace tagsmith;
 
 namespace {
@@ -35,6 +37,45 @@ QByteArray label(quint16 characters, const QByteArray& text, bool biff8, char fl
 {
     return record(0x0204,
                   words({0, 0, 15, characters}) + (biff8 ? QByteArray(1, flags) : QByteArray()) + text);
+}
+
+const QByteArray kEof = record(0x000A, {});
+const QByteArray kSize = record(0x0200, words({0, 0, 3, 0, 0, 2, 0}));       // 3 rows, 2 columns
+const QByteArray kBigSize = record(0x0200, words({0, 0, 0, 16, 0, 256, 0})); // 1,048,576 x 256
+
+// A BIFF8 workbook: its own part listing the sheets, then each sheet's part as given.
+QByteArray workbook(const std::vector<QByteArray>& sheets)
+{
+    // Offset, visibility, kind, then the name: one one-byte character, "S".
+    const auto sheetEntry = [](quint32 start) {
+        QByteArray entry(4, '\0');
+        qToLittleEndian<quint32>(start, entry.data());
+        return record(0x0085, entry + QByteArray("\0\0\1\0S", 5));
+    };
+    QByteArray globals = kBiff8Bof;
+    qsizetype start = globals.size() + kEof.size() + qsizetype(sheets.size()) * sheetEntry(0).size();
+    for (const QByteArray& sheet : sheets) {
+        globals += sheetEntry(quint32(start));
+        start += sheet.size();
+    }
+    globals += kEof;
+    for (const QByteArray& sheet : sheets)
+        globals += sheet;
+    return globals;
+}
+
+// A FORMULA cell at `row`, `column` with an 8-byte result, and a STRING record.
+QByteArray formula(quint16 row, quint16 column, const QByteArray& result)
+{
+    return record(0x0006, words({row, column, 15}) + result + words({0, 0, 0, 0}));
+}
+QByteArray textResult()
+{
+    return words({0, 0, 0, 0xFFFF});
+}
+QByteArray stringRecord(const QByteArray& text)
+{
+    return record(0x0207, words({quint16(text.size())}) + QByteArray(1, '\0') + text);
 }
 
 } // namespace
@@ -81,9 +122,57 @@ TEST(BiffRecords, TextsPastTheirRecordAndRepeatedSheetSizesAreFound)
          true},
         {"fitting number format", kBiff8Bof + record(0x041E, words({164, 4}) + QByteArray(1, '\0') + "0.00"),
          false},
+        // FreeXL sizes a listed sheet without a size record from its cells and then sets aside
+        // the current sheet's grid once more, losing the one before.
+        {"listed sheets each giving their size",
+         workbook({kBiff8Bof + kSize + kEof, kBiff8Bof + kSize + kEof}), false},
+        {"a listed sheet giving no size", workbook({kBiff8Bof + kSize + kEof, kBiff8Bof + kEof}), true},
+        {"a listed sheet whose part is missing", workbook({kBiff8Bof + kSize + kEof, QByteArray()}), true},
+        {"a listed sheet's size inside an embedded part",
+         workbook({kBiff8Bof + kSize + kBiff8Bof + kSize + kEof + kEof}), true},
+        {"a size record cut short", workbook({kBiff8Bof + record(0x0200, words({0, 0, 3})) + kEof}), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(findBiffDamage(c.stream).has_value(), c.damaged);
+    }
+}
+
+TEST(BiffRecords, DeclaredCellsCountEverySheetTheLibraryAllocates)
+{
+    // The first sheet is small; the second declares 268 million cells, which FreeXL would set
+    // aside as it opens the file whichever sheet is read.
+    EXPECT_EQ(biffDeclaredCells(workbook({kBiff8Bof + kSize + kEof})), 6);
+    EXPECT_EQ(biffDeclaredCells(workbook({kBiff8Bof + kSize + kEof, kBiff8Bof + kBigSize + kEof})),
+              6 + qint64(1 << 20) * 256);
+    // A part no listed sheet starts at is skipped by FreeXL, sizes and all.
+    EXPECT_EQ(biffDeclaredCells(kBiff8Bof + kEof + kBiff8Bof + kBigSize + kEof), 0);
+}
+
+TEST(BiffRecords, FormulaResultsAndBooleansOfTheFirstSheet)
+{
+    QByteArray number(8, '\0');
+    qToLittleEndian<double>(7.5, number.data());
+    const QByteArray first = kBiff8Bof + kSize + formula(1, 0, number) + formula(1, 1, textResult()) +
+                             stringRecord("D-100") + formula(2, 0, words({1, 1, 0, 0xFFFF})) +
+                             formula(2, 1, words({2, 7, 0, 0xFFFF})) +
+                             record(0x0205, words({0, 1, 15}) + QByteArray("\1\0", 2)) +
+                             record(0x0205, words({0, 0, 15}) + QByteArray("\7\1", 2)) + kEof;
+    const QByteArray second = kBiff8Bof + kSize + formula(0, 0, number) + kEof;
+    const auto cells = biffFormulaAndBooleanCells(workbook({first, second}));
+    const std::vector<std::tuple<int, int, CellValue>> expected = {
+        {0, 0, std::monostate{}}, // an error code in a boolean cell
+        {0, 1, true},
+        {1, 0, 7.5},
+        {1, 1, std::string("D-100")},
+        {2, 0, true},
+        {2, 1, std::monostate{}}, // #DIV/0!
+    };
+    ASSERT_EQ(cells.size(), expected.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(int(cells[i].row), std::get<0>(expected[i]));
+        EXPECT_EQ(int(cells[i].column), std::get<1>(expected[i]));
+        EXPECT_EQ(cells[i].value, std::get<2>(expected[i]));
     }
 }

@@ -13,6 +13,14 @@ using namespace tagsmith::test;
 
 namespace {
 
+std::string repeated(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
 struct WorkbookCase {
     const char* file;
     std::vector<std::string> headers;
@@ -52,6 +60,16 @@ TEST(WorkbookReader, ReadsStoredValuesOfTheFirstSheet)
          {{"Apple", "100000", "A-1"}, {"Pear", "9.99", "P-1"}}},
         // Only the first sheet is read, and it is empty.
         {"empty_first_sheet.xlsx", {}, {}},
+        // Formula cells as their cached results: numbers, texts (one longer than a record),
+        // booleans, an error as no value.
+        {"formulas_libreoffice.xls",
+         {"name", "total", "code", "cheap", "ratio", "in stock"},
+         {{"Desk", "7", "D-100", "true", none, "true"},
+          {"Lamp", "7.5", repeated("ab", 5000), "false", "1.0714285714285714", "false"}}},
+        // Boolean cells as the .xlsx reader gives them, not as 1 and 0.
+        {"booleans_xlwt.xls",
+         {"name", "in stock", "sold out"},
+         {{"Desk", "true", "false"}, {"Lamp", "false", "true"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -130,9 +148,8 @@ TEST(WorkbookReader, LimitsStopHostileWorkbooksWithAReason)
          "than can "
          "be imported at once"},
         {"products.xls", fewCells,
-         "Failed to parse Excel file: the sheet has more than 10 cells (rows times columns), which is more "
-         "than can "
-         "be imported at once"},
+         "Failed to parse Excel file: the workbook's sheets have more than 10 cells (rows times columns), "
+         "which is more than can be imported at once"},
         {"products.xlsx", smallFile,
          "An error occurred during file upload: the file is larger than 1000 bytes, more than can be "
          "imported"},
@@ -143,6 +160,19 @@ TEST(WorkbookReader, LimitsStopHostileWorkbooksWithAReason)
         ASSERT_FALSE(record.ok());
         EXPECT_EQ(record.error().message.toStdString(), c.message);
     }
+}
+
+TEST(WorkbookReader, AWorkbookTheLibraryWouldLoseItsGridsOnIsRefusedAsDamaged)
+{
+    // Two sheets that give no size, each with one cell at row and column 4000: FreeXL sized
+    // each from its cells, set aside 256 MB for the current sheet once per such sheet, and
+    // lost all but the last, twice per import (the quick look at the sizes lost as much).
+    const auto record =
+        readImportFile(fixturePath(QStringLiteral("fuzz/xls-sheets-without-size-lose-their-grids.xls")));
+    ASSERT_FALSE(record.ok());
+    EXPECT_EQ(record.error().message,
+              QStringLiteral(
+                  "Failed to parse Excel file: the workbook is damaged (a sheet does not give its size)"));
 }
 
 TEST(WorkbookReader, ContentDecidesBetweenTheTwoWorkbookFormats)
