@@ -1,4 +1,5 @@
-# Fails when a file under src/<layer>/ includes "<other>/..." for a layer it may not use.
+# Fails when a file under src/<layer>/ includes "<other>/..." or <other/...> for a layer it may
+# not use (layer names hold digits too: "i18n").
 # LAYERS is "layer=used,used|layer=...", SOURCE_DIR the project root, STAMP the file to touch.
 string(REPLACE "|" ";" layer_entries "${LAYERS}")
 set(problems "")
@@ -13,9 +14,9 @@ foreach(entry IN LISTS layer_entries)
   string(REPLACE "," ";" uses "${uses}")
   file(GLOB_RECURSE files "${SOURCE_DIR}/src/${layer}/*.cpp" "${SOURCE_DIR}/src/${layer}/*.h")
   foreach(file IN LISTS files)
-    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[a-z_]+/")
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][a-z0-9_]+/")
     foreach(line IN LISTS includes)
-      string(REGEX MATCH "\"([a-z_]+)/" _ "${line}")
+      string(REGEX MATCH "[\"<]([a-z0-9_]+)/" _ "${line}")
       set(target "${CMAKE_MATCH_1}")
       if(target STREQUAL layer)
         continue()
