@@ -16,6 +16,7 @@ import sys
 import tempfile
 import threading
 import time
+import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.environ.get("TAGSMITH_BUILD_DIR", os.path.join(ROOT, "build"))
@@ -85,6 +86,28 @@ def repeated(path, head, piece, count, tail=b"\n"):
     return path
 
 
+def one_cell_xlsx(path, size):
+    """A workbook whose one cell unpacks to `size` bytes (a few megabytes packed)."""
+    head = (b'<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">'
+            b'<sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>name</t></is></c></row>'
+            b'<row r="2"><c r="A2" t="inlineStr"><is><t>')
+    tail = b"</t></is></c></row></sheetData></worksheet>"
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr("[Content_Types].xml", b'<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/'
+                   b'package/2006/content-types"/>')
+        z.writestr("xl/workbook.xml", b'<?xml version="1.0"?><workbook xmlns:r="r"><sheets><sheet name="S" '
+                   b'sheetId="1" r:id="rId1"/></sheets></workbook>')
+        z.writestr("xl/_rels/workbook.xml.rels", b'<?xml version="1.0"?><Relationships><Relationship Id="rId1" '
+                   b'Type="worksheet" Target="worksheets/sheet1.xml"/></Relationships>')
+        with z.open("xl/worksheets/sheet1.xml", "w", force_zip64=True) as sheet:
+            sheet.write(head)
+            block = b"a" * (64 << 20)
+            for _ in range(size // len(block)):
+                sheet.write(block)
+            sheet.write(tail)
+    return path
+
+
 def cases(folder, web):
     text_element = {"id": "t", "type": "text", "x": 0.05, "y": 0.05, "w": 0.9, "h": 0.9,
                     "field": "name", "style": {"fontSize": 10}}
@@ -108,6 +131,9 @@ def cases(folder, web):
         "endless chunked web": lambda: ["--data", web + "/endless.csv"],
         "100 M values in a row": lambda: ["--data", repeated(os.path.join(folder, "wide.csv"), b"name\n", b"a,", 100_000_000)],
         "one 200 MB value": lambda: ["--data", repeated(os.path.join(folder, "long.csv"), b"name\n", b"a", 200_000_000)],
+        "xlsx one 3 GB cell": lambda: ["--data", one_cell_xlsx(os.path.join(folder, "cell.xlsx"), 3 << 30)],
+        "xls sheets without size": lambda: ["--data", os.path.join(ROOT, "tests", "fixtures", "fuzz",
+                                                                  "xls-sheets-without-size-lose-their-grids.xls")],
         "10 MB cell": lambda: ["--data", repeated(os.path.join(folder, "cell.csv"), b'name\n"', b"word ", 2_000_000, b'"\n')],
         "30 MB design text": lambda: ["--template", design(folder, "text.json", {
             "id": "t", "width": 60, "height": 40,

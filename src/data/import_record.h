@@ -38,7 +38,7 @@ struct ImportLimits {
     qint64 maxUnpackedBytes = qint64(512) << 20; // everything a workbook unpacks to
     qint64 maxCells = 5'000'000;                 // records x headers
     qint64 maxFieldsPerRow = 16'384;             // as many columns as a spreadsheet has
-    qint64 maxCellBytes = qint64(16) << 20;      // one value of a CSV file
+    qint64 maxCellBytes = qint64(16) << 20;      // one value: a CSV field, a workbook cell
     qint64 maxXmlElements = 4'000'000;
     int maxXmlDepth = 512;
 };

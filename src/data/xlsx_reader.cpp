@@ -74,7 +74,8 @@ public:
                 r->check(r->m_handler.end(name));
             });
         XML_SetCharacterDataHandler(p, [](void* self, const XML_Char* data, int length) {
-            static_cast<PartReader*>(self)->m_handler.text(data, std::size_t(length));
+            auto* r = static_cast<PartReader*>(self);
+            r->check(r->m_handler.text(data, std::size_t(length)));
         });
         XML_SetStartDoctypeDeclHandler(
             p, [](void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
@@ -132,6 +133,18 @@ private:
     std::optional<Error> m_failure;
 };
 
+// One cell's text grows as expat hands it over; a workbook of a few kilobytes can hold a cell
+// of gigabytes, which would be held (and copied as it grows) long before the workbook's
+// unpacked size reached its own limit.
+Status appendCellText(std::string& text, const char* data, std::size_t length, const ImportLimits& limits)
+{
+    if (qint64(text.size() + length) > limits.maxCellBytes)
+        return limitError(QStringLiteral("a cell holds more than %1, more than can be imported")
+                              .arg(QString::fromStdString(describeBytes(limits.maxCellBytes))));
+    text.append(data, length);
+    return Done{};
+}
+
 struct Relationship {
     QString type;
     QString target;
@@ -178,7 +191,7 @@ struct RelationshipsHandler {
         return Done{};
     }
     Status end(const char*) { return Done{}; }
-    void text(const char*, std::size_t) {}
+    Status text(const char*, std::size_t) { return Done{}; }
 };
 
 // The relationship id of the first <sheet> in workbook order ("r:id", whatever the prefix).
@@ -195,7 +208,7 @@ struct WorkbookHandler {
         return Done{};
     }
     Status end(const char*) { return Done{}; }
-    void text(const char*, std::size_t) {}
+    Status text(const char*, std::size_t) { return Done{}; }
 };
 
 struct SharedStringsHandler {
@@ -231,10 +244,11 @@ struct SharedStringsHandler {
         }
         return Done{};
     }
-    void text(const char* data, std::size_t length)
+    Status text(const char* data, std::size_t length)
     {
         if (inText)
-            current.append(data, length);
+            return appendCellText(current, data, length, limits);
+        return Done{};
     }
 };
 
@@ -257,11 +271,12 @@ std::optional<std::pair<int, int>> parseReference(const char* ref)
 
 struct SheetHandler {
     SheetHandler(const std::vector<std::string>& shared, const ImportLimits& limits)
-        : sharedStrings(shared), rows(limits)
+        : sharedStrings(shared), limits(limits), rows(limits)
     {
     }
 
     const std::vector<std::string>& sharedStrings;
+    const ImportLimits& limits;
     SheetRows rows;
     SheetRows::Cells cells;
     int column = -1;
@@ -326,12 +341,13 @@ struct SheetHandler {
         return Done{};
     }
 
-    void text(const char* data, std::size_t length)
+    Status text(const char* data, std::size_t length)
     {
         if (inValue)
-            value.append(data, length);
-        else if (inInlineText)
-            inlineText.append(data, length);
+            return appendCellText(value, data, length, limits);
+        if (inInlineText)
+            return appendCellText(inlineText, data, length, limits);
+        return Done{};
     }
 
     CellValue cellValue()

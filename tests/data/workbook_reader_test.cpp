@@ -140,6 +140,8 @@ TEST(WorkbookReader, LimitsStopHostileWorkbooksWithAReason)
     fewCells.maxCells = 10;
     ImportLimits smallFile;
     smallFile.maxFileBytes = 1000;
+    ImportLimits smallCells;
+    smallCells.maxCellBytes = qint64(1) << 20;
     const Case cases[] = {
         {"padded.xlsx", smallUnpack,
          "Failed to parse Excel file: the workbook unpacks to more than 1 MB, more than can be imported"},
@@ -150,6 +152,10 @@ TEST(WorkbookReader, LimitsStopHostileWorkbooksWithAReason)
         {"products.xls", fewCells,
          "Failed to parse Excel file: the workbook's sheets have more than 10 cells (rows times columns), "
          "which is more than can be imported at once"},
+        // One cell of 2 MB: held whole, a cell of gigabytes took twice its size in memory
+        // before the unpacked size reached its limit.
+        {"big_cell.xlsx", smallCells,
+         "Failed to parse Excel file: a cell holds more than 1 MB, more than can be imported"},
         {"products.xlsx", smallFile,
          "An error occurred during file upload: the file is larger than 1000 bytes, more than can be "
          "imported"},
