@@ -1,6 +1,9 @@
 #include "export/pdf_export.h"
 
-#include "export/pdf_page_boxes.h"
+#include "export/pdf_document.h"
+#include "export/pdf_fonts.h"
+#include "export/pdf_paint_device.h"
+#include "export/pdf_part.h"
 #include "export/sheet_page_painter.h"
 #include "layout/sheet_presets.h"
 #include "render/label_painter.h"
@@ -8,10 +11,7 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryFile>
 
 #include <QThread>
@@ -62,37 +62,24 @@ std::optional<Template> findDesign(const PdfExportRequest& request)
     return std::nullopt;
 }
 
-// Pages are set up in portrait terms with the orientation flag, so that a page wider than
-// tall is written as landscape and its page box is the paper in both directions.
-QPageLayout exactPageLayout(QSizeF pageMm)
-{
-    const bool landscape = pageMm.width() > pageMm.height();
-    const QPageSize size(landscape ? pageMm.transposed() : pageMm, QPageSize::Millimeter, QString(),
-                         QPageSize::ExactMatch);
-    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
-                       QPageLayout::Millimeter);
-}
-
 // A part needs at least this many pages: below it, a second writer's fonts cost more than
 // the thread saves.
 constexpr int kMinPagesPerPart = 8;
 // A part has at most this many pages: the join reads a part whole (about 12 KB a page).
 constexpr int kMaxPagesPerPart = 1000;
 
-// Draws pages [firstPage, lastPage) into one writer document. `onLabel` runs after each label.
-Status drawPart(const SheetPageContent& content, std::int64_t firstPage, std::int64_t lastPage,
-                QIODevice& out, const std::function<bool()>& stopped, const std::function<void()>& onLabel)
+// Draws pages [firstPage, lastPage) into one part. `onLabel` runs after each label.
+Status drawPart(const SheetPageContent& content, std::int64_t firstPage, std::int64_t lastPage, PdfPart& part,
+                PdfFonts& fonts, const std::function<bool()>& stopped, const std::function<void()>& onLabel)
 {
-    QPdfWriter writer(&out);
-    writer.setPageLayout(exactPageLayout(content.geometry.pageMm));
-    QPainter painter(&writer);
+    PdfPageDevice device(content.geometry.pageMm, part, fonts);
+    QPainter painter(&device);
     if (!painter.isActive())
         return Error{QStringLiteral("Could not start the PDF writer."), QString::fromLatin1(kExportFailed)};
-    const double unitsPerMm = writer.resolution() / 25.4;
-    painter.setTransform(QTransform::fromScale(unitsPerMm, unitsPerMm));
+    painter.setTransform(QTransform::fromScale(kPdfPointsPerMm, kPdfPointsPerMm));
     for (std::int64_t page = firstPage; page < lastPage; ++page) {
         if (page > firstPage)
-            writer.newPage();
+            device.newPage();
         if (!paintSheetPage(painter, content, page, stopped, onLabel))
             break;
     }
@@ -171,19 +158,21 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
     const int labelCount = static_cast<int>(request.products.size());
     const auto pageCount = static_cast<int>(content.geometry.pageCount(labelCount));
 
-    // Pages are drawn in parts on up to as many threads as there are cores, each part its own
-    // writer document, and joined by the page-box pass: Qt's writer compresses every page on
-    // the drawing thread, which otherwise makes a long run take several times longer. The
-    // parts run on a pool of this export's own, so a busy global pool never holds them up.
+    // Pages are drawn in parts on up to as many threads as there are cores, each part's pages
+    // and pictures written to a temporary file of its own, and joined into the document by
+    // the calling thread; the fonts are the document's, shared by every part. The parts run
+    // on a pool of this export's own, so a busy global pool never holds them up.
     const int threadCount =
         std::clamp(pageCount / kMinPagesPerPart, 1, std::max(1, QThread::idealThreadCount()));
-    // Each part is written to a temporary file as it is drawn, and the join reads one part at
-    // a time: a run of many thousand pages holds neither its parts nor the result.
+    // The join reads one part at a time: a run of many thousand pages holds neither its parts
+    // nor the result.
     const int partCount = std::max(threadCount, (pageCount + kMaxPagesPerPart - 1) / kMaxPagesPerPart);
-    std::vector<std::unique_ptr<QTemporaryFile>> parts;
+    std::vector<std::unique_ptr<QTemporaryFile>> files;
+    std::vector<std::unique_ptr<PdfPart>> parts(static_cast<size_t>(partCount));
     for (int part = 0; part < partCount; ++part)
-        parts.push_back(std::make_unique<QTemporaryFile>(QDir::tempPath() +
-                                                         QStringLiteral("/tagsmith-export-XXXXXX.pdf")));
+        files.push_back(std::make_unique<QTemporaryFile>(QDir::tempPath() +
+                                                         QStringLiteral("/tagsmith-export-XXXXXX.part")));
+    PdfFonts fonts;
     std::vector<Status> statuses(static_cast<size_t>(partCount), Status(Done{}));
     std::atomic<bool> stop = false;
     const auto stopped = [&] { return stop.load(std::memory_order_relaxed); };
@@ -195,7 +184,7 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
     for (int part = 0; part < partCount; ++part) {
         pool.start([&, part] {
             const auto index = static_cast<size_t>(part);
-            QTemporaryFile& file = *parts[index];
+            QTemporaryFile& file = *files[index];
             if (stopped()) {
                 // Cancelled before this part began.
             } else if (!file.open()) {
@@ -203,9 +192,14 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
                     kExportFailed,
                     QStringLiteral("Could not create a temporary file: %1").arg(file.errorString()));
             } else {
-                statuses[index] =
-                    drawPart(content, std::int64_t(pageCount) * part / partCount,
-                             std::int64_t(pageCount) * (part + 1) / partCount, file, stopped, labelDone);
+                try {
+                    parts[index] = std::make_unique<PdfPart>(file);
+                    statuses[index] = drawPart(content, std::int64_t(pageCount) * part / partCount,
+                                               std::int64_t(pageCount) * (part + 1) / partCount,
+                                               *parts[index], fonts, stopped, labelDone);
+                } catch (const std::exception& error) {
+                    statuses[index] = exportError(kExportFailed, QString::fromUtf8(error.what()));
+                }
                 if (statuses[index] && (!file.flush() || file.error() != QFileDevice::NoError))
                     statuses[index] = exportError(
                         kExportFailed,
@@ -228,7 +222,7 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
     bool wasCancelled = false;
     const auto partFile = [&](std::size_t part) {
         if (part > 0)
-            parts[part - 1]->remove(); // joined: its disk space goes back at once
+            files[part - 1]->remove(); // joined: its disk space goes back at once
         for (;;) {
             const auto [labels, finished] = partProgress.waitFor(part);
             progress.report(kPreloadProgressEnd +
@@ -243,10 +237,12 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
         }
         if (!statuses[part])
             throw std::runtime_error(statuses[part].error().message.toStdString());
-        return parts[part]->fileName();
+        if (!parts[part])
+            throw std::runtime_error("cancelled");
+        return PdfPartFile{parts[part].get(), files[part]->fileName()};
     };
     const Status joined =
-        assemblePrintDocument(size_t(partCount), partFile, content.geometry.pageMm, *output);
+        writePdfDocument(size_t(partCount), partFile, fonts, content.geometry.pageMm, *output);
     if (!joined) {
         stop = true;
         pool.waitForDone();

@@ -1,5 +1,6 @@
 #include "render/text_layout.h"
 
+#include "render/glyph_run_sink.h"
 #include "render/label_fonts.h"
 
 #include "core/recent_values.h"
@@ -7,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
+#include <QPaintEngine>
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -315,7 +317,7 @@ void drawShapedLines(QPainter& painter, const PlacedLines& lines, const QColor& 
     painter.setPen(color);
     for (const auto& [shaped, origin] : lines) {
         for (const QGlyphRun& run : shaped.runs)
-            painter.drawGlyphRun(origin, run);
+            drawGlyphRunOn(painter, origin, run);
         for (const QRectF& rule : shaped.rules)
             painter.fillRect(rule.translated(origin), color);
     }
@@ -323,6 +325,17 @@ void drawShapedLines(QPainter& painter, const PlacedLines& lines, const QColor& 
 }
 
 } // namespace
+
+void drawGlyphRunOn(QPainter& painter, const QPointF& origin, const QGlyphRun& run)
+{
+    if (auto* sink = dynamic_cast<GlyphRunSink*>(painter.paintEngine())) {
+        // QPainter hands its state to an engine only when it draws; the sink draws now.
+        painter.paintEngine()->syncState();
+        sink->drawGlyphRun(origin, run);
+    } else {
+        painter.drawGlyphRun(origin, run);
+    }
+}
 
 void drawTextRun(QPainter& painter, const QString& text, const QFont& font, const QColor& color,
                  const QPointF& baselineMm, HorizontalAlign align)

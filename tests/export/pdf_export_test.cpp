@@ -1,5 +1,5 @@
 #include "export/pdf_export.h"
-#include "export/pdf_page_boxes.h"
+#include "export/pdf_document.h"
 #include "export_fixtures.h"
 #include "pdf_probe.h"
 
