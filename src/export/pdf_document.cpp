@@ -90,8 +90,8 @@ Status writePdfDocument(std::size_t partCount, const std::function<PdfPartFile(s
                     resources += " /I" + std::to_string(k) + ' ' + reference(imageIds[k]);
                 resources += " >>";
             }
-            if (!part.alphaStates().empty()) {
-                resources += " /ExtGState <<";
+            {
+                resources += " /ExtGState << /GSa << /SA true /SM 0.02 >>";
                 for (const auto& [fill, stroke] : part.alphaStates()) {
                     resources += ' ' + alphaStateName(fill, stroke) + " << /ca ";
                     appendNumber(resources, fill / 255.0, 4);

@@ -346,7 +346,9 @@ private:
         // state inside the `q` is what a change of clip throws away.
         m_out += "1 0 0 -1 0 ";
         appendNumber(m_out, m_pageHeight, 3);
-        m_out += "cm\nq\n";
+        // Stroke adjustment, as Qt's writer asked for it: a viewer then draws a hairline (a
+        // cut mark) on whole device pixels instead of spreading it over two.
+        m_out += "cm\n/GSa gs\nq\n";
         m_written = Written{};
         m_written.fill = m_written.stroke = qRgb(0, 0, 0);
         m_pageOpen = true;
