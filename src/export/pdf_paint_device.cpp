@@ -181,8 +181,10 @@ public:
     void updateState(const QPaintEngineState& state) override
     {
         const auto flags = state.state();
-        if (flags & DirtyTransform)
-            m_matrix = state.transform();
+        // The state's matrix, whatever the flags say: a clip comes in the coordinates of the
+        // matrix it was set with, which QPainter does not always mark as changed when a
+        // transform was put back between two draws.
+        m_matrix = state.transform();
         if (flags & DirtyPen)
             m_pen = state.pen();
         if (flags & DirtyBrush)
