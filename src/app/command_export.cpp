@@ -2,8 +2,10 @@
 #include "app/export_arguments.h"
 
 #include "catalog/design_file.h"
+#include "catalog/sheet_setup.h"
 #include "catalog/template_catalog.h"
 #include "data/batch_import.h"
+#include "editor/design_file_document.h"
 #include "export/pdf_export.h"
 #include "layout/layout_engine.h"
 #include "layout/print_settings.h"
@@ -32,42 +34,37 @@ int fail(int exitCode, const QString& message)
     return exitCode;
 }
 
-struct ChosenSheet {
-    Template design; // resized to the sheet's label size where the sheet has one
-    SheetLayout layout;
-};
-
-ChosenSheet singleLabelChoice(const Template& design, double width, double height)
+// The design file's sheet setup (else the design's own sheet) with the command's sheet options
+// on top: --sheet, --paper and --single replace the sheet, --grid, --margins and --gaps change
+// it, --start-slot, --copies and --cut-lines replace the file's choices.
+Result<ResolvedSheet> chooseSheet(const ExportArguments& options, const DesignFile& file)
 {
-    return {design.merged(Json{{"width", numberJson(width)}, {"height", numberJson(height)}}),
-            singleLabelSheet(width, height)};
-}
+    ResolvedSheet chosen{file.design, suggestedSheetOf(file.design), {}};
+    if (file.sheet) {
+        auto resolved = resolveSheetSetup(*file.sheet, file.design, chosen.sheet);
+        if (!resolved)
+            return Error{QStringLiteral("%1: %2").arg(options.templateRef, resolved.error().message), {}};
+        chosen = std::move(resolved).value();
+    }
+    if (options.startSlot)
+        chosen.choices.startSlot = *options.startSlot;
+    if (options.copies)
+        chosen.choices.printQuantity = *options.copies;
+    if (options.cutLines)
+        chosen.choices.cutMarks = cutLineStyleText(*options.cutLines);
 
-Result<ChosenSheet> chooseSheet(const ExportArguments& options, const Template& design)
-{
     if (options.sheet) {
-        const std::string id = options.sheet->toStdString();
-        for (const auto& preset : averySheetPresets()) {
-            if (preset.id() != id)
-                continue;
-            const auto suggested = preset.suggestedLayout();
-            SheetLayout sheet;
-            sheet.paper = suggested->paper.value_or(letterPaper());
-            sheet.layout = suggested->layout.value_or(LayoutStrategy::automatic());
-            sheet.spacing = suggested->spacing.value_or(defaultSpacing());
-            // The design keeps its elements and takes the sheet's label size.
-            return ChosenSheet{design.merged(Json{{"width", preset.width()}, {"height", preset.height()}}),
-                               sheet};
-        }
-        for (const auto& size : thermalLabelSizes()) {
-            if (size.id == id)
-                return singleLabelChoice(design, size.width, size.height);
-        }
-        return Error{QStringLiteral("unknown sheet '%1' (see 'tagsmith sheets')").arg(*options.sheet), {}};
+        auto preset = presetSheet(options.sheet->toStdString(), chosen.design);
+        if (!preset)
+            return Error{QStringLiteral("unknown sheet '%1' (see 'tagsmith sheets')").arg(*options.sheet),
+                         {}};
+        chosen.design = preset->design;
+        chosen.sheet = preset->sheet;
+        return chosen;
     }
     if (options.single) {
         // The page is the label: the same bound as a custom paper.
-        const double width = design.width(), height = design.height();
+        const double width = chosen.design.width(), height = chosen.design.height();
         const auto fits = [](double side) {
             return std::isfinite(side) && side > 0 && side <= kMaxPageSideMm;
         };
@@ -78,27 +75,20 @@ Result<ChosenSheet> chooseSheet(const ExportArguments& options, const Template& 
                                   QString::fromStdString(formatNumber(height)))
                              .arg(kMaxPageSideMm),
                          {}};
-        return singleLabelChoice(design, width, height);
-    }
-
-    // The design's own sheet, else Letter with as many labels as fit.
-    SheetLayout sheet;
-    if (const auto suggested = design.suggestedLayout()) {
-        sheet.paper = suggested->paper.value_or(letterPaper());
-        sheet.layout = suggested->layout.value_or(LayoutStrategy::automatic());
-        sheet.spacing = suggested->spacing.value_or(defaultSpacing());
+        chosen.sheet = singleLabelSheet(width, height);
+        return chosen;
     }
     if (options.paper) {
-        sheet.paper = Paper{Json{{"size", options.paper->size.toStdString()},
-                                 {"width", options.paper->mm.width()},
-                                 {"height", options.paper->mm.height()}}};
-        sheet.layout = LayoutStrategy::automatic();
-        sheet.spacing = defaultSpacing();
+        chosen.sheet.paper = Paper{Json{{"size", options.paper->size.toStdString()},
+                                        {"width", options.paper->mm.width()},
+                                        {"height", options.paper->mm.height()}}};
+        chosen.sheet.layout = LayoutStrategy::automatic();
+        chosen.sheet.spacing = defaultSpacing();
     }
     if (options.grid)
-        sheet.layout = LayoutStrategy::manual(options.grid->first, options.grid->second);
+        chosen.sheet.layout = LayoutStrategy::manual(options.grid->first, options.grid->second);
     if (options.margins || options.gaps) {
-        Json spacing = sheet.spacing.json;
+        Json spacing = chosen.sheet.spacing.json;
         if (const auto& m = options.margins) {
             spacing["marginTop"] = m->top;
             spacing["marginRight"] = m->right;
@@ -109,9 +99,35 @@ Result<ChosenSheet> chooseSheet(const ExportArguments& options, const Template& 
             spacing["gapX"] = g->first;
             spacing["gapY"] = g->second;
         }
-        sheet.spacing = Spacing(spacing);
+        chosen.sheet.spacing = Spacing(spacing);
     }
-    return ChosenSheet{design, sheet};
+    return chosen;
+}
+
+// The rows to print: --data, else the rows the design file carries, else its data source.
+Result<ProductList> rowsToPrint(const ExportArguments& options, const DesignFile& file)
+{
+    if (options.data) {
+        auto imported = importRowsForBatch(*options.data);
+        if (!imported)
+            return Error{QStringLiteral("%1: %2").arg(*options.data == QLatin1String("-")
+                                                          ? QStringLiteral("standard input")
+                                                          : *options.data,
+                                                      imported.error().message),
+                         {}};
+        return imported;
+    }
+    if (file.rows)
+        return rowsFromJson(*file.rows);
+    if (file.source) {
+        auto read = readSourceRows(*file.source);
+        if (!read)
+            return Error{QStringLiteral("the data source '%1' of %2 cannot be read: %3")
+                             .arg(file.source->location(), options.templateRef, read.error().message),
+                         {}};
+        return read;
+    }
+    return ProductList{};
 }
 
 } // namespace
@@ -127,34 +143,26 @@ int runExport(const QStringList& args)
         return fail(problem->exitCode, problem->message);
     const auto& options = std::get<ExportArguments>(parsed);
 
-    auto design = loadDesign(options.templateRef);
-    if (!design)
-        return fail(1, design.error().message);
+    const auto designFile = loadDesign(options.templateRef);
+    if (!designFile)
+        return fail(1, designFile.error().message);
 
-    auto sheet = chooseSheet(options, *design);
+    auto sheet = chooseSheet(options, *designFile);
     if (!sheet)
         return fail(1, sheet.error().message);
     const Template& sized = sheet->design;
 
-    ProductList rows;
-    if (options.data) {
-        auto imported = importRowsForBatch(*options.data);
-        if (!imported)
-            return fail(1, QStringLiteral("%1: %2").arg(*options.data == QLatin1String("-")
-                                                            ? QStringLiteral("standard input")
-                                                            : *options.data,
-                                                        imported.error().message));
-        rows = std::move(imported).value();
-    }
+    auto read = rowsToPrint(options, *designFile);
+    if (!read)
+        return fail(1, read.error().message);
+    ProductList rows = std::move(read).value();
 
-    const ComputedLayout layout = computeSheetLayout(sized, sheet->layout);
-    PrintSettings settings = buildPrintSettings(sized, sheet->layout, layout, 1, MarginMode::Computed);
-    settings.startSlot =
-        clampStartSlot(static_cast<double>(options.startSlot), slotsPerPage(settings.rows, settings.cols));
-    const std::optional<double> quantity =
-        options.copies ? std::optional<double>(*options.copies) : std::nullopt;
-    const int copies =
-        copiesPerRow(static_cast<std::int64_t>(rows.size()), quantity, settings.rows, settings.cols);
+    const ComputedLayout layout = computeSheetLayout(sized, sheet->sheet);
+    PrintSettings settings = buildPrintSettings(sized, sheet->sheet, layout, 1, MarginMode::Computed);
+    settings.startSlot = clampStartSlot(static_cast<double>(sheet->choices.startSlot),
+                                        slotsPerPage(settings.rows, settings.cols));
+    const int copies = copiesPerRow(static_cast<std::int64_t>(rows.size()), sheet->choices.printQuantity,
+                                    settings.rows, settings.cols);
 
     PdfExportRequest request;
     request.products = buildPrintList(rows, copies);
@@ -163,7 +171,7 @@ int runExport(const QStringList& args)
     request.options.templateId = sized.id();
     request.options.customTemplate = sized;
     request.options.paper = settings;
-    request.options.cutLines = options.cutLines;
+    request.options.cutLines = cutLineStyleFromText(sheet->choices.cutMarks).value_or(CutLineStyle::Corner);
     if (options.pictureTimeoutSeconds)
         request.pictureBudgetMs = *options.pictureTimeoutSeconds * 1000;
     const bool showProgress = isatty(fileno(stderr)) != 0;

@@ -2,8 +2,10 @@
 #include "app/commands.h"
 
 #include "catalog/design_file.h"
+#include "catalog/sheet_setup.h"
 #include "catalog/template_catalog.h"
 #include "data/batch_import.h"
+#include "editor/design_file_document.h"
 #include "render/label_image.h"
 #include "render/label_painter.h"
 
@@ -26,14 +28,16 @@ constexpr int kMaxDpi = 2400;
 constexpr int kMaxPixelsPerSide = 20000;
 
 const char* const kUsage =
-    "Usage: tagsmith render --template ID|FILE.json [--data FILE --row N] [--dpi N] -o OUT.png\n"
+    "Usage: tagsmith render --template ID|FILE.tagsmith [--data FILE] [--row N] [--dpi N] -o OUT.png\n"
     "\n"
     "Draws one label to a PNG picture.\n"
     "\n"
-    "  --template ID|FILE  a built-in design id (see 'tagsmith templates') or a design saved as JSON\n"
+    "  --template ID|FILE  a built-in design id (see 'tagsmith templates'), a design file (.tagsmith)\n"
+    "                      or a design saved as JSON\n"
     "  --data FILE         rows to fill the label from (CSV, Excel, XML, JSON; '-' for CSV on standard "
     "input;\n"
-    "                      an http(s) address); without it the sample row is used\n"
+    "                      an http(s) address); without it the design file's rows or data source,\n"
+    "                      else the sample row\n"
     "  --row N             which row of the data to draw, counting from 1 (default 1)\n"
     "  --dpi N             pixels per inch of the picture, 1 to 2400 (default 300)\n"
     "  -o, --output FILE   the PNG file to write\n";
@@ -85,8 +89,6 @@ std::variant<RenderArgs, QString> parseArgs(CommandLine& line, const QStringList
         return QString("--template is required");
     if (parsed.output.isEmpty())
         return QString("-o OUT.png is required");
-    if (haveRow && parsed.data.isEmpty())
-        return QString("--row needs --data");
     return parsed;
 }
 
@@ -106,24 +108,49 @@ int runRender(const QStringList& args)
         return usageError(*message);
     const RenderArgs& a = std::get<RenderArgs>(parsedOrError);
 
-    const auto design = loadDesign(a.templateArg);
-    if (!design.ok())
-        return inputError(design.error().message);
-
-    ProductRow row = sampleProductRow();
-    if (!a.data.isEmpty()) {
-        const auto rows = importRowsForBatch(a.data);
-        if (!rows.ok())
-            return inputError(QString("cannot read the data %1: %2").arg(a.data, rows.error().message));
-        if (rows->empty())
-            return inputError(QString("%1 holds no rows").arg(a.data));
-        if (size_t(a.row) > rows->size())
-            return inputError(
-                QString("row %1 asked for, but %2 holds %3 rows").arg(a.row).arg(a.data).arg(rows->size()));
-        row = rows.value()[size_t(a.row - 1)];
+    const auto file = loadDesign(a.templateArg);
+    if (!file.ok())
+        return inputError(file.error().message);
+    // A sheet preset in the file sizes the label as it does on the sheet.
+    Template design = file->design;
+    if (file->sheet) {
+        const auto sheet = resolveSheetSetup(*file->sheet, design, suggestedSheetOf(design));
+        if (!sheet)
+            return inputError(QString("%1: %2").arg(a.templateArg, sheet.error().message));
+        design = sheet->design;
     }
 
-    const QSizeF sizeMm = standaloneLabelSize(*design);
+    std::optional<ProductList> rows;
+    QString from = a.data;
+    if (!a.data.isEmpty()) {
+        auto imported = importRowsForBatch(a.data);
+        if (!imported.ok())
+            return inputError(QString("cannot read the data %1: %2").arg(a.data, imported.error().message));
+        rows = std::move(imported).value();
+    } else if (file->rows) {
+        rows = rowsFromJson(*file->rows);
+        from = a.templateArg;
+    } else if (file->source) {
+        auto read = readSourceRows(*file->source);
+        if (!read.ok())
+            return inputError(QString("the data source '%1' of %2 cannot be read: %3")
+                                  .arg(file->source->location(), a.templateArg, read.error().message));
+        rows = std::move(read).value();
+        from = file->source->location();
+    } else if (line.isSet(QStringLiteral("row"))) {
+        return usageError(QString("--row needs --data or a design file with rows"));
+    }
+    ProductRow row = sampleProductRow();
+    if (rows) {
+        if (rows->empty())
+            return inputError(QString("%1 holds no rows").arg(from));
+        if (size_t(a.row) > rows->size())
+            return inputError(
+                QString("row %1 asked for, but %2 holds %3 rows").arg(a.row).arg(from).arg(rows->size()));
+        row = (*rows)[size_t(a.row - 1)];
+    }
+
+    const QSizeF sizeMm = standaloneLabelSize(design);
     const double pxPerMm = a.dpi / 25.4;
     const int width = std::max(1, int(std::lround(sizeMm.width() * pxPerMm)));
     const int height = std::max(1, int(std::lround(sizeMm.height() * pxPerMm)));
@@ -131,8 +158,8 @@ int runRender(const QStringList& args)
         return usageError(QString("%1 x %2 pixels is too large; lower --dpi").arg(width).arg(height));
 
     registerLabelFonts();
-    preloadPictures(*design, {row});
-    QImage image = renderLabelImage(*design, row, QSize(width, height), 1, false);
+    preloadPictures(design, {row});
+    QImage image = renderLabelImage(design, row, QSize(width, height), 1, false);
     image.setDotsPerMeterX(int(std::lround(a.dpi / 0.0254)));
     image.setDotsPerMeterY(int(std::lround(a.dpi / 0.0254)));
     if (!image.save(a.output, "PNG"))

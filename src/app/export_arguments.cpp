@@ -82,7 +82,7 @@ std::optional<PaperChoice> paperChoice(const QString& text)
 QString exportUsage()
 {
     return QStringLiteral(
-        "Usage: tagsmith export [--data FILE] [--template ID|FILE.json]\n"
+        "Usage: tagsmith export [--data FILE] [--template ID|FILE.tagsmith]\n"
         "                       [--sheet PRESET_ID | --paper Letter|A4|Legal|WxH [--grid ROWSxCOLS]\n"
         "                        [--margins T,R,B,L] [--gaps X,Y] | --single]\n"
         "                       [--copies N] [--start-slot K] [--cut-lines corner|full|none]\n"
@@ -91,9 +91,10 @@ QString exportUsage()
         "Writes a print-ready PDF of a design filled with rows of data.\n"
         "\n"
         "  --data FILE        rows to print: CSV, Excel (.xlsx, .xls) or XML, an http(s) address,\n"
-        "                     or - for CSV on standard input; without it the design prints its own texts\n"
-        "  --template REF     a built-in design id (see 'tagsmith templates') or a design saved as\n"
-        "                     JSON (default: address-standard)\n"
+        "                     or - for CSV on standard input; without it the design file's own data\n"
+        "                     source or rows, else the design prints its own texts\n"
+        "  --template REF     a built-in design id (see 'tagsmith templates'), a design file\n"
+        "                     (.tagsmith) or a design saved as JSON (default: address-standard)\n"
         "  --sheet ID         an Avery-compatible sheet or a roll label size (see 'tagsmith sheets');\n"
         "                     the design takes the sheet's label size\n"
         "  --paper P          Letter, A4, Legal or WIDTHxHEIGHT in millimetres\n"
@@ -110,7 +111,9 @@ QString exportUsage()
         "                     pictures not loaded by then are left out, with a warning\n"
         "  -o, --output FILE  the PDF to write\n"
         "\n"
-        "Without sheet options the design's own sheet is used, else Letter with as many labels as fit.\n"
+        "Without sheet options the design file's sheet setup is used (its start slot, copies and cut\n"
+        "marks too), else the design's own sheet, else Letter with as many labels as fit. Options\n"
+        "given here win over the file.\n"
         "Exit status: 0 written, 1 bad input (a file, a value), 2 bad usage.\n");
 }
 
@@ -147,7 +150,7 @@ std::variant<ExportArguments, ArgumentsProblem, HelpWanted> parseExportArguments
     }
     if (const auto value = given("template")) {
         if (value->trimmed().isEmpty())
-            return valueProblem(QStringLiteral("--template"), QStringLiteral("a design id or a .json file"),
+            return valueProblem(QStringLiteral("--template"), QStringLiteral("a design id or a design file"),
                                 *value);
         result.templateRef = *value;
     }

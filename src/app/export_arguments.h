@@ -30,7 +30,7 @@ struct Margins {
 // the catalogue or the file system.
 struct ExportArguments {
     std::optional<QString> data; // a file, an http(s) address, or "-" for CSV on standard input
-    QString templateRef = QStringLiteral("address-standard"); // a catalogue id or a design .json file
+    QString templateRef = QStringLiteral("address-standard"); // a catalogue id or a design file
     std::optional<QString> sheet;
     std::optional<PaperChoice> paper;
     std::optional<std::pair<int, int>> grid; // rows, columns
@@ -38,8 +38,9 @@ struct ExportArguments {
     std::optional<std::pair<double, double>> gaps; // x, y
     bool single = false;
     std::optional<int> copies;
-    int startSlot = 1;
-    CutLineStyle cutLines = CutLineStyle::Corner;
+    // Given on the command line; otherwise the design file's, else slot 1 and corner marks.
+    std::optional<int> startSlot;
+    std::optional<CutLineStyle> cutLines;
     std::optional<int> pictureTimeoutSeconds; // the export's own budget when not given
     QString output;
 };

@@ -124,12 +124,40 @@ void EditorDocument::setSelectedElementId(std::optional<std::string> id)
 
 void EditorDocument::setStartSlot(int slot)
 {
-    replaceChoices(PrintChoices{slot, m_choices.printQuantity});
+    PrintChoices next = m_choices;
+    next.startSlot = slot;
+    replaceChoices(next);
 }
 
 void EditorDocument::setPrintQuantity(std::optional<double> quantity)
 {
-    replaceChoices(PrintChoices{m_choices.startSlot, quantity});
+    PrintChoices next = m_choices;
+    next.printQuantity = quantity;
+    replaceChoices(next);
+}
+
+void EditorDocument::setCutMarks(std::string style)
+{
+    PrintChoices next = m_choices;
+    next.cutMarks = std::move(style);
+    replaceChoices(next);
+}
+
+void EditorDocument::setDesignAndSheet(const Template& design, const SheetLayout& sheet,
+                                       const PrintChoices& choices, bool record)
+{
+    replace(tagsmith::setSheetLayout(tagsmith::setTemplate(m_state, design, record), sheet));
+    replaceChoices(choices);
+}
+
+void EditorDocument::setDataSource(std::optional<DataSource> source)
+{
+    const bool same =
+        source.has_value() == m_dataSource.has_value() && (!source || source->json == m_dataSource->json);
+    if (same)
+        return;
+    m_dataSource = std::move(source);
+    Q_EMIT dataSourceChanged();
 }
 
 void EditorDocument::applyPrintOptions(const PrintOptionsUpdate& update)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalog/design_file.h"
 #include "editor/editor_state.h"
 #include "editor/print_options.h"
 #include "layout/print_settings.h"
@@ -36,6 +37,17 @@ class EditorDocument : public QObject {
     void setSelectedElementId(std::optional<std::string> id);
     void setStartSlot(int slot);
     void setPrintQuantity(std::optional<double> quantity);
+    // "corner", "full" or "none".
+    void setCutMarks(std::string style);
+    // A design opened from a file: the design (one undo step unless `record` is false) with its
+    // whole sheet and print choices.
+    void setDesignAndSheet(const Template& design, const SheetLayout& sheet, const PrintChoices& choices,
+                           bool record = true);
+
+    // Where the rows were imported from (a file or a web address, with its column rules), for
+    // a design file to name; none for rows typed, pasted or generated.
+    const std::optional<DataSource>& dataSource() const { return m_dataSource; }
+    void setDataSource(std::optional<DataSource> source);
 
     // A change from the print-layout settings. Another design id is first handed to
     // designRequested (the editor looks it up and calls setTemplate); the rest then applies
@@ -59,6 +71,7 @@ class EditorDocument : public QObject {
     void viewModeChanged();
     void historyChanged();
     void printChoicesChanged();
+    void dataSourceChanged();
     void designRequested(const QString& templateId);
     void labelSizeApplied(const QString& name);
 
@@ -68,6 +81,7 @@ class EditorDocument : public QObject {
 
     EditorState m_state;
     PrintChoices m_choices;
+    std::optional<DataSource> m_dataSource;
 };
 
 } // namespace tagsmith

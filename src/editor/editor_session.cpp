@@ -1,7 +1,10 @@
 #include "editor/editor_session.h"
 
+#include "catalog/choose_template.h"
 #include "catalog/template_catalog.h"
+#include "core/file_replace.h"
 #include "core/maker_links.h"
+#include "editor/design_file_document.h"
 #include "editor/persistence.h"
 #include "editor/user_templates.h"
 #include "render/shapes.h"
@@ -24,7 +27,7 @@ std::string sidebarTabName(SidebarTab tab)
 
 EditorSession::EditorSession(EditorDocument& document, Persistence* persistence, QObject* parent)
     : QObject(parent), m_document(document), m_persistence(persistence),
-      m_savedSnapshot(document.state().design().json().dump())
+      m_savedSnapshot(document.state().design().json().dump()), m_writeFile(&replaceFileContents)
 {
     if (m_persistence)
         m_userTemplates = m_persistence->userDesigns();
@@ -42,11 +45,21 @@ EditorSession::EditorSession(EditorDocument& document, Persistence* persistence,
         Q_EMIT stepsChanged();
     });
     connect(&m_document, &EditorDocument::productsChanged, this, [this] {
+        ++m_rowsRevision;
         clampPreviewPage();
+        refreshDirty();
         Q_EMIT stepsChanged();
     });
-    connect(&m_document, &EditorDocument::sheetChanged, this, &EditorSession::clampPreviewPage);
-    connect(&m_document, &EditorDocument::printChoicesChanged, this, &EditorSession::clampPreviewPage);
+    // A design file also keeps the sheet setup and the data source.
+    connect(&m_document, &EditorDocument::sheetChanged, this, [this] {
+        clampPreviewPage();
+        refreshDirty();
+    });
+    connect(&m_document, &EditorDocument::printChoicesChanged, this, [this] {
+        clampPreviewPage();
+        refreshDirty();
+    });
+    connect(&m_document, &EditorDocument::dataSourceChanged, this, &EditorSession::refreshDirty);
     // A design id from the print settings goes through the same switch as a card click.
     connect(&m_document, &EditorDocument::designRequested, this,
             [this](const QString& id) { requestDesign(id.toStdString(), true); });
@@ -75,15 +88,118 @@ bool EditorSession::isUserTemplate(const std::string& id) const
                        [&](const Template& t) { return t.id() == id; });
 }
 
-bool EditorSession::isDirty() const { return m_document.state().design().json().dump() != m_savedSnapshot; }
+bool EditorSession::isDirty() const
+{
+    return currentSnapshot() != m_savedSnapshot;
+}
 
-void EditorSession::markSaved() { markSaved(m_document.state().design()); }
+std::string EditorSession::currentSnapshot() const
+{
+    std::string snapshot = m_document.state().design().json().dump();
+    if (!m_file)
+        return snapshot;
+    snapshot += '\n' + sheetSetupOf(m_document, m_file->kept.sheet.value_or(SheetSetup{})).json.dump();
+    if (const auto& source = m_document.dataSource())
+        snapshot += '\n' + source->json.dump();
+    if (m_file->includeRows)
+        snapshot += "\nrows " + std::to_string(m_rowsRevision);
+    return snapshot;
+}
+
+void EditorSession::markSaved()
+{
+    m_savedSnapshot = currentSnapshot();
+    refreshDirty();
+    Q_EMIT stepsChanged();
+}
 
 void EditorSession::markSaved(const Template& design)
 {
     m_savedSnapshot = design.json().dump();
     refreshDirty();
     Q_EMIT stepsChanged();
+}
+
+void EditorSession::linkFile(std::optional<LinkedDesignFile> file)
+{
+    const bool changed = file.has_value() != m_file.has_value() || (file && file->path != m_file->path);
+    m_file = std::move(file);
+    if (m_persistence)
+        m_persistence->setCurrentDesignInFile(m_file.has_value());
+    if (changed || m_file)
+        Q_EMIT designFileChanged();
+}
+
+Status EditorSession::openDesignFile(const QString& path, const DesignFile& file)
+{
+    auto opened = openedDesignOf(file, m_document.state(), m_document.printChoices());
+    if (!opened)
+        return opened.error();
+    // Before the design arrives, so that the autosave never takes it for a saved design.
+    if (m_persistence)
+        m_persistence->setCurrentDesignInFile(true);
+    m_requestedId = opened->design.id();
+    m_document.setDesignAndSheet(opened->design, opened->sheet, opened->choices);
+    if (opened->rows)
+        m_document.setProducts(std::move(*opened->rows));
+    m_document.setDataSource(file.source);
+    DesignFile kept = file;
+    kept.rows.reset(); // the next save writes the rows of the moment
+    linkFile(LinkedDesignFile{path, std::move(kept), file.rows.has_value()});
+    markSaved();
+    return Done{};
+}
+
+Status EditorSession::saveDesignFile(const QString& path)
+{
+    const bool includeRows = m_file && m_file->includeRows;
+    const DesignFile file = designFileOf(m_document, includeRows, m_file ? m_file->kept : DesignFile{});
+    const QByteArray text = designFileText(file, path);
+    if (text.size() > kMaxDesignFileBytes)
+        return Error{
+            QStringLiteral("The design file would be larger than %1 MB, more than a design file may hold%2")
+                .arg(kMaxDesignFileBytes >> 20)
+                .arg(includeRows ? QStringLiteral(": leave out the data rows") : QString()),
+            QStringLiteral("editor.design_file.save_too_large")};
+    if (Status written = m_writeFile(path, text); !written)
+        return written;
+    // What was written is what the next save keeps.
+    DesignFile kept = file;
+    kept.rows.reset();
+    linkFile(LinkedDesignFile{path, std::move(kept), includeRows});
+    markSaved();
+    return Done{};
+}
+
+void EditorSession::setIncludeRows(bool include)
+{
+    if (!m_file || m_file->includeRows == include)
+        return;
+    m_file->includeRows = include;
+    refreshDirty();
+}
+
+void EditorSession::newDesign()
+{
+    linkFile(std::nullopt);
+    const auto blank = std::find_if(systemTemplates().begin(), systemTemplates().end(),
+                                    [](const Template& t) { return t.id() == "blank"; });
+    const Template design = blank != systemTemplates().end() ? *blank : startTemplate();
+    m_document.applyPrintOptions(chooseTemplate(design, false, m_document.printSettings()));
+    // Choosing the design it already shows changes nothing; New still starts from the blank.
+    if (!m_document.state().design().sameValueAs(design)) {
+        m_requestedId = design.id();
+        m_document.setTemplate(design, true);
+    }
+    m_document.setViewMode(ViewMode::Single);
+    markSaved();
+}
+
+bool EditorSession::mayChooseAnotherDesign()
+{
+    if (!m_file || !isDirty() || !m_leaveGuard)
+        return true;
+    return m_leaveGuard();
 }
 
 void EditorSession::refreshDirty()
@@ -107,11 +223,19 @@ void EditorSession::requestDesign(const std::string& id, bool fromPrintOptions)
     if (design->id() == m_document.state().design().id() &&
         design->json() == m_document.state().design().json())
         return;
+    linkFile(std::nullopt);
     m_document.setTemplate(*design, true);
     markSaved(*design);
 }
 
 Status EditorSession::saveCurrentDesign(qint64 nowMs)
+{
+    if (m_file)
+        return saveDesignFile(m_file->path);
+    return saveToMyTemplates(nowMs);
+}
+
+Status EditorSession::saveToMyTemplates(qint64 nowMs)
 {
     const Template current = m_document.state().design();
     SaveOutcome outcome;
@@ -126,6 +250,8 @@ Status EditorSession::saveCurrentDesign(qint64 nowMs)
         outcome.becomesCurrent = outcome.saved.id() != current.id();
         setUserTemplates(withTemplateSaved(m_userTemplates, outcome.saved));
     }
+    // The design now lives in My Templates, where it is autosaved from here on.
+    linkFile(std::nullopt);
     if (outcome.becomesCurrent) {
         m_requestedId = outcome.saved.id();
         m_document.setTemplate(outcome.saved, true);
@@ -150,6 +276,7 @@ Status EditorSession::deleteDesign(const std::string& id)
             next = startTemplate();
     }
     if (next) {
+        linkFile(std::nullopt);
         m_requestedId = next->id();
         m_document.setTemplate(*next, true);
         markSaved(*next);

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "catalog/design_file.h"
 #include "core/document_model.h"
 #include "core/result.h"
 #include "editor/editor_document.h"
 
 #include <QObject>
+#include <QString>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +25,18 @@ enum class WorkflowStep { Data, Design, PrintLayout, Export };
 enum class StepState { Pending, Active, Completed };
 
 std::string sidebarTabName(SidebarTab tab);
+
+// The design file the current design was opened from or saved to.
+struct LinkedDesignFile {
+    QString path;
+    // The file as last read or written: its unknown fields and sheet preset go into the next save.
+    DesignFile kept;
+    // "Include Data Rows": the rows are written into the file.
+    bool includeRows = false;
+};
+
+// Writes a whole file (the window's checks where the program may write; see host/file_saving.h).
+using FileWriter = std::function<Status(const QString& path, const QByteArray& bytes)>;
 
 // The screen state the editor shell owns beside the document, and the shell's operations:
 // the current design's saved snapshot and dirty state, the user's designs, switching,
@@ -50,12 +65,36 @@ class EditorSession : public QObject {
     void markSaved();
     void markSaved(const Template& design);
 
+    // Design files. While one is linked, "unsaved" means the design, its sheet setup, its data
+    // source (and its rows, when they go into the file) differ from the file, and saving the
+    // current design writes the file instead of My Templates; the design is then never
+    // autosaved into My Templates, even where its id is that of a saved design.
+    const std::optional<LinkedDesignFile>& designFile() const { return m_file; }
+    // The current design becomes the file's design, with its sheet, print choices, data source
+    // and, when the file carries them, its rows (one undo step); the file is linked.
+    Status openDesignFile(const QString& path, const DesignFile& file);
+    // Writes the current design as a design file at `path` (Save As) and links it. A failed
+    // write leaves the link and the unsaved state as they were and returns the reason.
+    Status saveDesignFile(const QString& path);
+    void setIncludeRows(bool include);
+    // The blank design, no file linked (File > New).
+    void newDesign();
+    // How design files are written; by default straight to disk.
+    void setFileWriter(FileWriter writer) { m_writeFile = std::move(writer); }
+    // Saves to My Templates (a built-in design as a copy, which becomes current), whether or
+    // not a file is linked; the design then lives in My Templates and the file is unlinked.
+    Status saveToMyTemplates(qint64 nowMs);
+    // Asked before a design card replaces the current design while a design file has unsaved
+    // changes; false keeps it. The window asks its "Unsaved Changes" question here.
+    void setLeaveGuard(std::function<bool()> guard) { m_leaveGuard = std::move(guard); }
+    bool mayChooseAnotherDesign();
+
     // Switches to the design with this id (the first design when there is none). A request
     // reported through a print-options update while the templates tab is not showing keeps
     // the view mode; any other new request shows the single label.
     void requestDesign(const std::string& id, bool fromPrintOptions = false);
-    // Saves the current design (a built-in one as a " (Copy)" with a "custom-" id, which then
-    // becomes current). A failed store write keeps the list in memory and returns the error.
+    // Saves the current design: to its design file when one is linked, else to My Templates
+    // (saveToMyTemplates). A failed write keeps what is in memory and returns the error.
     Status saveCurrentDesign(qint64 nowMs);
     // Deletes a user design; the caller has asked and got a yes. The current design falls
     // back to the first built-in one, taken as saved.
@@ -100,6 +139,8 @@ class EditorSession : public QObject {
   Q_SIGNALS:
     void userTemplatesChanged();
     void dirtyChanged(bool dirty);
+    // A design file was linked, saved under another name, or unlinked.
+    void designFileChanged();
     void sidebarTabChanged(tagsmith::SidebarTab tab);
     void dataManagerOpenChanged(bool open);
     // Any input of the step bar changed (active step, completion, export progress).
@@ -113,6 +154,8 @@ class EditorSession : public QObject {
     void setVisitedFromState();
     void refreshDirty();
     void clampPreviewPage();
+    std::string currentSnapshot() const;
+    void linkFile(std::optional<LinkedDesignFile> file);
 
     EditorDocument& m_document;
     Persistence* m_persistence;
@@ -120,6 +163,11 @@ class EditorSession : public QObject {
     std::string m_savedSnapshot;
     std::optional<std::string> m_requestedId;
     bool m_lastDirty = false;
+    std::optional<LinkedDesignFile> m_file;
+    // Counts changes of the rows, which a file keeps when it includes them.
+    std::uint64_t m_rowsRevision = 0;
+    FileWriter m_writeFile;
+    std::function<bool()> m_leaveGuard;
 
     SidebarTab m_sidebarTab = SidebarTab::Data;
     bool m_dataManagerOpen = false;

@@ -145,6 +145,14 @@ EditorState setLayoutStrategy(const EditorState& state, const LayoutStrategy& st
     return next;
 }
 
+EditorState setSheetLayout(const EditorState& state, SheetLayout sheet)
+{
+    EditorState next = state;
+    next.m_sheet = std::move(sheet);
+    next.refreshLayout(state);
+    return next;
+}
+
 EditorState setProducts(const EditorState& state, ProductList rows)
 {
     EditorState next = state;

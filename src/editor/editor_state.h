@@ -65,6 +65,7 @@ class EditorState {
     friend EditorState updatePaper(const EditorState&, const Json&);
     friend EditorState updateSpacing(const EditorState&, const Json&);
     friend EditorState setLayoutStrategy(const EditorState&, const LayoutStrategy&);
+    friend EditorState setSheetLayout(const EditorState&, SheetLayout);
     friend EditorState setProducts(const EditorState&, ProductList);
     friend EditorState setViewMode(const EditorState&, ViewMode);
     friend EditorState setSelectedProductId(const EditorState&, std::optional<std::string>);
@@ -102,6 +103,8 @@ EditorState redo(const EditorState& state);
 EditorState updatePaper(const EditorState& state, const Json& changes);
 EditorState updateSpacing(const EditorState& state, const Json& changes);
 EditorState setLayoutStrategy(const EditorState& state, const LayoutStrategy& strategy);
+// Paper, strategy and spacing replaced whole (a sheet read from a design file).
+EditorState setSheetLayout(const EditorState& state, SheetLayout sheet);
 // Replaces the rows and selects the first one (none for an empty list).
 EditorState setProducts(const EditorState& state, ProductList rows);
 EditorState setViewMode(const EditorState& state, ViewMode mode);

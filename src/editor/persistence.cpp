@@ -195,12 +195,17 @@ void Persistence::designChanged(const Template& design)
     if (!m_loadFinished)
         return;
     // Switching to another design must not drop the last edits of the one being left.
-    if (m_pendingDesign && m_pendingDesign->id() != design.id())
+    if (m_pendingDesign && (m_pendingDesign->id() != design.id() || m_currentInFile))
         savePendingDesign();
-    if (!isUserDesign(design.id()))
-        return; // built-in designs are never autosaved
+    if (m_currentInFile || !isUserDesign(design.id()))
+        return; // built-in designs and designs in files are never autosaved
     m_pendingDesign = design;
     m_designTimer.start();
+}
+
+void Persistence::setCurrentDesignInFile(bool inFile)
+{
+    m_currentInFile = inFile;
 }
 
 void Persistence::setUserDesigns(std::vector<Template> designs)

@@ -52,6 +52,9 @@ class Persistence : public QObject {
     // The same without copying the list (the editor state shares its rows).
     void rowsShared(std::shared_ptr<const ProductList> rows);
     void designChanged(const Template& design);
+    // While the current design lives in a design file its edits belong to the file: it is not
+    // autosaved into My Templates, even where a saved design has its id.
+    void setCurrentDesignInFile(bool inFile);
     // The user's designs as the editor holds them (after saving or deleting one).
     void setUserDesigns(std::vector<Template> designs);
     // Sets and writes the user's designs at once (saving or deleting a design).
@@ -109,6 +112,7 @@ class Persistence : public QObject {
     // even if the user switched designs before the timer ran out.
     bool m_rowsPendingForAddress = false;
     std::optional<Template> m_currentDesign;
+    bool m_currentInFile = false;
     std::optional<Template> m_pendingDesign;
     std::vector<Template> m_userDesigns;
 };

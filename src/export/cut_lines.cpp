@@ -21,6 +21,19 @@ std::optional<CutLineStyle> cutLineStyleFromText(std::string_view text)
     return std::nullopt;
 }
 
+std::string cutLineStyleText(CutLineStyle style)
+{
+    switch (style) {
+    case CutLineStyle::Corner:
+        return "corner";
+    case CutLineStyle::Full:
+        return "full";
+    case CutLineStyle::None:
+        return "none";
+    }
+    return "corner";
+}
+
 void drawCutLines(QPainter& painter, const std::vector<QRectF>& slotsMm, CutLineStyle style, bool roundSlot,
                   bool atLeastOnePixel)
 {

@@ -3,6 +3,7 @@
 #include <QRectF>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,7 @@ enum class CutLineStyle {
 
 // "corner", "full" or "none"; anything else is not a style.
 std::optional<CutLineStyle> cutLineStyleFromText(std::string_view text);
+std::string cutLineStyleText(CutLineStyle style);
 
 inline constexpr double kCutMarkLengthMm = 5.0;
 inline constexpr double kCutLineWidthMm = 0.05;

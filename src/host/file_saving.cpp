@@ -1,10 +1,10 @@
 #include "host/file_saving.h"
 
+#include "core/file_replace.h"
 #include "host/dialogs.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QtDebug>
 
@@ -78,17 +78,7 @@ Status writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     if (!writeScope().allows(path))
         return Error{QStringLiteral("Writing to %1 is not allowed: it was not chosen in a save dialog").arg(path)};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Error{file.errorString()};
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return Error{why};
-    }
-    if (!file.commit())
-        return Error{file.errorString()};
-    return Done{};
+    return replaceFileContents(path, bytes);
 }
 
 SavedFile saveFileWithDialog(QWidget* parent, const QString& title, const QString& proposedName,

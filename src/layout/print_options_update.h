@@ -9,10 +9,12 @@
 namespace tagsmith {
 
 // What the editor keeps beside the document for printing: the first slot used on the first
-// sheet and the copies chosen in the print settings (absent until the user picks some).
+// sheet, the copies chosen in the print settings (absent until the user picks some) and how
+// printed slots are marked for cutting ("corner", "full" or "none").
 struct PrintChoices {
     int startSlot = 1;
     std::optional<double> printQuantity;
+    std::string cutMarks = "corner";
 
     friend bool operator==(const PrintChoices&, const PrintChoices&) = default;
 };

@@ -1,3 +1,4 @@
+#include "core/json.h"
 #include "pdf_probe.h"
 #include "test_support.h"
 
@@ -134,6 +135,78 @@ TEST_F(CommandExport, SheetChoices)
             EXPECT_NEAR(test::pointsToMm(page.mediaBox.height()), c.pageMm.height(), 0.005);
         }
     }
+}
+
+// A design file brings its sheet setup and its data source; options given on the command line
+// win over the file, and --data over its source.
+TEST_F(CommandExport, ADesignFilePrintsWithItsSheetAndItsRows)
+{
+    QFile design(test::fixturePath("export/small-design.json"));
+    ASSERT_TRUE(design.open(QIODevice::ReadOnly));
+    const Json record = Json::parse(design.readAll().toStdString());
+    QFile::copy(test::fixturePath("export/rows.csv"), folder.filePath("rows.csv"));
+    const Json file{{"format", "tagsmith-design"},
+                    {"version", 1},
+                    {"design", record},
+                    {"sheet", Json{{"paper", Json{{"size", "A4"}, {"width", 210}, {"height", 297}}},
+                                   {"layout", Json{{"type", "manual"}, {"rows", 2}, {"cols", 2}}},
+                                   {"spacing", Json{{"marginTop", 10},
+                                                    {"marginRight", 10},
+                                                    {"marginBottom", 10},
+                                                    {"marginLeft", 10},
+                                                    {"gapX", 0},
+                                                    {"gapY", 0}}},
+                                   {"startSlot", 3},
+                                   {"copies", 2},
+                                   {"cutMarks", "none"}}},
+                    {"source", Json{{"path", "rows.csv"}}}};
+    const QString path = folder.filePath("shelf.tagsmith");
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(QByteArray::fromStdString(file.dump(2)));
+    written.close();
+
+    struct Case {
+        const char* what;
+        QStringList args;
+        int pages;
+        double pageWidthMm;
+        QString summary;
+    };
+    const Case cases[] = {
+        // 4 rows x 2 copies from slot 3 of 4: 2 + 4 + 2 labels.
+        {"the file's sheet, start slot, copies and source", {}, 3, 210, "3 pages, 8 labels"},
+        {"--copies and --start-slot win", {"--copies", "1", "--start-slot", "1"}, 1, 210, "1 page, 4 labels"},
+        {"--sheet replaces the sheet", {"--sheet", "60x40"}, 8, 60, "8 pages, 8 labels"},
+        {"--data wins over the source", {"--data", "-"}, 1, 210, "1 page, 2 labels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(out());
+        const auto run =
+            runExport(QStringList{"--template", path} + c.args + QStringList{"-o", out()}, "name\nOnly\n");
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.trimmed().endsWith(c.summary)) << run.out.toStdString();
+        const auto info = test::readPdfInfo(out());
+        EXPECT_EQ(info.pages, c.pages);
+        ASSERT_FALSE(info.boxes.empty());
+        EXPECT_NEAR(test::pointsToMm(info.boxes[0].mediaBox.width()), c.pageWidthMm, 0.005);
+    }
+
+    // A source that is gone stops the export and names it.
+    QFile::remove(folder.filePath("rows.csv"));
+    const auto gone = runExport({"--template", path, "-o", out()});
+    EXPECT_EQ(gone.exitCode, 1);
+    EXPECT_TRUE(commandMessage(gone.err).contains(folder.filePath("rows.csv"))) << gone.err.toStdString();
+    // A newer file is refused, saying so.
+    QFile newer(path);
+    ASSERT_TRUE(newer.open(QIODevice::WriteOnly));
+    newer.write(R"({"format": "tagsmith-design", "version": 7, "design": {"elements": []}})");
+    newer.close();
+    const auto refused = runExport({"--template", path, "-o", out()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(commandMessage(refused.err).contains("newer version of Tagsmith"))
+        << refused.err.toStdString();
 }
 
 TEST_F(CommandExport, BadInputAndBadUsageSayWhatAndWriteNothing)

@@ -269,13 +269,15 @@ void TemplatesTab::markCurrent()
 
 void TemplatesTab::choose(const TemplateCard* card)
 {
+    if (!m_services.session.mayChooseAnotherDesign())
+        return;
     m_services.document.applyPrintOptions(
         chooseTemplate(card->design(), card->isUserTemplate(), m_services.document.printSettings()));
 }
 
 void TemplatesTab::save()
 {
-    const Status saved = m_services.session.saveCurrentDesign(QDateTime::currentMSecsSinceEpoch());
+    const Status saved = m_services.session.saveToMyTemplates(QDateTime::currentMSecsSinceEpoch());
     if (saved)
         showToast(this, notice(ToastKind::Success,
                                text("editor.actions.toast_success", u"Template saved to 'My Templates'")));

@@ -1,0 +1,204 @@
+#include "catalog/sheet_setup.h"
+
+#include "catalog/template_catalog.h"
+#include "layout/length_guard.h"
+#include "layout/print_settings.h"
+#include "layout/sheet_presets.h"
+#include "layout/single_label.h"
+
+#include <cmath>
+
+namespace tagsmith {
+
+namespace {
+
+std::optional<Json> recordAt(const Json& json, const char* key)
+{
+    const auto it = json.find(key);
+    if (it == json.end() || !it->is_object())
+        return std::nullopt;
+    return *it;
+}
+
+Error setupProblem(const QString& what)
+{
+    return Error{QStringLiteral("the sheet setup %1").arg(what),
+                 QStringLiteral("editor.design_file.bad_sheet")};
+}
+
+bool isWhole(const Json& value, double low, double high)
+{
+    if (!value.is_number())
+        return false;
+    const double number = value.get<double>();
+    return std::isfinite(number) && std::floor(number) == number && number >= low && number <= high;
+}
+
+// Each number a record holds must be finite: the layout treats anything else as 0, which
+// would print somewhere the file did not say.
+std::optional<QString> badNumberIn(const Json& record, const char* name)
+{
+    for (const auto& [key, value] : record.items())
+        if (value.is_number() && !std::isfinite(value.get<double>()))
+            return QStringLiteral("has a %1 %2 that is not a number")
+                .arg(QLatin1String(name), QString::fromStdString(key));
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Paper> SheetSetup::paper() const
+{
+    if (auto record = recordAt(json, "paper"))
+        return Paper{std::move(*record)};
+    return std::nullopt;
+}
+
+std::optional<LayoutStrategy> SheetSetup::layout() const
+{
+    if (auto record = recordAt(json, "layout"))
+        return LayoutStrategy{std::move(*record)};
+    return std::nullopt;
+}
+
+std::optional<Spacing> SheetSetup::spacing() const
+{
+    if (auto record = recordAt(json, "spacing"))
+        return Spacing(std::move(*record));
+    return std::nullopt;
+}
+
+int SheetSetup::startSlot() const
+{
+    const auto slot = optNumber(json, "startSlot");
+    return slot && *slot >= 1 && *slot <= 1e6 ? int(*slot) : 1;
+}
+
+SheetLayout suggestedSheetOf(const Template& design)
+{
+    SheetLayout sheet;
+    if (const auto suggested = design.suggestedLayout()) {
+        sheet.paper = suggested->paper.value_or(letterPaper());
+        sheet.layout = suggested->layout.value_or(LayoutStrategy::automatic());
+        sheet.spacing = suggested->spacing.value_or(defaultSpacing());
+    }
+    return sheet;
+}
+
+std::optional<ResolvedSheet> presetSheet(std::string_view id, const Template& design)
+{
+    for (const Template& preset : averySheetPresets()) {
+        if (preset.id() != id)
+            continue;
+        return ResolvedSheet{
+            resizedDesign(design, SizeMm{preset.width(), preset.height()}), suggestedSheetOf(preset), {}};
+    }
+    for (const ThermalLabelSize& size : thermalLabelSizes()) {
+        if (size.id == id)
+            return ResolvedSheet{resizedDesign(design, SizeMm{size.width, size.height}),
+                                 singleLabelSheet(size.width, size.height),
+                                 {}};
+    }
+    return std::nullopt;
+}
+
+SheetSetup makeSheetSetup(const Template& design, const SheetLayout& sheet, const PrintChoices& choices,
+                          const SheetSetup& kept)
+{
+    Json json = kept.json.is_object() ? kept.json : Json::object();
+    if (const auto preset = kept.preset()) {
+        const auto named = presetSheet(*preset, design);
+        const bool stillThePreset =
+            named && named->design.width() == design.width() && named->design.height() == design.height() &&
+            named->sheet.paper.json == sheet.paper.json && named->sheet.layout.json == sheet.layout.json &&
+            named->sheet.spacing.json == sheet.spacing.json;
+        if (!stillThePreset)
+            json.erase("preset");
+    }
+    json["paper"] = sheet.paper.json;
+    json["layout"] = sheet.layout.json;
+    json["spacing"] = sheet.spacing.json;
+    json["startSlot"] = choices.startSlot;
+    if (choices.printQuantity)
+        json["copies"] = numberJson(*choices.printQuantity);
+    else
+        json.erase("copies");
+    json["cutMarks"] = choices.cutMarks;
+    json["fold"] = sheet.paper.foldable();
+    return SheetSetup{std::move(json)};
+}
+
+Result<ResolvedSheet> resolveSheetSetup(const SheetSetup& setup, const Template& design,
+                                        const SheetLayout& base)
+{
+    const Json& json = setup.json;
+    for (const char* key : {"paper", "layout", "spacing"})
+        if (json.contains(key) && !json.at(key).is_object())
+            return setupProblem(QStringLiteral("has a %1 that is not a record").arg(QLatin1String(key)));
+
+    ResolvedSheet resolved{design, base, {}};
+    if (json.contains("preset")) {
+        const auto id = setup.preset();
+        const auto named = id ? presetSheet(*id, design) : std::nullopt;
+        if (!named)
+            return setupProblem(QStringLiteral("names the sheet '%1', which this version does not know (see "
+                                               "'tagsmith sheets')")
+                                    .arg(QString::fromStdString(id.value_or(json.at("preset").dump()))));
+        resolved.design = named->design;
+        resolved.sheet = named->sheet;
+    }
+    if (auto paper = setup.paper()) {
+        if (auto bad = badNumberIn(paper->json, "paper"))
+            return setupProblem(*bad);
+        if (!isPositiveSize(paper->width()) || !isPositiveSize(paper->height()))
+            return setupProblem(QStringLiteral("has a paper without a width and a height above 0 mm"));
+        resolved.sheet.paper = std::move(*paper);
+    }
+    if (auto layout = setup.layout()) {
+        const std::string type = textOr(layout->json, "type");
+        if (type != "auto" && type != "manual")
+            return setupProblem(QStringLiteral("has a layout whose type is neither \"auto\" nor \"manual\""));
+        if (type == "manual" && !(isWhole(layout->json.value("rows", Json()), 1, 1000) &&
+                                  isWhole(layout->json.value("cols", Json()), 1, 1000)))
+            return setupProblem(
+                QStringLiteral("has a manual layout without whole rows and cols from 1 to 1000"));
+        resolved.sheet.layout = std::move(*layout);
+    }
+    if (auto spacing = setup.spacing()) {
+        if (auto bad = badNumberIn(spacing->json, "spacing"))
+            return setupProblem(*bad);
+        resolved.sheet.spacing = std::move(*spacing);
+    }
+    if (json.contains("startSlot")) {
+        if (!isWhole(json.at("startSlot"), 1, 1e6))
+            return setupProblem(QStringLiteral("has a startSlot that is not a whole number from 1"));
+        resolved.choices.startSlot = setup.startSlot();
+    }
+    if (json.contains("copies")) {
+        if (!isWhole(json.at("copies"), 1, MAX_PRINTED_LABELS))
+            return setupProblem(QStringLiteral("has copies that are not a whole number from 1 to %1")
+                                    .arg(MAX_PRINTED_LABELS));
+        resolved.choices.printQuantity = setup.copies();
+    }
+    if (json.contains("cutMarks")) {
+        const std::string style = textOr(json, "cutMarks");
+        if (style != "corner" && style != "full" && style != "none")
+            return setupProblem(QStringLiteral("has cutMarks that are not \"corner\", \"full\" or \"none\""));
+        resolved.choices.cutMarks = style;
+    }
+    if (json.contains("fold")) {
+        if (!json.at("fold").is_boolean())
+            return setupProblem(QStringLiteral("has a fold that is not true or false"));
+        if (*setup.fold() != resolved.sheet.paper.foldable()) {
+            Json paper = resolved.sheet.paper.json;
+            if (*setup.fold())
+                paper["foldable"] = true;
+            else
+                paper.erase("foldable");
+            resolved.sheet.paper = Paper{std::move(paper)};
+        }
+    }
+    return resolved;
+}
+
+} // namespace tagsmith
