@@ -3,6 +3,7 @@
 #include "core/maker_links.h"
 #include "editor/canvas_elements.h"
 #include "editor/canvas_geometry.h"
+#include "editor/pasted_content.h"
 #include "host/dialogs.h"
 #include "layout/sheet_presets.h"
 #include "render/picture_cache.h"
@@ -11,24 +12,22 @@
 #include "ui/canvas/quick_edit_dialog.h"
 #include "ui/canvas/save_status_button.h"
 #include "ui/common/icons.h"
+#include "ui/common/placed_pictures.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QMimeDatabase>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -100,11 +99,6 @@ bool forwardToTextInput(const char* command)
     if (input)
         QMetaObject::invokeMethod(input, command);
     return true;
-}
-
-QString dataAddress(const QByteArray& bytes, const QString& mediaType)
-{
-    return QStringLiteral("data:%1;base64,%2").arg(mediaType, QString::fromLatin1(bytes.toBase64()));
 }
 
 } // namespace
@@ -586,20 +580,18 @@ void DesignCanvas::addElement(const std::string& type, const std::string& shapeK
     m_services.session.selectElement(element.id());
 }
 
-bool DesignCanvas::addPicture(const QByteArray& bytes, const QString& mediaType, bool pasted)
+void DesignCanvas::addPicture(std::function<PictureOutcome()> prepare, bool pasted)
 {
-    const PicturePtr picture = decodePicture(bytes, mediaType, PictureLimits{}.maxPixels);
-    if (!picture || picture->size.isEmpty())
-        return false;
-    const double aspect = double(picture->size.width()) / picture->size.height();
-    const Template& design = m_services.document.state().design();
-    const TemplateElement element = pictureElement(
-        design,
-        dataAddress(bytes, picture->mediaType.isEmpty() ? mediaType : picture->mediaType).toStdString(),
-        aspect, pasted, nowMs());
-    m_services.document.updateTemplate(Json{{"elements", elementsWithAppended(design, element)}}, true);
-    m_services.session.selectElement(element.id());
-    return true;
+    placePictureLater(
+        this, m_services.locale, std::move(prepare), [this, pasted](const PlacedPicture& picture) {
+            const Template& design = m_services.document.state().design();
+            const TemplateElement element =
+                pictureElement(design, pictureDataAddress(picture).toStdString(),
+                               double(picture.size.width()) / picture.size.height(), pasted, nowMs());
+            m_services.document.updateTemplate(Json{{"elements", elementsWithAppended(design, element)}},
+                                               true);
+            m_services.session.selectElement(element.id());
+        });
 }
 
 void DesignCanvas::uploadImage()
@@ -610,13 +602,7 @@ void DesignCanvas::uploadImage()
     const QStringList files = host::askOpenFiles(this, request);
     if (files.isEmpty())
         return;
-    QFile file(files.front());
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.read(PictureLimits{}.maxBytes + 1);
-    if (bytes.size() > PictureLimits{}.maxBytes)
-        return;
-    addPicture(bytes, QMimeDatabase().mimeTypeForFileNameAndData(files.front(), bytes).name(), false);
+    addPicture([path = files.front()] { return pictureFromFile(path); }, false);
 }
 
 void DesignCanvas::setLineOrientation(const std::string& orientation)
@@ -716,26 +702,22 @@ void DesignCanvas::paste()
         if (!format.contains(QLatin1String("image")))
             continue;
         QByteArray bytes = data->data(format);
-        QString mediaType = format;
-        if (bytes.isEmpty() || !decodePicture(bytes, format, PictureLimits{}.maxPixels)) {
-            // Platform clipboards hand pictures over as an image object; store it as PNG.
-            const QImage image = qvariant_cast<QImage>(data->imageData());
-            if (image.isNull())
-                return;
-            bytes.clear();
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            mediaType = QStringLiteral("image/png");
+        if (!bytes.isEmpty()) {
+            addPicture([bytes, format] { return placedPicture(bytes, format); }, true);
+            return;
         }
-        addPicture(bytes, mediaType, true);
+        // Platform clipboards may hand pictures over as an image object only.
+        addPicture([image = qvariant_cast<QImage>(data->imageData())] { return placedPicture(image); }, true);
         return;
     }
     if (data->hasText()) {
-        if (const auto element = pastedTextElement(design, data->text().toStdString(), nowMs())) {
+        const BoundedText text = boundPastedText(data->text());
+        if (const auto element = pastedTextElement(design, text.text.toStdString(), nowMs())) {
             m_services.document.updateTemplate(Json{{"elements", elementsWithAppended(design, *element)}},
                                                true);
             m_services.session.selectElement(element->id());
+            if (text.shortened())
+                showLimitNotice(this, ToastKind::Info, shortenedTextNotice(text), m_services.locale);
         }
     }
 }

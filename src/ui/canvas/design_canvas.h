@@ -1,10 +1,12 @@
 #pragma once
 
+#include "editor/pasted_content.h"
 #include "ui/common/editor_services.h"
 
 #include <QList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -70,8 +72,9 @@ public:
     void uploadImage();
     void setLineOrientation(const std::string& orientation);
     void openQuickEdit(const std::string& elementId);
-    // Adds a picture from encoded bytes (a file or the clipboard); false when they are not one.
-    bool addPicture(const QByteArray& bytes, const QString& mediaType, bool pasted);
+    // Adds the picture `prepare` makes (on a worker thread) once it is ready; a picture that
+    // cannot be placed is refused with a notice that says why.
+    void addPicture(std::function<PictureOutcome()> prepare, bool pasted);
 
     void retranslate();
 

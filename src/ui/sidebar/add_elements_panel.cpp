@@ -6,18 +6,14 @@
 #include "i18n/locales.h"
 #include "render/shapes.h"
 #include "ui/common/icons.h"
+#include "ui/common/placed_pictures.h"
 #include "ui/common/ui_text.h"
 
-#include <QBuffer>
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeDatabase>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,9 +24,6 @@
 namespace tagsmith::ui {
 
 namespace {
-
-// Pictures larger than this are not embedded into a design.
-constexpr qint64 kMaxPictureBytes = 20 * 1024 * 1024;
 
 QString iconForKind(const std::string& kind)
 {
@@ -56,25 +49,6 @@ QString iconForShape(const std::string& kind)
 }
 
 } // namespace
-
-std::optional<PictureData> readPictureFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureBytes)
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (!reader.canRead() || !size.isValid() || size.isEmpty())
-        return std::nullopt;
-    const QString mime = QMimeDatabase().mimeTypeForData(bytes).name();
-    return PictureData{QStringLiteral("data:") + mime + QStringLiteral(";base64,") +
-                           QString::fromLatin1(bytes.toBase64()),
-                       double(size.width()) / size.height()};
-}
 
 AddElementsPanel::AddElementsPanel(EditorServices services, QWidget* parent)
     : QWidget(parent), m_services(services)
@@ -248,27 +222,31 @@ void AddElementsPanel::addImage(const std::optional<std::string>& replaceElement
                QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.gif *.svg)"), false, false});
     if (files.isEmpty())
         return;
-    const std::optional<PictureData> picture = readPictureFile(files.front());
-    if (!picture)
-        return;
-    if (replaceElementId) {
-        const Template& design = m_services.document.state().design();
-        for (const TemplateElement& element : design.elements()) {
-            if (element.id() != *replaceElementId)
-                continue;
-            const ElementStyle style = element.style();
-            Json changes = {{"src", picture->address.toStdString()},
-                            {"field", nullptr},
-                            {"staticText", nullptr},
-                            {"style", Json{{"opacity", style.opacity()}, {"objectFit", style.objectFit()}}}};
-            const Template next = withElementChanged(design, element.id(), changes);
-            m_services.document.updateTemplate(Json{{"elements", next.json().at("elements")}}, true);
-            return;
-        }
-        return;
-    }
-    m_services.session.addElementFromPanel("image", picture->address.toStdString(),
-                                           QDateTime::currentMSecsSinceEpoch(), "rect", picture->aspect);
+    placePictureLater(
+        this, m_services.locale, [path = files.front()] { return pictureFromFile(path); },
+        [this, replaceElementId](const PlacedPicture& picture) {
+            const std::string address = pictureDataAddress(picture).toStdString();
+            if (!replaceElementId) {
+                m_services.session.addElementFromPanel("image", address, QDateTime::currentMSecsSinceEpoch(),
+                                                       "rect",
+                                                       double(picture.size.width()) / picture.size.height());
+                return;
+            }
+            const Template& design = m_services.document.state().design();
+            for (const TemplateElement& element : design.elements()) {
+                if (element.id() != *replaceElementId)
+                    continue;
+                const ElementStyle style = element.style();
+                Json changes = {
+                    {"src", address},
+                    {"field", nullptr},
+                    {"staticText", nullptr},
+                    {"style", Json{{"opacity", style.opacity()}, {"objectFit", style.objectFit()}}}};
+                const Template next = withElementChanged(design, element.id(), changes);
+                m_services.document.updateTemplate(Json{{"elements", next.json().at("elements")}}, true);
+                return;
+            }
+        });
 }
 
 } // namespace tagsmith::ui

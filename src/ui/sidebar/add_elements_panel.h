@@ -38,12 +38,4 @@ private:
     QGridLayout* m_chipGrid;
 };
 
-// A picture file as a data address ("data:image/png;base64,..."), with its width over height;
-// none when the file cannot be read or decoded.
-struct PictureData {
-    QString address;
-    double aspect = 1;
-};
-std::optional<PictureData> readPictureFile(const QString& path);
-
 } // namespace tagsmith::ui

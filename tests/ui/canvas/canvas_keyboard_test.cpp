@@ -3,6 +3,9 @@
 #include "catalog/template_catalog.h"
 #include "ui/canvas/quick_edit_dialog.h"
 #include "ui/canvas/save_status_button.h"
+#include "ui/common/toast_area.h"
+
+#include "picture_files.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -106,13 +109,54 @@ TEST_F(CanvasKeys, PastedPictureBecomesAnImageElement)
     data->setText(QStringLiteral("ignored"));
     QApplication::clipboard()->setMimeData(data);
     key(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(design().elements().size(), 3u);
+    // Pictures are read off the UI thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return design().elements().size() == 3u; }, 10000));
     const TemplateElement image = design().elements()[2];
     EXPECT_EQ(image.type(), "image");
     EXPECT_NEAR(image.w(), 20.0 / 60, 1e-12);
     EXPECT_NEAR(image.h(), 10.0 / 40, 1e-12);
     EXPECT_TRUE(image.src()->starts_with("data:image/png;base64,"));
     EXPECT_EQ(image.style().objectFit(), "contain");
+}
+
+// Pasting what no label can hold: ten megabytes of text keep their first 10,000 characters,
+// a picture of 400 million pixels is refused, one of 45 million is scaled down; each says so.
+TEST_F(CanvasKeys, PastesBeyondTheLimitsAreBoundedAndSaySo)
+{
+    auto* toasts = new ToastArea(canvas.get());
+    const auto newestToast = [toasts] {
+        const auto shown = toasts->visibleToasts();
+        return shown.empty() ? QString() : shown.back().title;
+    };
+
+    QApplication::clipboard()->setText(QString(10 * 1024 * 1024, QLatin1Char('x')));
+    key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(design().elements().size(), 3u);
+    EXPECT_EQ(design().elements()[2].staticText().size(), std::size_t(kMaxPastedTextLength));
+    EXPECT_EQ(newestToast(), "Only the first 10,000 characters were pasted: the text had 10,485,760.");
+
+    auto pastePicture = [](const QByteArray& png) {
+        auto* data = new QMimeData;
+        data->setData(QStringLiteral("image/png"), png);
+        QApplication::clipboard()->setMimeData(data);
+    };
+    pastePicture(test::monochromePng(20000, 20000));
+    key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newestToast().startsWith("This picture has"); }, 10000));
+    EXPECT_EQ(newestToast(),
+              "This picture has 400 million pixels: a design takes pictures of at most 100 million pixels.");
+    EXPECT_EQ(design().elements().size(), 3u);
+
+    pastePicture(test::monochromePng(9000, 5000));
+    key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return design().elements().size() == 4u; }, 20000));
+    EXPECT_EQ(newestToast(), "The picture was scaled down to 4096 × 2275 pixels.");
+    const TemplateElement image = design().elements()[3];
+    EXPECT_EQ(selected(), image.id());
+    const QByteArray kept = QByteArray::fromBase64(
+        QByteArray::fromStdString(image.src()->substr(std::string_view("data:image/png;base64,").size())));
+    EXPECT_EQ(QImage::fromData(kept).size(), QSize(4096, 2275));
+    EXPECT_NEAR(image.w() * 60 / (image.h() * 40), 9000.0 / 5000, 1e-3);
 }
 
 TEST_F(CanvasKeys, PasteIntoATextFieldStaysInTheField)

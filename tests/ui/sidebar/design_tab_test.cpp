@@ -102,6 +102,8 @@ TEST_F(DesignTabTest, EachPanelKindIsAddedWithItsDefaultsAsOneUndoStep)
     };
     before = undoSteps();
     QTest::mouseClick(find<QToolButton>("addImage"), Qt::LeftButton);
+    // Pictures are read off the UI thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return undoSteps() == before + 1; }, 10000));
     settle();
     const TemplateElement added = lastElement();
     EXPECT_EQ(added.type(), "image");
@@ -120,6 +122,7 @@ TEST_F(DesignTabTest, EachPanelKindIsAddedWithItsDefaultsAsOneUndoStep)
     host::dialogs().openFiles = [&text](QWidget*, const host::OpenFileRequest&) { return QStringList{text}; };
     before = undoSteps();
     QTest::mouseClick(find<QToolButton>("addImage"), Qt::LeftButton);
+    QTest::qWait(200);
     EXPECT_EQ(undoSteps(), before);
 }
 
