@@ -6,6 +6,7 @@
 #include "host/host_commands.h"
 #include "i18n/locales.h"
 #include "i18n/message_format.h"
+#include "ui/common/accessible_children.h"
 #include "ui/common/icons.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
@@ -84,6 +85,7 @@ MainWindow::MainWindow(EditorServices services, QWidget* parent)
     : QMainWindow(parent), m_services(services), m_prompts(std::make_unique<FeedbackPrompts>(services.settings)),
       m_menus(std::make_unique<Menus>())
 {
+    guardAccessibleChildren(); // before the first child widget gets an accessible interface
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Tagsmith for Mac"));
     setMinimumSize(1024, 700);
