@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QLoggingCategory>
+#include <QResource>
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +110,13 @@ int registerBundledFonts()
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            if (QFontDatabase::addApplicationFont(path) < 0)
+            // The font database keeps the bytes it is given: the resource's own, not a copy.
+            const QResource resource(path);
+            const QByteArray data =
+                resource.compressionAlgorithm() == QResource::NoCompression
+                    ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size())
+                    : resource.uncompressedData();
+            if (QFontDatabase::addApplicationFontFromData(data) < 0)
                 qCWarning(lcFonts) << "could not register the bundled font" << path;
             else
                 ++registered;

@@ -16,7 +16,9 @@ foreach(font IN LISTS TAGSMITH_FONT_FILES)
 endforeach()
 string(APPEND TAGSMITH_FONTS_QRC_TEXT "</qresource></RCC>\n")
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/label_fonts.qrc CONTENT "${TAGSMITH_FONTS_QRC_TEXT}")
-qt_add_big_resources(TAGSMITH_FONT_OBJECTS ${CMAKE_BINARY_DIR}/label_fonts.qrc)
+# Stored uncompressed, the fonts are registered from the program's own mapped pages instead of
+# a decompressed copy of all 14 MB (a third of an export's memory).
+qt_add_big_resources(TAGSMITH_FONT_OBJECTS ${CMAKE_BINARY_DIR}/label_fonts.qrc OPTIONS --no-compress)
 target_sources(tagsmith_layer_render PRIVATE ${TAGSMITH_FONT_OBJECTS})
 qt_add_resources(tagsmith_layer_render "meal_icons" PREFIX "/" BASE ${CMAKE_SOURCE_DIR}/resources
                  FILES ${TAGSMITH_MEAL_ICONS})
