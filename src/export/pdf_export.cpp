@@ -29,8 +29,8 @@ namespace tagsmith {
 
 namespace {
 
-// Progress shares: pictures are prepared up to 20, labels fill up to 99, the page-box pass
-// and the hand-over give 100.
+// Progress shares: pictures are prepared up to 20, labels fill up to 99, the fonts written
+// at the end and the hand-over give 100.
 constexpr int kPreloadProgressEnd = 20;
 constexpr int kPlacementProgressEnd = 99;
 
