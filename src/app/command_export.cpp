@@ -1,11 +1,15 @@
 #include "app/commands.h"
 #include "app/export_arguments.h"
+#include "app/export_run.h"
 
 #include "catalog/design_file.h"
 #include "catalog/sheet_setup.h"
 #include "catalog/template_catalog.h"
+#include "core/key_value_store.h"
 #include "data/batch_import.h"
 #include "editor/design_file_document.h"
+#include "editor/printer_calibrations.h"
+#include "export/sheet_page_painter.h"
 #include "export/pdf_export.h"
 #include "layout/layout_engine.h"
 #include "layout/print_settings.h"
@@ -132,6 +136,47 @@ Result<ProductList> rowsToPrint(const ExportArguments& options, const DesignFile
 
 } // namespace
 
+Result<LaidOutRun> layOutRun(const ExportArguments& options)
+{
+    const auto designFile = loadDesign(options.templateRef);
+    if (!designFile)
+        return designFile.error();
+
+    auto sheet = chooseSheet(options, *designFile);
+    if (!sheet)
+        return sheet.error();
+    const Template& sized = sheet->design;
+
+    auto read = rowsToPrint(options, *designFile);
+    if (!read)
+        return read.error();
+    ProductList rows = std::move(read).value();
+
+    const ComputedLayout layout = computeSheetLayout(sized, sheet->sheet);
+    PrintSettings settings = buildPrintSettings(sized, sheet->sheet, layout, 1, MarginMode::Computed);
+    settings.startSlot = clampStartSlot(static_cast<double>(sheet->choices.startSlot),
+                                        slotsPerPage(settings.rows, settings.cols));
+    // Collated copies of the whole run are the printer's: each row is laid out as without --copies.
+    const auto quantity = options.copiesCollate ? std::nullopt : sheet->choices.printQuantity;
+    const int copies =
+        copiesPerRow(static_cast<std::int64_t>(rows.size()), quantity, settings.rows, settings.cols);
+    return LaidOutRun{sized, buildPrintList(rows, copies), settings,
+                      cutLineStyleFromText(sheet->choices.cutMarks).value_or(CutLineStyle::Corner)};
+}
+
+Result<PrintCalibration> storedCalibration(const QString& printer, const LaidOutRun& run)
+{
+    LocalSettings settings;
+    const QString paper = paperKeyFor(sheetGeometry(run.paper, run.design).pageMm);
+    const CalibrationLookup found = PrinterCalibrations(settings).lookup(printer, paper, QString());
+    if (found.warning)
+        return Error{*found.warning};
+    if (!found.calibration)
+        return Error{QStringLiteral("no calibration is stored for the printer '%1' and %2 mm paper")
+                         .arg(printer, paper)};
+    return *found.calibration;
+}
+
 int runExport(const QStringList& args)
 {
     const auto parsed = parseExportArguments(args);
@@ -143,35 +188,24 @@ int runExport(const QStringList& args)
         return fail(problem->exitCode, problem->message);
     const auto& options = std::get<ExportArguments>(parsed);
 
-    const auto designFile = loadDesign(options.templateRef);
-    if (!designFile)
-        return fail(1, designFile.error().message);
-
-    auto sheet = chooseSheet(options, *designFile);
-    if (!sheet)
-        return fail(1, sheet.error().message);
-    const Template& sized = sheet->design;
-
-    auto read = rowsToPrint(options, *designFile);
-    if (!read)
-        return fail(1, read.error().message);
-    ProductList rows = std::move(read).value();
-
-    const ComputedLayout layout = computeSheetLayout(sized, sheet->sheet);
-    PrintSettings settings = buildPrintSettings(sized, sheet->sheet, layout, 1, MarginMode::Computed);
-    settings.startSlot = clampStartSlot(static_cast<double>(sheet->choices.startSlot),
-                                        slotsPerPage(settings.rows, settings.cols));
-    const int copies = copiesPerRow(static_cast<std::int64_t>(rows.size()), sheet->choices.printQuantity,
-                                    settings.rows, settings.cols);
+    auto run = layOutRun(options);
+    if (!run)
+        return fail(1, run.error().message);
+    const Template& sized = run->design;
+    const PrintSettings& settings = run->paper;
 
     PdfExportRequest request;
-    request.products = buildPrintList(rows, copies);
-    // The print list holds its own copy of every row.
-    ProductList().swap(rows);
+    request.products = std::move(run.value().labels);
     request.options.templateId = sized.id();
     request.options.customTemplate = sized;
     request.options.paper = settings;
-    request.options.cutLines = cutLineStyleFromText(sheet->choices.cutMarks).value_or(CutLineStyle::Corner);
+    request.options.cutLines = run->cutLines;
+    if (options.calibrationFor) {
+        auto calibration = storedCalibration(*options.calibrationFor, *run);
+        if (!calibration)
+            return fail(1, calibration.error().message);
+        request.options.calibration = *calibration;
+    }
     if (options.pictureTimeoutSeconds)
         request.pictureBudgetMs = *options.pictureTimeoutSeconds * 1000;
     const bool showProgress = isatty(fileno(stderr)) != 0;

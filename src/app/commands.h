@@ -10,5 +10,8 @@ int runExport(const QStringList& args);
 int runRender(const QStringList& args);
 int runTemplates(const QStringList& args);
 int runSheets(const QStringList& args);
+int runPrint(const QStringList& args);
+int runPrinters(const QStringList& args);
+int runCalibrationSheet(const QStringList& args);
 
 } // namespace tagsmith::app

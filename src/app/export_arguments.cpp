@@ -79,52 +79,104 @@ std::optional<PaperChoice> paperChoice(const QString& text)
 
 } // namespace
 
+namespace {
+
+// The options `export` and `print` share, as the usage lists them.
+constexpr const char* kRunOptionsHelp =
+    "  --data FILE        rows to print: CSV, Excel (.xlsx, .xls) or XML, an http(s) address,\n"
+    "                     or - for CSV on standard input; without it the design file's own data\n"
+    "                     source or rows, else the design prints its own texts\n"
+    "  --template REF     a built-in design id (see 'tagsmith templates'), a design file\n"
+    "                     (.tagsmith) or a design saved as JSON (default: address-standard)\n"
+    "  --sheet ID         an Avery-compatible sheet or a roll label size (see 'tagsmith sheets');\n"
+    "                     the design takes the sheet's label size\n"
+    "  --paper P          Letter, A4, Legal or WIDTHxHEIGHT in millimetres\n"
+    "  --grid RxC         rows and columns of labels on the paper (default: as many as fit)\n"
+    "  --margins T,R,B,L  sheet margins in millimetres (default 12.7,3.968,12.7,3.969)\n"
+    "  --gaps X,Y         gaps between labels in millimetres (default 3.969,0)\n"
+    "  --single           one label per page, the page the size of the label (roll printers)\n"
+    "  --copies N         copies of each row (of the design without data; default 1, without\n"
+    "                     data one full sheet); at most 5000 labels through copies\n"
+    "  --start-slot K     first slot to print on the first sheet (default 1)\n"
+    "  --cut-lines STYLE  corner (default), full or none\n"
+    "  --picture-timeout S\n"
+    "                     seconds all pictures together may take to load (default 20);\n"
+    "                     pictures not loaded by then are left out, with a warning\n";
+
+} // namespace
+
 QString exportUsage()
 {
     return QStringLiteral(
-        "Usage: tagsmith export [--data FILE] [--template ID|FILE.tagsmith]\n"
-        "                       [--sheet PRESET_ID | --paper Letter|A4|Legal|WxH [--grid ROWSxCOLS]\n"
-        "                        [--margins T,R,B,L] [--gaps X,Y] | --single]\n"
-        "                       [--copies N] [--start-slot K] [--cut-lines corner|full|none]\n"
-        "                       [--picture-timeout SECONDS] -o OUT.pdf\n"
-        "\n"
-        "Writes a print-ready PDF of a design filled with rows of data.\n"
-        "\n"
-        "  --data FILE        rows to print: CSV, Excel (.xlsx, .xls) or XML, an http(s) address,\n"
-        "                     or - for CSV on standard input; without it the design file's own data\n"
-        "                     source or rows, else the design prints its own texts\n"
-        "  --template REF     a built-in design id (see 'tagsmith templates'), a design file\n"
-        "                     (.tagsmith) or a design saved as JSON (default: address-standard)\n"
-        "  --sheet ID         an Avery-compatible sheet or a roll label size (see 'tagsmith sheets');\n"
-        "                     the design takes the sheet's label size\n"
-        "  --paper P          Letter, A4, Legal or WIDTHxHEIGHT in millimetres\n"
-        "  --grid RxC         rows and columns of labels on the paper (default: as many as fit)\n"
-        "  --margins T,R,B,L  sheet margins in millimetres (default 12.7,3.968,12.7,3.969)\n"
-        "  --gaps X,Y         gaps between labels in millimetres (default 3.969,0)\n"
-        "  --single           one label per page, the page the size of the label (roll printers)\n"
-        "  --copies N         copies of each row (of the design without data; default 1, without\n"
-        "                     data one full sheet); at most 5000 labels through copies\n"
-        "  --start-slot K     first slot to print on the first sheet (default 1)\n"
-        "  --cut-lines STYLE  corner (default), full or none\n"
-        "  --picture-timeout S\n"
-        "                     seconds all pictures together may take to load (default 20);\n"
-        "                     pictures not loaded by then are left out, with a warning\n"
-        "  -o, --output FILE  the PDF to write\n"
-        "\n"
-        "Without sheet options the design file's sheet setup is used (its start slot, copies and cut\n"
-        "marks too), else the design's own sheet, else Letter with as many labels as fit. Options\n"
-        "given here win over the file.\n"
-        "Exit status: 0 written, 1 bad input (a file, a value), 2 bad usage.\n");
+               "Usage: tagsmith export [--data FILE] [--template ID|FILE.tagsmith]\n"
+               "                       [--sheet PRESET_ID | --paper Letter|A4|Legal|WxH [--grid ROWSxCOLS]\n"
+               "                        [--margins T,R,B,L] [--gaps X,Y] | --single]\n"
+               "                       [--copies N] [--start-slot K] [--cut-lines corner|full|none]\n"
+               "                       [--picture-timeout SECONDS] [--calibration-for PRINTER]\n"
+               "                       -o OUT.pdf\n"
+               "\n"
+               "Writes a print-ready PDF of a design filled with rows of data.\n"
+               "\n") +
+           QString::fromLatin1(kRunOptionsHelp) +
+           QStringLiteral(
+               "  --calibration-for PRINTER\n"
+               "                     move the pages by that printer's stored calibration, for a PDF\n"
+               "                     printed on it (see 'tagsmith calibration-sheet')\n"
+               "  -o, --output FILE  the PDF to write\n"
+               "\n"
+               "Without sheet options the design's own sheet is used, else Letter with as many labels as "
+               "fit.\n"
+               "Print the PDF at Actual size (100 %).\n"
+               "Exit status: 0 written, 1 bad input (a file, a value), 2 bad usage.\n");
 }
 
-std::variant<ExportArguments, ArgumentsProblem, HelpWanted> parseExportArguments(const QStringList& args)
+QString printUsage()
+{
+    return QStringLiteral(
+               "Usage: tagsmith print --printer NAME [--data FILE] [--template ID|FILE.tagsmith]\n"
+               "                      [--sheet PRESET_ID | --paper Letter|A4|Legal|WxH [--grid ROWSxCOLS]\n"
+               "                       [--margins T,R,B,L] [--gaps X,Y] | --single]\n"
+               "                      [--copies N [--copies-collate]] [--start-slot K]\n"
+               "                      [--cut-lines corner|full|none] [--picture-timeout SECONDS]\n"
+               "                      [--calibration on|off]\n"
+               "\n"
+               "Prints a design filled with rows of data, true to size: the page is the sheet's\n"
+               "paper exactly (the label itself with --single), never scaled by the printer.\n"
+               "\n"
+               "  --printer NAME     the printer (see 'tagsmith printers')\n") +
+           QString::fromLatin1(kRunOptionsHelp) +
+           QStringLiteral(
+               "  --copies-collate   --copies N prints N collated copies of the whole run instead\n"
+               "                     of N copies of each row\n"
+               "  --calibration on|off\n"
+               "                     apply the printer's stored calibration (default on)\n"
+               "\n"
+               "Labels in the printer's unprintable margin are named in a warning; the job still prints.\n"
+               "Exit status: 0 the printer accepted the job, 1 it did not (an unknown printer, paper\n"
+               "it does not take, a bad value), 2 bad usage.\n");
+}
+
+std::variant<ExportArguments, ArgumentsProblem, HelpWanted> parseExportArguments(const QStringList& args,
+                                                                                 RunCommand command)
 {
     const auto valued = &CommandLine::valued;
-    CommandLine line({valued("data", "FILE"), valued("template", "REF"), valued("sheet", "ID"),
-                      valued("paper", "P"), valued("grid", "RxC"), valued("margins", "T,R,B,L"),
-                      valued("gaps", "X,Y"), QCommandLineOption(QStringLiteral("single")),
-                      valued("copies", "N"), valued("start-slot", "K"), valued("cut-lines", "STYLE"),
-                      valued("picture-timeout", "S"), CommandLine::output()});
+    QList<QCommandLineOption> options{
+        valued("data", "FILE"),       valued("template", "REF"),
+        valued("sheet", "ID"),        valued("paper", "P"),
+        valued("grid", "RxC"),        valued("margins", "T,R,B,L"),
+        valued("gaps", "X,Y"),        QCommandLineOption(QStringLiteral("single")),
+        valued("copies", "N"),        valued("start-slot", "K"),
+        valued("cut-lines", "STYLE"), valued("picture-timeout", "S")};
+    const bool printing = command == RunCommand::Print;
+    if (printing)
+        options << valued("printer", "NAME") << QCommandLineOption(QStringLiteral("copies-collate"))
+                << valued("calibration", "on|off");
+    else
+        options << valued("calibration-for", "PRINTER") << CommandLine::output();
+    QStringList defined;
+    for (const auto& option : options)
+        defined += option.names();
+    CommandLine line(options);
     if (const auto problem = line.parse(args))
         return usageProblem(*problem);
     if (line.helpWanted())
@@ -132,13 +184,14 @@ std::variant<ExportArguments, ArgumentsProblem, HelpWanted> parseExportArguments
 
     ExportArguments result;
     result.single = line.isSet(QStringLiteral("single"));
+    result.copiesCollate = printing && line.isSet(QStringLiteral("copies-collate"));
     const bool paperGiven = line.isSet(QStringLiteral("paper"));
     const bool gridGiven = line.isSet(QStringLiteral("grid"));
     const bool sheetGiven = line.isSet(QStringLiteral("sheet"));
     // Each given option's value, checked in turn; the first bad one is the problem.
     const auto given = [&](const char* name) -> std::optional<QString> {
         const QString option = QString::fromLatin1(name);
-        if (!line.isSet(option))
+        if (!defined.contains(option) || !line.isSet(option))
             return std::nullopt;
         return line.value(option);
     };
@@ -227,7 +280,28 @@ std::variant<ExportArguments, ArgumentsProblem, HelpWanted> parseExportArguments
         return usageProblem(QStringLiteral("--single cannot be combined with --paper or --grid"));
     if ((result.margins || result.gaps) && !paperGiven && !gridGiven)
         return usageProblem(QStringLiteral("--margins and --gaps go with --paper or --grid"));
-    if (result.output.isEmpty())
+    if (const auto value = given("calibration-for")) {
+        if (value->trimmed().isEmpty())
+            return valueProblem(QStringLiteral("--calibration-for"), QStringLiteral("a printer name"),
+                                *value);
+        result.calibrationFor = *value;
+    }
+    if (const auto value = given("printer")) {
+        if (value->trimmed().isEmpty())
+            return valueProblem(QStringLiteral("--printer"), QStringLiteral("a printer name"), *value);
+        result.printer = *value;
+    }
+    if (const auto value = given("calibration")) {
+        if (*value != QLatin1String("on") && *value != QLatin1String("off"))
+            return valueProblem(QStringLiteral("--calibration"), QStringLiteral("on or off"), *value);
+        result.calibration = *value == QLatin1String("on");
+    }
+    if (result.copiesCollate && !result.copies)
+        return usageProblem(QStringLiteral("--copies-collate goes with --copies N"));
+    if (printing && result.printer.isEmpty())
+        return usageProblem(
+            QStringLiteral("the printer is missing (--printer NAME, see 'tagsmith printers')"));
+    if (!printing && result.output.isEmpty())
         return usageProblem(QStringLiteral("the output file is missing (-o OUT.pdf)"));
     return result;
 }

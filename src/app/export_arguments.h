@@ -43,7 +43,18 @@ struct ExportArguments {
     std::optional<CutLineStyle> cutLines;
     std::optional<int> pictureTimeoutSeconds; // the export's own budget when not given
     QString output;
+    // export: the pages moved by this printer's stored calibration (--calibration-for).
+    std::optional<QString> calibrationFor;
+    // print: the printer; --copies as copies of the whole run made by the printer, collated,
+    // instead of copies of each row; the printer's stored calibration applied or not.
+    QString printer;
+    bool copiesCollate = false;
+    bool calibration = true;
 };
+
+// The two commands that lay out a run: `export` writes it to a PDF, `print` sends it to a
+// printer. They take the same options for the sheet, the rows and the copies.
+enum class RunCommand { Export, Print };
 
 struct ArgumentsProblem {
     int exitCode; // 2 bad usage, 1 a bad value
@@ -52,8 +63,10 @@ struct ArgumentsProblem {
 
 struct HelpWanted {};
 
-std::variant<ExportArguments, ArgumentsProblem, HelpWanted> parseExportArguments(const QStringList& args);
+std::variant<ExportArguments, ArgumentsProblem, HelpWanted>
+parseExportArguments(const QStringList& args, RunCommand command = RunCommand::Export);
 
 QString exportUsage();
+QString printUsage();
 
 } // namespace tagsmith::app

@@ -27,6 +27,9 @@ const std::map<std::string, std::function<int(const QStringList&)>>& subCommands
         {"render", tagsmith::app::runRender},
         {"templates", tagsmith::app::runTemplates},
         {"sheets", tagsmith::app::runSheets},
+        {"print", tagsmith::app::runPrint},
+        {"printers", tagsmith::app::runPrinters},
+        {"calibration-sheet", tagsmith::app::runCalibrationSheet},
     };
     return commands;
 }
@@ -44,6 +47,10 @@ void printOverview()
                 "  render     draw one label to a PNG picture\n"
                 "  templates  list the built-in designs\n"
                 "  sheets     list the label sheets and roll label sizes\n"
+                "  print      print a design filled with rows of data, true to size\n"
+                "  printers   list the printers with their default paper and state\n"
+                "  calibration-sheet\n"
+                "             write the page a printer is calibrated with\n"
                 "\n"
                 "Run 'tagsmith COMMAND --help' for the options of a command.\n",
                 tagsmith::programVersion());

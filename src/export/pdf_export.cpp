@@ -68,19 +68,22 @@ constexpr int kMinPagesPerPart = 8;
 // A part has at most this many pages: the join reads a part whole (about 12 KB a page).
 constexpr int kMaxPagesPerPart = 1000;
 
-// Draws pages [firstPage, lastPage) into one part. `onLabel` runs after each label.
-Status drawPart(const SheetPageContent& content, std::int64_t firstPage, std::int64_t lastPage, PdfPart& part,
-                PdfFonts& fonts, const std::function<bool()>& stopped, const std::function<void()>& onLabel)
+// Draws pages [firstPage, lastPage) into one part, each moved by `calibration` when given.
+Status drawPart(QSizeF pageMm, std::int64_t firstPage, std::int64_t lastPage, const PdfPagePainter& paintPage,
+                PdfPart& part, PdfFonts& fonts, const std::optional<PrintCalibration>& calibration)
 {
-    PdfPageDevice device(content.geometry.pageMm, part, fonts);
+    PdfPageDevice device(pageMm, part, fonts);
     QPainter painter(&device);
     if (!painter.isActive())
         return Error{QStringLiteral("Could not start the PDF writer."), QString::fromLatin1(kExportFailed)};
-    painter.setTransform(QTransform::fromScale(kPdfPointsPerMm, kPdfPointsPerMm));
-    for (std::int64_t page = firstPage; page < lastPage; ++page) {
-        if (page > firstPage)
+    QTransform page = QTransform::fromScale(kPdfPointsPerMm, kPdfPointsPerMm);
+    if (calibration)
+        page = calibrationTransform(*calibration) * page;
+    for (std::int64_t index = firstPage; index < lastPage; ++index) {
+        if (index > firstPage)
             device.newPage();
-        if (!paintSheetPage(painter, content, page, stopped, onLabel))
+        painter.setTransform(page);
+        if (!paintPage(painter, index))
             break;
     }
     painter.end();
@@ -123,6 +126,28 @@ private:
 };
 
 } // namespace
+
+Status writeExactPdf(QSizeF pageMm, std::int64_t pageCount, const PdfPagePainter& paintPage, QIODevice& out,
+                     const std::optional<PrintCalibration>& calibration)
+{
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/tagsmith-pages-XXXXXX.part"));
+    if (!file.open())
+        return Error{QStringLiteral("Could not create a temporary file: %1").arg(file.errorString()),
+                     QString::fromLatin1(kExportFailed)};
+    PdfFonts fonts;
+    PdfPart part(file);
+    if (Status drawn = drawPart(pageMm, 0, pageCount, paintPage, part, fonts, calibration); !drawn)
+        return drawn;
+    if (!file.flush())
+        return Error{QStringLiteral("Could not write a temporary file: %1").arg(file.errorString()),
+                     QString::fromLatin1(kExportFailed)};
+    try {
+        return writePdfDocument(
+            1, [&](std::size_t) { return PdfPartFile{&part, file.fileName()}; }, fonts, pageMm, out);
+    } catch (const std::exception& error) {
+        return Error{QString::fromUtf8(error.what()), QString::fromLatin1(kExportFailed)};
+    }
+}
 
 Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
 {
@@ -194,9 +219,13 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
             } else {
                 try {
                     parts[index] = std::make_unique<PdfPart>(file);
-                    statuses[index] = drawPart(content, std::int64_t(pageCount) * part / partCount,
-                                               std::int64_t(pageCount) * (part + 1) / partCount,
-                                               *parts[index], fonts, stopped, labelDone);
+                    statuses[index] = drawPart(
+                        content.geometry.pageMm, std::int64_t(pageCount) * part / partCount,
+                        std::int64_t(pageCount) * (part + 1) / partCount,
+                        [&](QPainter& painter, std::int64_t page) {
+                            return paintSheetPage(painter, content, page, stopped, labelDone);
+                        },
+                        *parts[index], fonts, request.options.calibration);
                 } catch (const std::exception& error) {
                     statuses[index] = exportError(kExportFailed, QString::fromUtf8(error.what()));
                 }

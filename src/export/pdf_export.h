@@ -3,12 +3,16 @@
 #include "core/document_model.h"
 #include "core/result.h"
 #include "export/cut_lines.h"
+#include "export/print_calibration.h"
 #include "layout/print_settings.h"
 
 #include <QByteArray>
+#include <QSizeF>
 
 class QIODevice;
+class QPainter;
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,6 +28,9 @@ struct PdfExportOptions {
     PrintSettings paper;
     std::string fontFamilyOverride = "Times New Roman";
     CutLineStyle cutLines = CutLineStyle::Corner;
+    // A printer's correction, for a PDF that goes to that printer: every finished page is
+    // moved and scaled by it (see PrintCalibration). None: the pages as laid out.
+    std::optional<PrintCalibration> calibration;
 };
 
 // Sixty addresses that never answer otherwise take 150 s, six at a time and 15 s each.
@@ -68,5 +75,15 @@ inline constexpr const char* kExportFailed = "export.failed";
 // (QtConcurrent::run); needs a QGuiApplication to exist. An empty print list, an unknown
 // design or a cancellation give an error and no bytes.
 Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request);
+
+// Draws one page: the painter maps one unit to one millimetre of the page, its top-left corner
+// at the origin. False stops the document there.
+using PdfPagePainter = std::function<bool(QPainter& painter, std::int64_t page)>;
+
+// A small document of `pageCount` pages drawn on this thread, every page `pageMm` and moved by
+// `calibration` when given, written to `out` with exact page boxes and the print-at-100 %
+// preference.
+Status writeExactPdf(QSizeF pageMm, std::int64_t pageCount, const PdfPagePainter& paintPage, QIODevice& out,
+                     const std::optional<PrintCalibration>& calibration = {});
 
 } // namespace tagsmith
