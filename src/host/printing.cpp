@@ -53,7 +53,12 @@ PrinterDescription describe(const QPrinterInfo& info)
     PrinterDescription d;
     d.name = info.printerName();
     d.isDefault = info.isDefault();
-    d.defaultPaperMm = info.defaultPageSize().size(QPageSize::Millimeter);
+    QPageSize paper = info.defaultPageSize();
+    // A driver whose default names no size Qt knows: its first size, as the queue uses it.
+    if (!paper.isValid() && !info.supportedPageSizes().isEmpty())
+        paper = info.supportedPageSizes().front();
+    if (paper.isValid())
+        d.defaultPaperMm = paper.size(QPageSize::Millimeter);
     d.state = stateName(info.state());
     for (const QPageSize& size : info.supportedPageSizes())
         d.paperSizesMm.push_back(size.size(QPageSize::Millimeter));

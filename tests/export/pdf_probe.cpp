@@ -1,7 +1,10 @@
 #include "pdf_probe.h"
 
+#include <climits>
+
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -132,6 +135,8 @@ QImage rasterPage(const QString& path, int page, int dpi)
                              QString::number(page), "-l", QString::number(page), "-singlefile", path, stem});
     if (run.exitCode != 0)
         return {};
+    // A letter page at 600 dpi is past Qt's default reading limit of 128 MB.
+    QImageReader::setAllocationLimit(1024);
     return QImage(stem + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
 }
 
@@ -148,6 +153,69 @@ int darkestInMm(const QImage& page, int dpi, const QRectF& areaMm)
             darkest = std::min<int>(darkest, line[x]);
     }
     return darkest;
+}
+
+std::optional<QRectF> inkBoundsMm(const QImage& page, int dpi, const QRectF& areaMm, int threshold)
+{
+    const double px = dpi / 25.4;
+    const QRect area = QRectF(areaMm.x() * px, areaMm.y() * px, areaMm.width() * px, areaMm.height() * px)
+                           .toAlignedRect()
+                           .intersected(page.rect());
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* line = page.constScanLine(y);
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (line[x] >= threshold)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0)
+        return std::nullopt;
+    // Pixel edges: a pixel covers [x, x + 1).
+    return QRectF(left / px, top / px, (right + 1 - left) / px, (bottom + 1 - top) / px);
+}
+
+std::optional<QPointF> lineCrossingMm(const QImage& page, int dpi, QPointF nearMm, double radiusMm)
+{
+    const double px = dpi / 25.4;
+    const QRect area = QRectF((nearMm.x() - radiusMm) * px, (nearMm.y() - radiusMm) * px, 2 * radiusMm * px,
+                              2 * radiusMm * px)
+                           .toAlignedRect()
+                           .intersected(page.rect());
+    if (area.isEmpty())
+        return std::nullopt;
+    std::vector<double> rows(size_t(area.height()), 0), cols(size_t(area.width()), 0);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* line = page.constScanLine(y);
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const double ink = 255 - line[x];
+            rows[size_t(y - area.top())] += ink;
+            cols[size_t(x - area.left())] += ink;
+        }
+    }
+    // The centre of the line: the ink-weighted mean over the darkest position and its
+    // neighbours (a line is a few pixels wide, antialiased at its sides).
+    const auto centre = [](const std::vector<double>& sums) -> std::optional<double> {
+        const auto darkest = size_t(std::max_element(sums.begin(), sums.end()) - sums.begin());
+        if (sums[darkest] <= 0)
+            return std::nullopt;
+        double weight = 0, sum = 0;
+        for (size_t i = darkest >= 6 ? darkest - 6 : 0; i < std::min(sums.size(), darkest + 7); ++i) {
+            if (sums[i] < sums[darkest] * 0.2)
+                continue;
+            weight += sums[i];
+            sum += sums[i] * (double(i) + 0.5);
+        }
+        return sum / weight;
+    };
+    const auto x = centre(cols), y = centre(rows);
+    if (!x || !y)
+        return std::nullopt;
+    return QPointF((area.left() + *x) / px, (area.top() + *y) / px);
 }
 
 QString writeTempFile(const QByteArray& bytes, const QString& name)

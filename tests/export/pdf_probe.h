@@ -4,11 +4,13 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace tagsmith::test {
@@ -58,6 +60,15 @@ QImage rasterPage(const QString& path, int page, int dpi);
 
 // Darkest grey value (0 black ... 255 white) inside a rectangle given in millimetres.
 int darkestInMm(const QImage& page, int dpi, const QRectF& areaMm);
+
+// The bounding box, in millimetres, of the pixels darker than `threshold` inside an area given
+// in millimetres; none when the area holds no such pixel.
+std::optional<QRectF> inkBoundsMm(const QImage& page, int dpi, const QRectF& areaMm, int threshold = 200);
+
+// Where a horizontal and a vertical line cross near `nearMm` (within `radiusMm`): the centres
+// of the darkest row and the darkest column of that window, in millimetres. For the corner
+// of a cut mark, or the centre of a crosshair; none when the window is blank.
+std::optional<QPointF> lineCrossingMm(const QImage& page, int dpi, QPointF nearMm, double radiusMm);
 
 // Writes bytes to a file in a fresh temporary folder kept for the test's lifetime.
 QString writeTempFile(const QByteArray& bytes, const QString& name = QStringLiteral("out.pdf"));
