@@ -260,6 +260,18 @@ QString CupsTestServer::jobAttribute(const QString& queue, int jobId, const QStr
     return {};
 }
 
+bool CupsTestServer::waitUntilIdle(int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const QString printers = run("lpstat", {"-p"});
+        if (printers.count(QStringLiteral(" is idle.")) == 3)
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
 int CupsTestServer::jobCount(const QString& queue) const
 {
     const QString listed = run("lpstat", {"-W", "all", "-o", queue}).trimmed();

@@ -42,6 +42,9 @@ public:
     std::optional<QString> waitForKeptJob(const QString& queue, int count, int timeoutMs = 30000) const;
     // The attributes CUPS holds for a job ("print-scaling" -> "none"), read with ipptool.
     QString jobAttribute(const QString& queue, int jobId, const QString& name) const;
+    // Waits until every queue is idle (a printer is "printing" until it has worked through
+    // its jobs at its own pace).
+    bool waitUntilIdle(int timeoutMs = 60000) const;
     // Jobs CUPS has for a queue, in any state.
     int jobCount(const QString& queue) const;
 

@@ -96,12 +96,13 @@ int runPrint(const QStringList& args)
     auto laidOut = layOutRun(options);
     if (!laidOut)
         return fail("print", 1, laidOut.error().message);
-    ui::PrintRunRequest request{std::move(laidOut.value().design),
-                                std::move(laidOut.value().labels),
-                                laidOut->paper,
-                                options.cutLines,
-                                options.printer,
-                                options.calibration};
+    ui::PrintRunRequest request;
+    request.design = std::move(laidOut.value().design);
+    request.labels = std::move(laidOut.value().labels);
+    request.paper = laidOut->paper;
+    request.cutLines = laidOut->cutLines;
+    request.printer = options.printer;
+    request.calibrate = options.calibration;
     if (options.copiesCollate) {
         request.jobCopies = *options.copies;
         request.collate = true;

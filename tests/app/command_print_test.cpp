@@ -276,6 +276,7 @@ TEST_F(CommandPrint, AnUnreadableCalibrationPrintsWithoutOne)
 
 TEST_F(CommandPrint, PrintersAreListedWithTheirPaperAndState)
 {
+    ASSERT_TRUE(server->waitUntilIdle());
     const auto listed = run({"printers"});
     ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
     EXPECT_EQ(listed.out.toStdString(), std::string("a4only\t210x297 mm\tidle\n"
