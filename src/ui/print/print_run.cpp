@@ -27,6 +27,12 @@ PrintRun::PrintRun(PrintRunRequest request, Translations translations, LocalSett
     : m_request(std::move(request)), m_translations(std::move(translations)), m_settings(settings),
       m_geometry(sheetGeometry(m_request.paper, m_request.design))
 {
+    if (m_request.calibrationSheet) {
+        m_geometry = SheetGeometry{};
+        m_geometry.pageMm = *m_request.calibrationSheet;
+        m_geometry.labelMm = *m_request.calibrationSheet;
+        m_geometry.singleLabel = true;
+    }
 }
 
 PrintRun::~PrintRun() = default;
@@ -51,8 +57,11 @@ Result<std::unique_ptr<PrintRun>> PrintRun::open(PrintRunRequest request, Transl
         return Error{unknownPrinterText(run->m_translations, name), QString::fromLatin1(kUnknownPrinter)};
     if (Status takes = run->checkPrinterTakesPaper(); !takes)
         return takes.error();
-    run->m_jobName = printJobName(run->m_translations, QString::fromStdString(run->m_request.design.name()),
-                                  run->labelCount());
+    run->m_jobName =
+        run->m_request.calibrationSheet
+            ? QStringLiteral("Tagsmith – ") + calibrationSheetTexts(run->m_translations, {}).title
+            : printJobName(run->m_translations, QString::fromStdString(run->m_request.design.name()),
+                           run->labelCount());
     run->m_job->setPaper(run->m_geometry.pageMm);
     run->m_job->setDocumentName(run->m_jobName);
     run->m_job->setCopies(run->m_request.jobCopies, run->m_request.collate);
@@ -61,7 +70,7 @@ Result<std::unique_ptr<PrintRun>> PrintRun::open(PrintRunRequest request, Transl
 
 std::int64_t PrintRun::pageCount() const
 {
-    return m_geometry.pageCount(labelCount());
+    return m_request.calibrationSheet ? 1 : m_geometry.pageCount(labelCount());
 }
 
 Status PrintRun::checkPrinterTakesPaper() const
@@ -98,6 +107,8 @@ Status PrintRun::settle()
         m_calibration = found.calibration;
         m_calibrationWarning = found.warning;
     }
+    if (m_request.calibrationSheet)
+        return Done{};
     m_marginWarnings = marginWarningTexts(
         m_translations, marginIntrusions(m_geometry, labelCount(), m_job->unprintableMarginsMm()),
         m_geometry.singleLabel);
@@ -113,6 +124,18 @@ Result<host::SubmittedJob> PrintRun::send(const std::function<void(int)>& progre
     };
     report(0);
     registerLabelFonts();
+    const QTransform calibrated = m_calibration ? calibrationTransform(*m_calibration) : QTransform();
+    if (m_request.calibrationSheet) {
+        const CalibrationSheet sheet = calibrationSheetFor(*m_request.calibrationSheet);
+        const CalibrationSheetTexts texts = calibrationSheetTexts(m_translations, sheet);
+        return m_job->print(
+            {0},
+            [&](QPainter& painter, std::int64_t) {
+                paintCalibrationSheet(painter, sheet, texts);
+                return true;
+            },
+            calibrated, cancelled, [&](int) { report(100); });
+    }
     PictureCache pictures;
     const PreloadOutcome preloaded = pictures.preload(pictureAddresses(m_request.design, m_request.labels),
                                                       {kDefaultPictureBudgetMs, cancelled});
@@ -123,7 +146,6 @@ Result<host::SubmittedJob> PrintRun::send(const std::function<void(int)>& progre
     const SheetPageContent content = makeSheetPageContent(m_request.design, m_request.labels, m_request.paper,
                                                           m_request.cutLines, &pictures, true);
     const auto pages = m_job->pagesToPrint(pageCount());
-    const QTransform calibrated = m_calibration ? calibrationTransform(*m_calibration) : QTransform();
     return m_job->print(
         pages,
         [&](QPainter& painter, std::int64_t page) {

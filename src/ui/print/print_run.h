@@ -32,6 +32,8 @@ struct PrintRunRequest {
     bool calibrate = true;
     int jobCopies = 1; // copies of the whole job, made by the printer
     bool collate = false;
+    // Instead of the labels, the calibration sheet on paper of this size.
+    std::optional<QSizeF> calibrationSheet;
 };
 
 // Error keys besides the print job's own.

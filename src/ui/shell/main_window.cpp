@@ -32,6 +32,7 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtDebug>
 #include <QFrame>
@@ -119,6 +120,19 @@ MainWindow::MainWindow(EditorServices services, QWidget* parent)
     m_exportController = makeExportController(m_services, header);
     if (m_exportController)
         headerRow->addWidget(m_exportController);
+    // Printing: its progress beside the export's, the Print button beside the export step.
+    m_printController = makePrintController(m_services, header);
+    headerRow->addWidget(m_printController);
+    if (const QList<QAction*> printing = printActions(m_printController); !printing.isEmpty()) {
+        auto* printButton = new QToolButton(m_stepBar);
+        printButton->setObjectName(QStringLiteral("printButton"));
+        printButton->setDefaultAction(printing.front());
+        printButton->setIcon(uiIcon(u"printer"));
+        printButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        printButton->setAutoRaise(true);
+        if (auto* steps = qobject_cast<QHBoxLayout*>(m_stepBar->layout()))
+            steps->insertWidget(steps->count() - 1, printButton);
+    }
     column->addWidget(header);
     auto* headerLine = new QFrame(m_mainColumn);
     headerLine->setFrameShape(QFrame::HLine);
@@ -357,6 +371,11 @@ void MainWindow::buildMenus()
     m.file = bar->addMenu(QString());
     if (QAction* exporting = exportAction(m_exportController)) {
         m.file->addAction(exporting);
+        m.file->addSeparator();
+    }
+    // Printing.
+    if (const QList<QAction*> printing = printActions(m_printController); !printing.isEmpty()) {
+        m.file->addActions(printing);
         m.file->addSeparator();
     }
     m.closeWindow = m.file->addAction(QString(), QKeySequence::Close, this, &QWidget::close);

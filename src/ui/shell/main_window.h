@@ -44,6 +44,7 @@ class MainWindow : public QMainWindow {
     FeedbackDialog* feedbackDialog() const { return m_feedback; }
     TourOverlay* tour() const;
     QMenu* languageMenu() const { return m_languageMenu; }
+    QWidget* printController() const { return m_printController; }
     FeedbackPrompts& feedbackPrompts() { return *m_prompts; }
 
     // The guided tour over the window (the sidebar's guide starts it).
@@ -89,6 +90,7 @@ class MainWindow : public QMainWindow {
     QWidget* m_preview = nullptr;
     DataManagerSheet* m_dataSheet = nullptr;
     QWidget* m_exportController = nullptr;
+    QWidget* m_printController = nullptr;
     FeedbackDialog* m_feedback = nullptr;
     QPointer<TourOverlay> m_tour;
     std::unique_ptr<FeedbackPrompts> m_prompts;

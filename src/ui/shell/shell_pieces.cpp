@@ -5,6 +5,8 @@
 #include "ui/export/export_controller.h"
 #include "ui/export/export_history_dialog.h"
 #include "ui/preview/sheet_preview.h"
+#include "ui/print/calibration_dialog.h"
+#include "ui/print/print_controller.h"
 #include "ui/shell/main_window.h"
 #include "ui/sidebar/sidebar.h"
 
@@ -12,11 +14,20 @@
 
 namespace tagsmith::ui {
 
-QWidget* makeSidebar(EditorServices services, QWidget* parent) { return new Sidebar(services, parent); }
+QWidget* makeSidebar(EditorServices services, QWidget* parent)
+{
+    return new Sidebar(services, parent);
+}
 
-QWidget* makeDesignCanvas(EditorServices services, QWidget* parent) { return new DesignCanvas(services, parent); }
+QWidget* makeDesignCanvas(EditorServices services, QWidget* parent)
+{
+    return new DesignCanvas(services, parent);
+}
 
-QWidget* makeSheetPreview(EditorServices services, QWidget* parent) { return new SheetPreview(services, parent); }
+QWidget* makeSheetPreview(EditorServices services, QWidget* parent)
+{
+    return new SheetPreview(services, parent);
+}
 
 QWidget* makeDataManagerPanel(EditorServices services, QWidget* parent)
 {
@@ -26,6 +37,25 @@ QWidget* makeDataManagerPanel(EditorServices services, QWidget* parent)
 QWidget* makeExportController(EditorServices services, QWidget* parent)
 {
     return new ExportController(services, parent);
+}
+
+QWidget* makePrintController(EditorServices services, QWidget* parent)
+{
+    auto* controller = new PrintController(services, parent);
+    QObject::connect(controller, &PrintController::calibrationRequested, controller, [services, controller] {
+        auto* dialog = new CalibrationDialog(services, controller, controller->window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    });
+    return controller;
+}
+
+QList<QAction*> printActions(QWidget* printController)
+{
+    auto* controller = qobject_cast<PrintController*>(printController);
+    if (!controller)
+        return {};
+    return {controller->printAction(), controller->calibrationSheetAction(), controller->calibrationAction()};
 }
 
 bool startExport(QWidget* exportController)

@@ -21,6 +21,11 @@ QWidget* makeDataManagerPanel(EditorServices services, QWidget* parent);
 // The export action (a progress bar with Cancel, shown while an export runs).
 QWidget* makeExportController(EditorServices services, QWidget* parent);
 
+// The print command (a progress bar with Cancel, shown while a job is drawn and handed over).
+QWidget* makePrintController(EditorServices services, QWidget* parent);
+// Its File menu actions: Print..., Print Calibration Sheet..., Printer Calibration...
+QList<QAction*> printActions(QWidget* printController);
+
 // Runs an export through the controller; false when `exportController` is not one.
 bool startExport(QWidget* exportController);
 // The export controller's "Export PDF" action for the File menu.

@@ -1,0 +1,188 @@
+#include "ui/print/print_controller.h"
+
+#include "editor/print_checks.h"
+#include "host/dialogs.h"
+#include "ui/common/toast_area.h"
+#include "ui/common/ui_text.h"
+#include "ui/print/print_run.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace tagsmith::ui {
+
+PrintController::PrintController(EditorServices services, QWidget* parent)
+    : QWidget(parent), m_services(services), m_print(new QAction(this)),
+      m_calibrationSheet(new QAction(this)), m_calibration(new QAction(this)),
+      m_progress(new QProgressBar(this)), m_cancel(new QPushButton(this)),
+      m_cancelled(std::make_shared<std::atomic<bool>>(false))
+{
+    setObjectName(QStringLiteral("printController"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_progress->setRange(0, 100);
+    m_progress->setMinimumWidth(160);
+    row->addWidget(m_progress);
+    row->addWidget(m_cancel);
+    hide();
+
+    m_print->setObjectName(QStringLiteral("printAction"));
+    m_print->setShortcut(QKeySequence::Print);
+    connect(m_print, &QAction::triggered, this, &PrintController::startPrint);
+    connect(m_calibrationSheet, &QAction::triggered, this, [this] { startCalibrationSheet(); });
+    connect(m_calibration, &QAction::triggered, this, &PrintController::calibrationRequested);
+    connect(m_cancel, &QPushButton::clicked, this, &PrintController::cancelPrint);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &PrintController::cancelPrint);
+    connect(&m_sending, &QFutureWatcher<Result<host::SubmittedJob>>::finished, this, &PrintController::sent);
+    connect(&m_services.locale, &LocaleController::localeChanged, this, &PrintController::retranslate);
+    retranslate();
+}
+
+PrintController::~PrintController()
+{
+    m_cancelled->store(true);
+    m_sending.waitForFinished();
+}
+
+void PrintController::retranslate()
+{
+    const LocaleController& locale = m_services.locale;
+    m_print->setText(uiText(locale, "print.print", u"Print…"));
+    m_print->setToolTip(
+        uiText(locale, "print.print_tooltip", u"Print the labels on a printer, true to size"));
+    m_calibrationSheet->setText(uiText(locale, "print.calibration_sheet", u"Print Calibration Sheet…"));
+    m_calibration->setText(uiText(locale, "print.calibration", u"Printer Calibration…"));
+    m_cancel->setText(uiText(locale, "editor.import_dialog.cancel", u"Cancel"));
+    m_cancel->setAccessibleName(uiText(locale, "print.cancel_printing", u"Cancel printing"));
+    m_cancel->setToolTip(m_cancel->accessibleName() + QStringLiteral(" (Esc)"));
+    m_progress->setAccessibleName(uiText(locale, "print.printing", u"Printing"));
+}
+
+void PrintController::startPrint()
+{
+    const EditorDocument& document = m_services.document;
+    PrintRunRequest request;
+    request.design = document.state().design();
+    request.labels = document.printList();
+    request.paper = document.printSettings(MarginMode::Computed);
+    run(std::move(request));
+}
+
+void PrintController::startCalibrationSheet(std::optional<QSizeF> paperMm, const QString& printer,
+                                            bool calibrated)
+{
+    PrintRunRequest request;
+    request.design = m_services.document.state().design();
+    request.paper = m_services.document.printSettings(MarginMode::Computed);
+    request.calibrationSheet = paperMm.value_or(sheetGeometry(request.paper, request.design).pageMm);
+    request.printer = printer;
+    request.calibrate = calibrated;
+    run(std::move(request));
+}
+
+void PrintController::run(PrintRunRequest request)
+{
+    if (m_busy)
+        return;
+    const LocaleController& locale = m_services.locale;
+    const auto failed = [this, &locale](const QString& message) {
+        showToast(
+            this,
+            Toast{ToastKind::Error, uiText(locale, "print.failed", u"Printing failed"), message, {}, {}});
+    };
+    if (request.labels.empty() && !request.calibrationSheet)
+        return failed(uiText(locale, "print.nothing_to_print", u"There are no labels to print."));
+    auto opened = PrintRun::open(std::move(request), locale.translations(), m_services.settings);
+    if (!opened)
+        return failed(opened.error().message);
+    std::shared_ptr<PrintRun> printing = std::move(opened).value();
+    const QString title = uiText(locale, "print.dialog_title", u"Print");
+    if (!printing->job().askOptions(window(), title, int(printing->pageCount())))
+        return;
+    if (Status settled = printing->settle(); !settled)
+        return failed(settled.error().message);
+    if (!printing->marginWarnings().isEmpty()) {
+        host::ConfirmRequest question;
+        question.title = uiText(locale, "print.margin_title", u"Labels in the unprintable margin");
+        question.text = printing->marginWarnings().join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+                        uiText(locale, "print.margin_question", u"Print anyway?");
+        question.yesText = uiText(locale, "print.print_anyway", u"Print");
+        question.noText = uiText(locale, "editor.import_dialog.cancel", u"Cancel");
+        if (!host::askConfirm(window(), question))
+            return;
+    }
+    if (const auto& warning = printing->calibrationWarning())
+        showToast(this,
+                  Toast{ToastKind::Info,
+                        uiText(locale, "print.calibration_unreadable_title", u"Printing without calibration"),
+                        *warning,
+                        {},
+                        {}});
+
+    m_busy = true;
+    m_run = printing;
+    m_cancelled->store(false);
+    m_print->setEnabled(false);
+    m_calibrationSheet->setEnabled(false);
+    m_progress->setValue(0);
+    m_progress->setFormat(uiText(locale, "print.printing", u"Printing") + QStringLiteral(" %p%"));
+    m_focusBefore = QApplication::focusWidget();
+    show();
+    m_cancel->setFocus(Qt::OtherFocusReason);
+    const auto progress = [this](int percent) {
+        QMetaObject::invokeMethod(
+            this, [this, percent] { m_progress->setValue(percent); }, Qt::QueuedConnection);
+    };
+    m_sending.setFuture(QtConcurrent::run([printing, progress, flag = m_cancelled] {
+        return printing->send(progress, [flag] { return flag->load(); });
+    }));
+}
+
+void PrintController::cancelPrint()
+{
+    if (m_sending.isRunning())
+        m_cancelled->store(true);
+}
+
+void PrintController::sent()
+{
+    const Result<host::SubmittedJob> result = m_sending.result();
+    const LocaleController& locale = m_services.locale;
+    if (result) {
+        showToast(this, Toast{ToastKind::Success,
+                              printHandedOverText(locale.translations(), m_run->printerName()),
+                              m_run->jobName(),
+                              {},
+                              {}});
+    } else if (result.error().key != QLatin1String(host::kPrintCancelled)) {
+        qWarning("[Print] Printing failed: %s", qPrintable(result.error().message));
+        showToast(this, Toast{ToastKind::Error,
+                              uiText(locale, "print.failed", u"Printing failed"),
+                              result.error().message,
+                              {},
+                              {}});
+    }
+    finish();
+}
+
+void PrintController::finish()
+{
+    hide();
+    if (m_focusBefore)
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    m_run.reset();
+    m_busy = false;
+    m_print->setEnabled(true);
+    m_calibrationSheet->setEnabled(true);
+    Q_EMIT printFinished();
+}
+
+} // namespace tagsmith::ui

@@ -1,0 +1,131 @@
+// The window's Print command, driven with real key presses, printing to a real CUPS server.
+// The print dialog is answered by a test hook; everything after it runs as for a user.
+
+#include "cups_test_server.h"
+#include "export/pdf_probe.h"
+#include "ui_fixture.h"
+
+#include "export/sheet_page_painter.h"
+#include "host/dialogs.h"
+#include "host/printing.h"
+#include "ui/common/toast_area.h"
+#include "ui/print/print_controller.h"
+
+#include <QAction>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace tagsmith::ui::testing {
+namespace {
+
+class PrintCommand : public UiFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new test::CupsTestServer;
+        problem = new QString(server->start());
+        // Qt's print support and libcups read the server from here when first asked.
+        qputenv("CUPS_SERVER", server->address().toUtf8());
+    }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        delete problem;
+        qunsetenv("CUPS_SERVER");
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(problem->isEmpty()) << problem->toStdString();
+        window.resize(800, 600);
+        window.addAction(controller->printAction());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    void TearDown() override { host::resetPrintDialogHook(); }
+
+    // Ctrl+P, as a user presses it, and the run to its end.
+    void pressPrint()
+    {
+        QSignalSpy finished(controller, &PrintController::printFinished);
+        QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+        if (finished.isEmpty()) {
+            ASSERT_TRUE(finished.wait(60000));
+        }
+    }
+
+    QWidget window;
+    ToastArea* toasts = new ToastArea(&window);
+    PrintController* controller = new PrintController(services(), &window);
+    static test::CupsTestServer* server;
+    static QString* problem;
+};
+
+test::CupsTestServer* PrintCommand::server = nullptr;
+QString* PrintCommand::problem = nullptr;
+
+TEST_F(PrintCommand, CtrlPPrintsTheSheetOnTheChosenPrinter)
+{
+    int asked = 0;
+    QString printerInDialog;
+    host::printDialogHook() = [&](QWidget*, const host::PrintDialogRequest& request) {
+        ++asked;
+        printerInDialog = request.printer.printerName();
+        // The user picks the page size the printer lists for another paper: the run sets its
+        // own again before anything is sent.
+        request.printer.setPageSize(QPageSize(QPageSize::A5));
+        return true;
+    };
+    QStringList warned;
+    host::dialogs().confirm = [&](QWidget*, const host::ConfirmRequest& question) {
+        warned << question.text;
+        return true;
+    };
+    const int before = int(server->keptJobs("office").size());
+    pressPrint();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(printerInDialog, QStringLiteral("office")); // the system's default printer
+    const auto kept = server->waitForKeptJob("office", before + 1);
+    ASSERT_TRUE(kept);
+    const auto info = test::readPdfInfo(*kept);
+    const QSizeF paper =
+        sheetGeometry(document.printSettings(MarginMode::Computed), document.state().design()).pageMm;
+    ASSERT_FALSE(info.boxes.empty());
+    EXPECT_NEAR(test::pointsToMm(info.boxes[0].mediaBox.width()), paper.width(), 0.2);
+    EXPECT_NEAR(test::pointsToMm(info.boxes[0].mediaBox.height()), paper.height(), 0.2);
+    ASSERT_FALSE(toasts->visibleToasts().empty());
+    EXPECT_EQ(toasts->visibleToasts().back().title, QStringLiteral("Sent to office"));
+    EXPECT_TRUE(toasts->visibleToasts().back().description.startsWith(QStringLiteral("Tagsmith – ")));
+    EXPECT_FALSE(controller->isVisible());
+    EXPECT_TRUE(controller->printAction()->isEnabled());
+}
+
+TEST_F(PrintCommand, APrinterThatRefusesThePaperGetsNothing)
+{
+    host::printDialogHook() = [&](QWidget*, const host::PrintDialogRequest& request) {
+        request.printer.setPrinterName(QStringLiteral("labels"));
+        return true;
+    };
+    const int jobs = server->jobCount("labels");
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    ASSERT_FALSE(toasts->visibleToasts().empty());
+    const Toast toast = toasts->visibleToasts().back();
+    EXPECT_EQ(toast.title, QStringLiteral("Printing failed"));
+    EXPECT_TRUE(toast.description.startsWith(QStringLiteral("The printer 'labels' does not accept ")))
+        << toast.description.toStdString();
+    EXPECT_FALSE(controller->busy());
+    EXPECT_EQ(server->jobCount("labels"), jobs);
+}
+
+TEST_F(PrintCommand, ClosingTheDialogPrintsNothing)
+{
+    host::printDialogHook() = [](QWidget*, const host::PrintDialogRequest&) { return false; };
+    const int jobs = server->jobCount("office");
+    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_FALSE(controller->busy());
+    EXPECT_TRUE(toasts->visibleToasts().empty());
+    EXPECT_EQ(server->jobCount("office"), jobs);
+}
+
+} // namespace
+} // namespace tagsmith::ui::testing

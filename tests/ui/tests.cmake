@@ -1,0 +1,4 @@
+# The print command's tests print to a real CUPS server (tests/cups_test_server).
+target_sources(ui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/cups_test_server.cpp
+               ${CMAKE_CURRENT_SOURCE_DIR}/export/pdf_probe.cpp)
+target_compile_definitions(ui_tests PRIVATE TAGSMITH_BINARY="$<TARGET_FILE:tagsmith>")
