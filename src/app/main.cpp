@@ -14,24 +14,34 @@
 
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <map>
-#include <string>
 
 namespace {
 
-const std::map<std::string, std::function<int(const QStringList&)>>& subCommands()
+// The headless commands, in the order the overview lists them. The manual page is made from
+// the overview and each command's --help, so a command added here is documented there too.
+struct SubCommand {
+    const char* name;
+    int (*run)(const QStringList&);
+    const char* summary;
+};
+
+constexpr SubCommand kSubCommands[] = {
+    {"export", tagsmith::app::runExport, "write a print-ready PDF of a design filled with rows of data"},
+    {"render", tagsmith::app::runRender, "draw one label to a PNG picture"},
+    {"templates", tagsmith::app::runTemplates, "list the built-in designs"},
+    {"sheets", tagsmith::app::runSheets, "list the label sheets and roll label sizes"},
+    {"print", tagsmith::app::runPrint, "print a design filled with rows of data, true to size"},
+    {"printers", tagsmith::app::runPrinters, "list the printers with their default paper and state"},
+    {"calibration-sheet", tagsmith::app::runCalibrationSheet, "write the page a printer is calibrated with"},
+};
+
+const SubCommand* findSubCommand(const char* name)
 {
-    static const std::map<std::string, std::function<int(const QStringList&)>> commands = {
-        {"export", tagsmith::app::runExport},
-        {"render", tagsmith::app::runRender},
-        {"templates", tagsmith::app::runTemplates},
-        {"sheets", tagsmith::app::runSheets},
-        {"print", tagsmith::app::runPrint},
-        {"printers", tagsmith::app::runPrinters},
-        {"calibration-sheet", tagsmith::app::runCalibrationSheet},
-    };
-    return commands;
+    for (const SubCommand& command : kSubCommands) {
+        if (std::strcmp(command.name, name) == 0)
+            return &command;
+    }
+    return nullptr;
 }
 
 void printOverview()
@@ -42,18 +52,22 @@ void printOverview()
                 "\n"
                 "Without a command, tagsmith opens the editor window.\n"
                 "\n"
-                "Commands:\n"
-                "  export     write a print-ready PDF of a design filled with rows of data\n"
-                "  render     draw one label to a PNG picture\n"
-                "  templates  list the built-in designs\n"
-                "  sheets     list the label sheets and roll label sizes\n"
-                "  print      print a design filled with rows of data, true to size\n"
-                "  printers   list the printers with their default paper and state\n"
-                "  calibration-sheet\n"
-                "             write the page a printer is calibrated with\n"
-                "\n"
-                "Run 'tagsmith COMMAND --help' for the options of a command.\n",
+                "Commands:\n",
                 tagsmith::programVersion());
+    // Summaries line up after the short names; a longer name has its summary on the next line.
+    constexpr int kNameColumn = 10;
+    for (const SubCommand& command : kSubCommands) {
+        if (std::strlen(command.name) > kNameColumn)
+            std::printf("  %s\n  %-*s  %s\n", command.name, kNameColumn, "", command.summary);
+        else
+            std::printf("  %-*s  %s\n", kNameColumn, command.name, command.summary);
+    }
+    std::printf("\n"
+                "Options:\n"
+                "  -h, --help  show this overview\n"
+                "  --version   show the version\n"
+                "\n"
+                "Run 'tagsmith COMMAND --help' for the options of a command.\n");
 }
 
 // Batch runs from cron or CI often have no XDG_RUNTIME_DIR; Qt then warns on standard error,
@@ -86,13 +100,13 @@ int main(int argc, char** argv)
         std::printf("tagsmith %s\n", tagsmith::programVersion());
         return 0;
     }
-    const auto command = argc > 1 ? subCommands().find(argv[1]) : subCommands().end();
-    if (argc > 1 && command == subCommands().end()) {
+    const SubCommand* command = argc > 1 ? findSubCommand(argv[1]) : nullptr;
+    if (argc > 1 && !command) {
         std::fprintf(stderr, "tagsmith: unknown command '%s'\n\n", argv[1]);
         printOverview();
         return 2;
     }
-    if (command == subCommands().end())
+    if (!command)
         return tagsmith::ui::runEditor(argc, argv);
     // Headless commands draw text and pictures, which needs a Gui application; without a
     // display the offscreen platform keeps fonts working.
@@ -105,5 +119,5 @@ int main(int argc, char** argv)
     QGuiApplication::setOrganizationName("Tagsmith");
     QGuiApplication::setApplicationVersion(QString::fromLatin1(tagsmith::programVersion()));
     QStringList args = QCoreApplication::arguments().mid(2);
-    return command->second(args);
+    return command->run(args);
 }

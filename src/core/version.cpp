@@ -2,6 +2,14 @@
 
 namespace tagsmith {
 
-const char* programVersion() { return TAGSMITH_VERSION; }
+const char* programVersion()
+{
+    return TAGSMITH_VERSION;
+}
+
+const char* applicationId()
+{
+    return TAGSMITH_APP_ID;
+}
 
 } // namespace tagsmith

@@ -5,4 +5,8 @@ namespace tagsmith {
 // The program's version as the build set it ("0.1.3"), for --version and About.
 const char* programVersion();
 
+// The reverse-DNS name the desktop knows the program by ("com.tagoria.tagsmith"): the name of
+// its desktop entry and icon, and its macOS bundle identifier.
+const char* applicationId();
+
 } // namespace tagsmith

@@ -7,3 +7,6 @@ if(TAGSMITH_UI_ICONS)
   qt_add_resources(tagsmith_layer_ui "ui_icons" PREFIX "/" BASE ${CMAKE_SOURCE_DIR}/resources
                    FILES ${TAGSMITH_UI_ICONS})
 endif()
+# The application icon, drawn from the same SVG as the installed icons (":/images/brand/app-icon.svg").
+qt_add_resources(tagsmith_layer_ui "app_icon" PREFIX "/" BASE ${CMAKE_SOURCE_DIR}/resources
+                 FILES ${CMAKE_SOURCE_DIR}/resources/images/brand/app-icon.svg)

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QIcon>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -35,7 +36,7 @@ ToastKind toastKindFor(const QString& kind)
 
 // Runs `then` once, right after the window's first paint has been handed to the screen.
 class AfterFirstPaint : public QObject {
-  public:
+public:
     AfterFirstPaint(QWidget* window, std::function<void()> then)
         : QObject(window), m_window(window), m_then(std::move(then))
     {
@@ -55,7 +56,7 @@ class AfterFirstPaint : public QObject {
         return false;
     }
 
-  private:
+private:
     QWidget* m_window;
     std::function<void()> m_then;
 };
@@ -69,6 +70,10 @@ int runEditor(int argc, char** argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Tagsmith for Mac"));
     QApplication::setOrganizationName(QStringLiteral("Tagsmith"));
     QApplication::setApplicationVersion(QString::fromLatin1(programVersion()));
+    // The desktop matches the window to the installed desktop entry by this name (its icon in
+    // the dock and the task switcher); the window's own icon is the same picture.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(applicationId()));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/images/brand/app-icon.svg")));
 #ifndef Q_OS_MACOS
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 #endif
