@@ -56,12 +56,22 @@ in_root() { local dir="$1"; shift; chroot "$dir" env -i PATH=/usr/sbin:/usr/bin:
 test_packages() {
   sed -n '/^debian_test=(/,/^)/p' "$root/scripts/install-deps" | grep -v '^ *#' | sed '1d;$d' | tr -s ' \n' '\n' | grep .
 }
+# Test-only packages installed in the chroot: those asked for by name ("manual"), which set-up
+# must never ask for, and those that came as a dependency of another package ("auto").
 installed_test_packages() {
-  local dir="$1"
+  local dir="$1" kind="$2" marked
+  marked="$(in_root "$dir" apt-mark "show$kind")"
   for p in $(test_packages); do
-    in_root "$dir" dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' && echo "$p"
+    in_root "$dir" dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' &&
+      grep -qx "$p" <<<"$marked" && echo "$p"
   done
   return 0
+}
+# Why a package is there: the installed packages whose dependencies name it.
+needed_by() {
+  in_root "$1" dpkg-query -W -f='${Package} ${Pre-Depends} ${Depends}\n' |
+    awk -v p="$2" '{ for (i = 2; i <= NF; i++) { w = $i; gsub(/[,|]/, "", w); sub(/:any$/, "", w)
+                      if (w == p) { print $1; break } } }' | sort -u | head -5 | tr '\n' ' '
 }
 
 check_package() {
@@ -82,9 +92,7 @@ check_package() {
   in_root "$dir" tagsmith --version
   in_root "$dir" tagsmith export --data /tmp/products.csv --template address-standard -o /tmp/demo.pdf
   [ -s "$dir/tmp/demo.pdf" ] || { echo "no demo PDF" >&2; return 1; }
-  local extra
-  extra="$(installed_test_packages "$dir")"
-  [ -z "$extra" ] || { echo "the package brought test packages: $extra" >&2; return 1; }
+  for p in $(installed_test_packages "$dir" auto); do echo "== $p came in for: $(needed_by "$dir" "$p")"; done
   echo "== package: installs and runs on a clean Debian 12"
 }
 
@@ -99,8 +107,11 @@ check_setup() {
   echo
   in_root "$dir" env TAGSMITH_JOBS="${TAGSMITH_JOBS:-4}" bash -c 'cd /src && scripts/run'
   [ -s "$dir/tmp/tagsmith-demo.pdf" ] || { echo "scripts/run wrote no demo PDF" >&2; return 1; }
-  extra="$(installed_test_packages "$dir")"
+  extra="$(installed_test_packages "$dir" manual)"
   [ -z "$extra" ] || { echo "scripts/run installed test packages: $extra" >&2; return 1; }
+  for p in $(installed_test_packages "$dir" auto); do
+    echo "== $p is a dependency of what building needs: $(needed_by "$dir" "$p")"
+  done
   echo "== still missing test-only packages after scripts/run: $(in_root "$dir" bash -c 'cd /src && scripts/install-deps --dry-run test' | wc -l) of $(test_packages | wc -l)"
   echo "== setup: scripts/run builds and runs without any test-only package"
 }

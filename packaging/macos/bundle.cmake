@@ -7,22 +7,33 @@
 # The bundle is Tagsmith.app; the executable inside it takes the same name.
 set(TAGSMITH_BUNDLE_EXECUTABLE Tagsmith)
 string(TIMESTAMP TAGSMITH_COPYRIGHT_YEAR "%Y" UTC)
-if(NOT CMAKE_OSX_DEPLOYMENT_TARGET)
-  # The oldest macOS the Qt 6 releases Homebrew ships still run on.
-  set(CMAKE_OSX_DEPLOYMENT_TARGET 11.0)
+# The oldest macOS it runs on: the deployment target where one is set, else the building
+# Mac's own version, which Homebrew builds its Qt for.
+set(TAGSMITH_MACOS_MINIMUM ${CMAKE_OSX_DEPLOYMENT_TARGET})
+if(NOT TAGSMITH_MACOS_MINIMUM)
+  execute_process(COMMAND sw_vers -productVersion OUTPUT_VARIABLE TAGSMITH_MACOS_MINIMUM
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
 endif()
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/macos/Info.plist.in ${CMAKE_CURRENT_BINARY_DIR}/Info.plist @ONLY)
 
+# The icon goes into Contents/Resources. The program's target lives in the top folder, where
+# its sources' properties are read; the icon is drawn here, before the program is linked.
 target_sources(tagsmith PRIVATE ${TAGSMITH_ICNS})
-set_source_files_properties(${TAGSMITH_ICNS} PROPERTIES MACOSX_PACKAGE_LOCATION Resources GENERATED ON)
+set_source_files_properties(${TAGSMITH_ICNS} TARGET_DIRECTORY tagsmith PROPERTIES
+                            MACOSX_PACKAGE_LOCATION Resources GENERATED ON)
+add_dependencies(tagsmith tagsmith_desktop_files)
 set_target_properties(tagsmith PROPERTIES
   MACOSX_BUNDLE ON
   OUTPUT_NAME Tagsmith
   MACOSX_BUNDLE_INFO_PLIST ${CMAKE_CURRENT_BINARY_DIR}/Info.plist)
 install(TARGETS tagsmith BUNDLE DESTINATION .)
-# The disk image shows the bundle beside a link to /Applications to drag it onto.
-install(CODE "execute_process(COMMAND \"${CMAKE_COMMAND}\" -E create_symlink /Applications
-                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/Applications\")")
+# The disk image shows the bundle beside a link to /Applications to drag it onto; only the
+# disk image: CPack installs into its own staging folder.
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX MATCHES \"/_CPack_Packages/\")
+    execute_process(COMMAND \"${CMAKE_COMMAND}\" -E create_symlink /Applications
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/Applications\")
+  endif()")
 
 # macdeployqt copies the Qt frameworks and plugins the program uses into the bundle and points
 # the program at them, so the .dmg runs on a Mac without Homebrew's Qt.

@@ -163,7 +163,7 @@ def icons(folder, icns):
 def info_plist(template, app_id, version):
     values = {"TAGSMITH_BUNDLE_EXECUTABLE": "Tagsmith", "TAGSMITH_APP_ID": app_id,
               "PROJECT_VERSION": version, "TAGSMITH_COPYRIGHT_YEAR": "2026",
-              "TAGSMITH_MAKER": "Tagoria", "CMAKE_OSX_DEPLOYMENT_TARGET": "11.0"}
+              "TAGSMITH_MAKER": "Tagoria", "TAGSMITH_MACOS_MINIMUM": "13.0"}
     text = open(template, encoding="utf-8").read()
     text = re.sub(r"@(\w+)@", lambda m: values[m.group(1)], text)
     plist = plistlib.loads(text.encode("utf-8"))
