@@ -5,8 +5,10 @@
 #include "catalog/design_file.h"
 #include "catalog/sheet_setup.h"
 #include "catalog/template_catalog.h"
+#include "core/download.h"
 #include "core/key_value_store.h"
 #include "data/batch_import.h"
+#include "data/web_rows.h"
 #include "editor/design_file_document.h"
 #include "editor/printer_calibrations.h"
 #include "export/sheet_page_painter.h"
@@ -116,7 +118,7 @@ Result<ProductList> rowsToPrint(const ExportArguments& options, const DesignFile
         if (!imported)
             return Error{QStringLiteral("%1: %2").arg(*options.data == QLatin1String("-")
                                                           ? QStringLiteral("standard input")
-                                                          : *options.data,
+                                                          : redactedAddress(*options.data),
                                                       imported.error().message),
                          {}};
         return imported;
@@ -127,7 +129,8 @@ Result<ProductList> rowsToPrint(const ExportArguments& options, const DesignFile
         auto read = readSourceRows(*file.source);
         if (!read)
             return Error{QStringLiteral("the data source '%1' of %2 cannot be read: %3")
-                             .arg(file.source->location(), options.templateRef, read.error().message),
+                             .arg(redactedAddress(file.source->location()), options.templateRef,
+                                  read.error().message),
                          {}};
         return read;
     }
@@ -151,6 +154,11 @@ Result<LaidOutRun> layOutRun(const ExportArguments& options)
     if (!read)
         return read.error();
     ProductList rows = std::move(read).value();
+    if (const int local = webRowsNamingLocalPictures(rows); local > 0)
+        std::fprintf(stderr,
+                     "tagsmith: warning: %d %s from the web %s pictures on this computer, which rows from the "
+                     "web may not use: those pictures are left out\n",
+                     local, local == 1 ? "row" : "rows", local == 1 ? "names" : "name");
 
     const ComputedLayout layout = computeSheetLayout(sized, sheet->sheet);
     PrintSettings settings = buildPrintSettings(sized, sheet->sheet, layout, 1, MarginMode::Computed);

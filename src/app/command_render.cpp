@@ -4,6 +4,7 @@
 #include "catalog/design_file.h"
 #include "catalog/sheet_setup.h"
 #include "catalog/template_catalog.h"
+#include "core/download.h"
 #include "data/batch_import.h"
 #include "editor/design_file_document.h"
 #include "render/label_image.h"
@@ -121,11 +122,12 @@ int runRender(const QStringList& args)
     }
 
     std::optional<ProductList> rows;
-    QString from = a.data;
+    QString from = redactedAddress(a.data);
     if (!a.data.isEmpty()) {
         auto imported = importRowsForBatch(a.data);
         if (!imported.ok())
-            return inputError(QString("cannot read the data %1: %2").arg(a.data, imported.error().message));
+            return inputError(
+                QString("cannot read the data %1: %2").arg(redactedAddress(a.data), imported.error().message));
         rows = std::move(imported).value();
     } else if (file->rows) {
         rows = rowsFromJson(*file->rows);
@@ -134,9 +136,10 @@ int runRender(const QStringList& args)
         auto read = readSourceRows(*file->source);
         if (!read.ok())
             return inputError(QString("the data source '%1' of %2 cannot be read: %3")
-                                  .arg(file->source->location(), a.templateArg, read.error().message));
+                                  .arg(redactedAddress(file->source->location()), a.templateArg,
+                                       read.error().message));
         rows = std::move(read).value();
-        from = file->source->location();
+        from = redactedAddress(file->source->location());
     } else if (line.isSet(QStringLiteral("row"))) {
         return usageError(QString("--row needs --data or a design file with rows"));
     }

@@ -39,10 +39,22 @@ std::string TemplateElement::lineOrientation() const
 
 Spacing::Spacing() : json(defaultSpacing().json) {}
 
-double Spacing::marginTop() const { return numberOr(json, "marginTop", 0); }
-double Spacing::marginRight() const { return numberOr(json, "marginRight", 0); }
-double Spacing::marginBottom() const { return numberOr(json, "marginBottom", 0); }
-double Spacing::marginLeft() const { return numberOr(json, "marginLeft", 0); }
+double Spacing::marginTop() const
+{
+    return numberOr(json, "marginTop", 0);
+}
+double Spacing::marginRight() const
+{
+    return numberOr(json, "marginRight", 0);
+}
+double Spacing::marginBottom() const
+{
+    return numberOr(json, "marginBottom", 0);
+}
+double Spacing::marginLeft() const
+{
+    return numberOr(json, "marginLeft", 0);
+}
 
 Spacing defaultSpacing()
 {
@@ -84,8 +96,14 @@ Template::Template(Json record)
 {
 }
 
-double Template::width() const { return positiveOr(json(), "width", 60); }
-double Template::height() const { return positiveOr(json(), "height", 40); }
+double Template::width() const
+{
+    return positiveOr(json(), "width", 60);
+}
+double Template::height() const
+{
+    return positiveOr(json(), "height", 40);
+}
 
 std::optional<SuggestedLayout> Template::suggestedLayout() const
 {
@@ -130,6 +148,12 @@ std::string elementTextValue(const TemplateElement& element, const ProductRow* r
             return *v;
     }
     return element.staticText();
+}
+
+bool cameFromTheWeb(const ProductRow& row)
+{
+    const auto origin = row.value(kRowOriginKey);
+    return origin && *origin == kWebOrigin;
 }
 
 bool isInternalKey(std::string_view key)

@@ -163,8 +163,14 @@ struct SheetLayout {
 // else the element's static text. Barcodes resolve their value in the barcode layer.
 std::string elementTextValue(const TemplateElement& element, const ProductRow* row);
 
-// Keys starting with "_" are internal (`_label_no`, `_imageFile`) and never columns.
+// Keys starting with "_" are internal (`_label_no`, `_imageFile`, `_origin`) and never columns.
 bool isInternalKey(std::string_view key);
+
+// Rows downloaded from a web address carry `_origin` "web" (kept when they are stored): such a
+// row may name pictures on the web only, never a file of this computer.
+inline constexpr const char* kRowOriginKey = "_origin";
+inline constexpr const char* kWebOrigin = "web";
+bool cameFromTheWeb(const ProductRow& row);
 
 // Rows from a stored list (one key table for all of them) and back, each row's fields and
 // values as they were.

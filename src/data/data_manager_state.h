@@ -42,6 +42,7 @@ struct DataManagerState {
 struct DataChange {
     DataManagerState state;
     std::optional<Toast> toast;
+    std::optional<Toast> warning; // shown after the toast
 };
 
 // The rows replaced as setProducts does it: the first row becomes the selected one, and rows

@@ -65,6 +65,13 @@ Error webImport(const QString& description)
                       description.isEmpty() ? QStringLiteral("Unknown error") : description);
 }
 
+Error webPageNotData()
+{
+    return {QStringLiteral("The address returned a web page, not data. Use the address of the CSV, JSON or "
+                           "XML file itself."),
+            QStringLiteral("editor.web_data.web_page_not_data")};
+}
+
 Error googleSheetInputEmpty()
 {
     return {QStringLiteral("Please enter a Google Sheet URL"), {}};

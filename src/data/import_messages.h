@@ -31,6 +31,8 @@ Error fileUpload(const QString& detail = {});
 // The document did not arrive: "Could not download the file: " and the cause.
 Error webNotObtained(const QString& cause);
 Error webImport(const QString& description);
+// The address answered with a web page (a sign-in page, an error page) instead of data.
+Error webPageNotData();
 Error googleSheetInputEmpty();
 Error googleSheetInvalidAddress(const QString& addressPattern);
 Error googleSheetEmpty();

@@ -1,6 +1,7 @@
 #include "data/column_rules.h"
 #include "data/data_manager_state.h"
 #include "data/finish_import.h"
+#include "data/web_rows.h"
 
 #include <QCollator>
 
@@ -37,10 +38,11 @@ DataManagerState replaceRows(DataManagerState state, ProductList rows)
 DataChange applyImportedRows(DataManagerState state, ProductList rows)
 {
     const int count = int(rows.size());
+    std::optional<Toast> warning = localPicturesWarning(rows);
     state.snapshot.reset();
     state.currentPage = 1;
     state.ticked.clear();
-    return {replaceRows(std::move(state), std::move(rows)), importSuccessToast(count)};
+    return {replaceRows(std::move(state), std::move(rows)), importSuccessToast(count), std::move(warning)};
 }
 
 int pageCount(std::size_t rowCount)

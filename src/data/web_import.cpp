@@ -2,9 +2,9 @@
 
 #include "data/csv_reader.h"
 #include "data/finish_import.h"
-#include "data/http_fetch.h"
 #include "data/import_messages.h"
 #include "data/json_records.h"
+#include "data/web_rows.h"
 #include "data/xml_records.h"
 
 #include <QEventLoop>
@@ -24,8 +24,8 @@ bool beginsWithAngle(const QByteArray& body)
     return i < body.size() && body[i] == '<';
 }
 
-// A sign-in page served in place of the CSV export.
-bool looksLikeHtml(const FetchedDocument& document)
+// A web page (a sign-in page, an error page answered with 200) served in place of the data.
+bool looksLikeHtml(const Download& document)
 {
     if (document.contentType.contains(QLatin1String("html"), Qt::CaseInsensitive))
         return true;
@@ -96,26 +96,36 @@ void importFromUrl(QNetworkAccessManager& network, const QString& address, const
                    QObject* context, ImportDone done)
 {
     const QString typed = address.trimmed();
-    fetchDocument(network, QUrl(typed), settings.fetch, context,
-                  [typed, limits = settings.limits, done = std::move(done)](FetchResult fetched) {
-                      if (fetched.failure == FetchResult::Failure::NotObtained) {
-                          qCWarning(lcImport) << "Web import of" << typed << "failed:" << fetched.detail;
+    startDownload(network, QUrl(typed), settings.fetch, context,
+                  [typed, limits = settings.limits, done = std::move(done)](Download fetched) {
+                      const QString shown = redactedAddress(typed);
+                      if (fetched.failure == Download::Failure::NotObtained) {
+                          qCWarning(lcImport).noquote()
+                              << "Web import of" << shown << "failed:" << fetched.detail;
                           done(importMessage::webNotObtained(fetched.detail));
                           return;
                       }
                       if (!fetched.ok()) {
+                          qCWarning(lcImport).noquote()
+                              << "Web import of" << shown << "failed:" << fetched.detail;
                           done(importMessage::webImport(fetched.detail));
                           return;
                       }
-                      auto record =
-                          readWebDocument(typed, fetched.document.contentType, fetched.document.body, limits);
+                      // Never data, whatever the address promised: read as XML or CSV, a page
+                      // became rows of markup.
+                      if (looksLikeHtml(fetched)) {
+                          qCWarning(lcImport).noquote() << "Web import of" << shown << "failed: a web page";
+                          done(importMessage::webPageNotData());
+                          return;
+                      }
+                      auto record = readWebDocument(typed, fetched.contentType, fetched.body, limits);
                       if (!record) {
-                          qCWarning(lcImport)
-                              << "Web import of" << typed << "failed:" << record.error().message;
+                          qCWarning(lcImport).noquote()
+                              << "Web import of" << shown << "failed:" << record.error().message;
                           done(importMessage::webImport(record.error().message));
                           return;
                       }
-                      done(finishImport(std::move(record).value()));
+                      done(markedAsFromTheWeb(finishImport(std::move(record).value())));
                   });
 }
 
@@ -160,10 +170,10 @@ void importFromGoogleSheet(QNetworkAccessManager& network, const QString& addres
         done(importMessage::googleSheetInvalidAddress(googleSheetAddressPattern(settings)));
         return;
     }
-    fetchDocument(network, googleSheetExportUrl(*id, settings), settings.fetch, context,
-                  [limits = settings.limits, done = std::move(done)](FetchResult fetched) {
-                      if (fetched.failure == FetchResult::Failure::NotObtained ||
-                          (fetched.ok() && looksLikeHtml(fetched.document))) {
+    startDownload(network, googleSheetExportUrl(*id, settings), settings.fetch, context,
+                  [limits = settings.limits, done = std::move(done)](Download fetched) {
+                      if (fetched.failure == Download::Failure::NotObtained ||
+                          (fetched.ok() && looksLikeHtml(fetched))) {
                           qCWarning(lcImport)
                               << "Google Sheet Fetch Error:"
                               << (fetched.ok() ? QStringLiteral("a sign-in page instead of CSV")
@@ -175,7 +185,7 @@ void importFromGoogleSheet(QNetworkAccessManager& network, const QString& addres
                           done(importMessage::googleSheetUnexpected(fetched.detail));
                           return;
                       }
-                      auto record = readCsv(fetched.document.body, CsvMode::Lenient, limits);
+                      auto record = readCsv(fetched.body, CsvMode::Lenient, limits);
                       if (!record) {
                           done(importMessage::googleSheetUnexpected(record.error().message));
                           return;
@@ -184,7 +194,7 @@ void importFromGoogleSheet(QNetworkAccessManager& network, const QString& addres
                           done(importMessage::googleSheetEmpty());
                           return;
                       }
-                      done(finishImport(std::move(record).value()));
+                      done(markedAsFromTheWeb(finishImport(std::move(record).value())));
                   });
 }
 

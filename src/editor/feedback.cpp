@@ -21,10 +21,14 @@ std::string feedbackModeName(FeedbackMode mode)
 std::string feedbackKindName(FeedbackKind kind)
 {
     switch (kind) {
-    case FeedbackKind::Suggestion: return "suggestion";
-    case FeedbackKind::Feature: return "feature";
-    case FeedbackKind::Bug: return "bug";
-    case FeedbackKind::General: return "general";
+    case FeedbackKind::Suggestion:
+        return "suggestion";
+    case FeedbackKind::Feature:
+        return "feature";
+    case FeedbackKind::Bug:
+        return "bug";
+    case FeedbackKind::General:
+        return "general";
     }
     return "general";
 }
@@ -55,7 +59,10 @@ FeedbackPrompts::FeedbackPrompts(LocalSettings* settings, Clock clock)
 {
 }
 
-QDateTime FeedbackPrompts::now() const { return m_clock ? m_clock() : QDateTime::currentDateTimeUtc(); }
+QDateTime FeedbackPrompts::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTimeUtc();
+}
 
 bool FeedbackPrompts::shouldOffer(FeedbackMode mode) const
 {
@@ -76,7 +83,8 @@ bool FeedbackPrompts::offer(FeedbackMode mode)
     return true;
 }
 
-FeedbackCheck checkFeedback(const std::optional<FeedbackKind>& kind, const QString& message, const QString& email)
+FeedbackCheck checkFeedback(const std::optional<FeedbackKind>& kind, const QString& message,
+                            const QString& email)
 {
     if (!kind || message.trimmed().isEmpty())
         return FeedbackCheck::NothingToSend;
@@ -87,8 +95,7 @@ FeedbackCheck checkFeedback(const std::optional<FeedbackKind>& kind, const QStri
 
 bool isWellFormedEmail(const QString& email)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^[^\s@]+@[^\s@.]+(\.[^\s@.]+)+$)"));
+    static const QRegularExpression pattern(QStringLiteral(R"(^[^\s@]+@[^\s@.]+(\.[^\s@.]+)+$)"));
     return pattern.match(email.trimmed()).hasMatch();
 }
 
@@ -125,13 +132,20 @@ void sendFeedback(QNetworkAccessManager& network, const QUrl& endpoint, const Fe
     if (!endpoint.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
         // Answer later, as a real request would.
         QMetaObject::invokeMethod(
-            context, [done, endpoint] { done(FeedbackOutcome::NoAnswer, QStringLiteral("not a web address: ") + endpoint.toString()); },
+            context,
+            [done, endpoint] {
+                done(FeedbackOutcome::NoAnswer, QStringLiteral("not a web address: ") + endpoint.toString());
+            },
             Qt::QueuedConnection);
         return;
     }
     QNetworkRequest request(endpoint);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setTransferTimeout(timeoutMs);
+    // The message and the user's address go to the service and nowhere else: a redirect to
+    // another host, or from https to plain http, is not followed (the answer then counts as
+    // refused).
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     const std::string body = feedbackBody(message).dump();
     QNetworkReply* reply = network.post(request, QByteArray::fromStdString(body));
     QObject::connect(reply, &QNetworkReply::finished, context, [reply, done] {

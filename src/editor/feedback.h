@@ -27,8 +27,8 @@ inline constexpr qint64 kHelpPromptWindowMs = 86'400'000;     // 24 hours
 inline constexpr int kIdlePromptDelayMs = 120'000;
 inline constexpr const char* kFeedbackPath = "/api/user/feedback";
 
-std::string feedbackModeName(FeedbackMode mode);   // "success", "help"
-std::string feedbackKindName(FeedbackKind kind);   // "suggestion", "feature", "bug", "general"
+std::string feedbackModeName(FeedbackMode mode); // "success", "help"
+std::string feedbackKindName(FeedbackKind kind); // "suggestion", "feature", "bug", "general"
 // The settings key holding when the prompt of `mode` was last shown.
 QString feedbackShownKey(FeedbackMode mode);
 // UTC with milliseconds: "2026-12-15T13:45:00.123Z".
@@ -40,7 +40,7 @@ bool shouldOfferFeedback(FeedbackMode mode, const std::optional<QString>& record
 
 // The prompt records in the local settings store. The clock is replaceable for tests.
 class FeedbackPrompts {
-  public:
+public:
     using Clock = std::function<QDateTime()>;
     explicit FeedbackPrompts(LocalSettings* settings, Clock clock = {});
 
@@ -48,7 +48,7 @@ class FeedbackPrompts {
     // When the prompt may show, records now as its time and returns true.
     bool offer(FeedbackMode mode);
 
-  private:
+private:
     QDateTime now() const;
 
     LocalSettings* m_settings;
@@ -62,15 +62,16 @@ struct FeedbackMessage {
     FeedbackKind kind = FeedbackKind::General;
     QString message;
     QString email;
-    QString screen;    // which screen the user was on ("editor")
-    QString client;    // program, version and operating system
+    QString screen; // which screen the user was on ("editor")
+    QString client; // program, version and operating system
     QString templateId;
     QDateTime time;
 };
 
 // Why a message cannot go out yet: nothing to send (no kind, empty message) or no address.
 enum class FeedbackCheck { Ready, NothingToSend, MissingEmail };
-FeedbackCheck checkFeedback(const std::optional<FeedbackKind>& kind, const QString& message, const QString& email);
+FeedbackCheck checkFeedback(const std::optional<FeedbackKind>& kind, const QString& message,
+                            const QString& email);
 // A plausible address: one "@", something before it, a dotted domain after it, no spaces.
 bool isWellFormedEmail(const QString& email);
 
@@ -84,8 +85,9 @@ QString feedbackClientName();
 enum class FeedbackOutcome { Accepted, Refused, NoAnswer };
 
 // POSTs the message as JSON. `done` runs once, later, with Accepted on any 2xx answer,
-// Refused on any other answer and NoAnswer when none came within `timeoutMs`, the
-// connection failed, or the address is not http(s). It is not called when `context` is gone.
+// Refused on any other answer (a redirect to another host or scheme among them: it is not
+// followed) and NoAnswer when none came within `timeoutMs`, the connection failed, or the
+// address is not http(s). It is not called when `context` is gone.
 void sendFeedback(QNetworkAccessManager& network, const QUrl& endpoint, const FeedbackMessage& message,
                   QObject* context, std::function<void(FeedbackOutcome, QString detail)> done,
                   int timeoutMs = 20'000);

@@ -96,8 +96,13 @@ QString imageAddressOf(const TemplateElement& element, const ProductRow& row)
     if (const auto field = element.field()) {
         if (const QString attached = attachedImageAddress(row); !attached.isEmpty())
             return attached;
-        if (const auto v = row.value(*field); v && !v->empty() && isImageAddress(*v))
+        if (const auto v = row.value(*field); v && !v->empty() && isImageAddress(*v)) {
+            // A row from the web naming a file here draws nothing (the data manager says so
+            // once, when the rows arrive).
+            if (cameFromTheWeb(row) && !isWebPictureAddress(*v))
+                return {};
             return QString::fromStdString(*v);
+        }
     }
     return QString::fromStdString(element.src().value_or(""));
 }

@@ -111,57 +111,22 @@ std::optional<Fetched> fetchLocal(const QString& address, qint64 maxBytes)
     return std::nullopt;
 }
 
-// Qt's reply reads ahead of us without bound unless told otherwise.
-constexpr qint64 kReadBufferBytes = qint64(1) << 20;
-
-// Starts a download with the limits; `done` gets the bytes, or nothing on any failure.
-QNetworkReply* startDownload(QNetworkAccessManager& network, const QString& address,
-                             const PictureLimits& limits, std::function<void(std::optional<Fetched>)> done)
+// Starts a download within the limits; `done` gets the bytes, or the cause of the failure.
+QNetworkReply* startPictureDownload(QNetworkAccessManager& network, const QString& address,
+                                    const PictureLimits& limits, QObject* context,
+                                    std::function<void(std::optional<Fetched>)> done)
 {
-    QNetworkRequest request{QUrl(address)};
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(limits.maxRedirects);
-    request.setTransferTimeout(limits.timeoutMs);
-    QNetworkReply* reply = network.get(request);
-    reply->setReadBufferSize(kReadBufferBytes);
-    const qint64 maxBytes = limits.maxBytes;
-    // Bytes are taken as they arrive and counted: an answer without a length (or with a false
-    // one) is stopped at the cap, not when memory runs out.
-    auto body = std::make_shared<QByteArray>();
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, maxBytes] {
-        body->append(reply->readAll());
-        if (body->size() > maxBytes) {
-            body->clear();
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > maxBytes)
-            reply->abort();
-    });
-    QObject::connect(
-        reply, &QNetworkReply::finished, reply, [reply, address, body, maxBytes, done = std::move(done)] {
-            reply->deleteLater();
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
-                qCWarning(lcPictures)
-                    << "picture download failed:" << address.left(120) << reply->errorString();
-                done(std::nullopt);
+    return startDownload(
+        network, QUrl(address), limits, context, [address, done = std::move(done)](Download got) {
+            if (!got.ok()) {
+                done(Fetched{{}, {}, got.detail});
                 return;
             }
-            body->append(reply->readAll());
-            if (body->size() > maxBytes) {
-                done(std::nullopt);
-                return;
-            }
-            QString type =
-                reply->header(QNetworkRequest::ContentTypeHeader).toString().section(QLatin1Char(';'), 0, 0);
+            QString type = got.contentType.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
             if (type.isEmpty() || type == QLatin1String("application/octet-stream"))
                 type = mediaTypeForSuffix(address);
-            done(Fetched{std::move(*body), type.trimmed().toLower(), {}});
+            done(Fetched{std::move(got.body), type, {}});
         });
-    return reply;
 }
 
 bool looksLikeSvg(const QByteArray& bytes, const QString& mediaType)
@@ -183,17 +148,6 @@ bool Picture::keepsLossless() const
         return true;
     for (const char* kind : {"png", "webp", "gif", "svg"})
         if (mediaType.contains(QLatin1String(kind)))
-            return true;
-    return false;
-}
-
-bool isImageAddress(const std::string& value)
-{
-    const QString v = QString::fromStdString(value);
-    if (v.startsWith(QLatin1Char('/')))
-        return true;
-    for (const char* scheme : {"http:", "https:", "data:", "blob:", "file:", "asset:", "tagsmith:"})
-        if (v.startsWith(QLatin1String(scheme), Qt::CaseInsensitive))
             return true;
     return false;
 }
@@ -300,11 +254,12 @@ struct PictureCache::Impl {
         const bool read = fetched && fetched->failure.isEmpty();
         PicturePtr picture =
             read ? decodePicture(fetched->bytes, fetched->mediaType, limits.maxPixels) : nullptr;
+        const QString shown = redactedAddress(address).left(120);
         if (!picture && fetched && !read)
             qCWarning(lcPictures).noquote()
-                << "picture could not be loaded:" << address.left(120) << "-" << fetched->failure;
+                << "picture could not be loaded:" << shown << "-" << fetched->failure;
         else if (!picture)
-            qCWarning(lcPictures) << "picture could not be loaded:" << address.left(120);
+            qCWarning(lcPictures).noquote() << "picture could not be loaded:" << shown;
         std::function<void(const QString&)> callback;
         {
             std::lock_guard lock(mutex);
@@ -382,9 +337,9 @@ PicturePtr PictureCache::loadImage(const QString& address)
     if (!d->network)
         d->network = new QNetworkAccessManager();
     Impl* impl = d.get();
-    startDownload(*d->network, address, d->limits, [impl, address](std::optional<Fetched> fetched) {
-        impl->finish(address, std::move(fetched));
-    });
+    startPictureDownload(
+        *d->network, address, d->limits, d->network,
+        [impl, address](std::optional<Fetched> fetched) { impl->finish(address, std::move(fetched)); });
     return nullptr;
 }
 
@@ -427,15 +382,16 @@ PreloadOutcome PictureCache::preload(const QStringList& addresses, const Preload
             const QString address = downloads.front();
             downloads.pop_front();
             ++running;
-            inFlight.insert(address, startDownload(network, address, d->limits,
-                                                   [&, address](std::optional<Fetched> fetched) {
-                                                       inFlight.remove(address);
-                                                       d->finish(address, std::move(fetched));
-                                                       --running;
-                                                       startNext();
-                                                       if (running == 0 && (downloads.empty() || stopping))
-                                                           loop.quit();
-                                                   }));
+            inFlight.insert(address,
+                            startPictureDownload(network, address, d->limits, &loop,
+                                                 [&, address](std::optional<Fetched> fetched) {
+                                                     inFlight.remove(address);
+                                                     d->finish(address, std::move(fetched));
+                                                     --running;
+                                                     startNext();
+                                                     if (running == 0 && (downloads.empty() || stopping))
+                                                         loop.quit();
+                                                 }));
         }
     };
     // Past the budget, or on the user's word, the pictures still on their way are left out.

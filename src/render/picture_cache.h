@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/document_model.h"
+#include "core/download.h"
+#include "core/picture_address.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -27,18 +29,13 @@ struct Picture {
 };
 using PicturePtr = std::shared_ptr<const Picture>;
 
-// True for values a picture can be loaded from: http, https, data, blob, file and asset
-// addresses and paths inside the program ("/...").
-bool isImageAddress(const std::string& value);
-
 // The address of a row's attached picture file (`_imageFile`: a path, or a record with `path`),
 // empty when the row has none.
 QString attachedImageAddress(const ProductRow& row);
 
-struct PictureLimits {
-    int timeoutMs = 15000;
-    qint64 maxBytes = 25 * 1024 * 1024;
-    int maxRedirects = 5;
+// Pictures download within the bounds of every download, and a file is read within its size
+// cap; decoding is bounded by the pixels.
+struct PictureLimits : DownloadLimits {
     qint64 maxPixels = 60'000'000; // decoded size, against decompression bombs
 };
 

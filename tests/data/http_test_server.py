@@ -2,6 +2,7 @@
 """A small HTTP server on 127.0.0.1 for the web-address and Google Sheets import tests.
 Prints "PORT <n>" once listening; serves until its standard input closes."""
 
+import gzip
 import json
 import sys
 import threading
@@ -19,8 +20,24 @@ SIGN_IN = b"""<!DOCTYPE html><html lang="en"><head><title>Sign in - Google Accou
 # The numbers of data_test_support.h's kNumberTexts, as a JSON feed writes them.
 NUMBERS = [100000, 1000000, 20000000, 0.5, 9.99, 45292, 4006381333931, -250000, 0.000001, 1.5e-7, 1e21, 123456.789]
 
+ERROR_PAGE = b"""\n  <!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.01//EN"><HTML><body>Oops</body></HTML>"""
+
+# Rows from the web naming pictures: on the web (kept), on this computer (left out).
+PICTURE_ROWS = (b"name,picture\nWeb,https://shop.example/a.png\nInline,data:image/png;base64,iVBORw0KGgo=\n"
+                b"File,file:///etc/hostname\nPath,/etc/passwd\nNone,\n")
+
+# A CSV packed as gzip, and a gzip bomb: 4 MB of rows in a few kilobytes.
+PACKED = gzip.compress(b"name,price\nApple,1\nPear,2\n")
+BOMB = gzip.compress(b"name\n" + b"endless row\n" * ((4 << 20) // 12))
+
 # path -> (status, content type or None, body, extra headers)
 ROUTES = {
+    "/sign-in.csv": (200, "text/html; charset=utf-8", SIGN_IN, {}),
+    "/error-page.json": (200, "application/json", ERROR_PAGE, {}),
+    "/page.xml": (200, "application/xhtml+xml", b"<html><body><p>a</p><p>b</p></body></html>", {}),
+    "/pictures.csv": (200, "text/csv", PICTURE_ROWS, {}),
+    "/packed.csv": (200, "text/csv", PACKED, {"Content-Encoding": "gzip"}),
+    "/bomb.csv": (200, "text/csv", BOMB, {"Content-Encoding": "gzip"}),
     "/products.csv": (200, "text/csv", b"Product Name,UPC,Retail Price\nApple,0001,1.50\nPear,0002,2\n", {}),
     "/list.json": (200, "application/json",
                    b'[{"name":"Apple","price":1.5,"tags":["a","b"],"stock":null,"big":12345678901234567},'

@@ -1,8 +1,10 @@
+#include "core/download.h"
 #include "data/batch_import.h"
-#include "data/http_fetch.h"
 #include "data/web_import.h"
+#include "data/web_rows.h"
 
 #include "data_test_support.h"
+#include "log_capture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -106,6 +108,8 @@ TEST_F(WebImport, ReadsEachFormatByAddressContentTypeOrLeadingAngle)
         ASSERT_EQ(rows->size(), c.rows);
         Json first = rows->front().toJson();
         first.erase("id");
+        EXPECT_EQ(first.value(kRowOriginKey, ""), kWebOrigin); // rows from the web say so
+        first.erase(kRowOriginKey);
         EXPECT_EQ(first, Json::parse(c.firstRow));
     }
     const auto json = importFromUrlBlocking(url("/list.json"), settings());
@@ -158,9 +162,7 @@ TEST_F(WebImport, DownloadsAreBoundedInSizeAndTime)
     for (const char* path : {"/huge.csv", "/huge-stream.csv"}) {
         const auto rows = importFromUrlBlocking(url(path), capped);
         ASSERT_FALSE(rows.ok()) << path;
-        EXPECT_EQ(
-            rows.error().message,
-            QStringLiteral("Import failed: the document is larger than 1 MB, more than can be imported"));
+        EXPECT_EQ(rows.error().message, QStringLiteral("Import failed: the answer is larger than 1 MB"));
     }
 
     ImportSettings impatient = settings();
@@ -173,6 +175,64 @@ TEST_F(WebImport, DownloadsAreBoundedInSizeAndTime)
     EXPECT_EQ(late.error().message.toStdString(), notObtained("no answer within 0.3 s"));
 }
 
+TEST_F(WebImport, AWebPageIsRefusedAsNotData)
+{
+    // A sign-in page, or an error page answered with 200, replaced the rows with rows of markup
+    // and said it had imported them.
+    const std::string refused =
+        "The address returned a web page, not data. Use the address of the CSV, JSON or XML file itself.";
+    for (const char* path : {"/sign-in.csv", "/error-page.json", "/page.xml"}) {
+        SCOPED_TRACE(path);
+        const auto rows = importFromUrlBlocking(url(path), settings());
+        ASSERT_FALSE(rows.ok());
+        EXPECT_EQ(rows.error().message.toStdString(), refused);
+        EXPECT_EQ(rows.error().key, QStringLiteral("editor.web_data.web_page_not_data"));
+    }
+}
+
+TEST_F(WebImport, PackedAnswersAreUnpackedAndABombStopsAtTheCap)
+{
+    const auto packed = importFromUrlBlocking(url("/packed.csv"), settings());
+    ASSERT_TRUE(packed.ok()) << packed.error().message.toStdString();
+    ASSERT_EQ(packed->size(), 2u);
+    EXPECT_EQ((*packed)[1].value("name"), "Pear");
+
+    // 4 MB of rows in a few kilobytes: Qt unpacked it itself and said "no answer within 30 s"
+    // or a bare "Decompression failed", with its own warning on standard error.
+    ImportSettings capped = settings();
+    capped.fetch.maxBytes = qint64(1) << 20;
+    test::LogCapture log;
+    const auto bomb = importFromUrlBlocking(url("/bomb.csv"), capped);
+    ASSERT_FALSE(bomb.ok());
+    EXPECT_EQ(bomb.error().message, QStringLiteral("Import failed: the answer unpacks to more than 1 MB"));
+    EXPECT_FALSE(log.contains(QStringLiteral("QNetworkReplyImplPrivate"))) << log.joined().toStdString();
+}
+
+TEST_F(WebImport, RowsFromTheWebMayNameOnlyPicturesOnTheWeb)
+{
+    const auto rows = importFromUrlBlocking(url("/pictures.csv"), settings());
+    ASSERT_TRUE(rows.ok()) << rows.error().message.toStdString();
+    ASSERT_EQ(rows->size(), 5u);
+    for (const ProductRow& row : *rows)
+        EXPECT_TRUE(cameFromTheWeb(row));
+    // The file: address and the path are left out, and said so once.
+    EXPECT_EQ(webRowsNamingLocalPictures(*rows), 2);
+    const auto warning = localPicturesWarning(*rows);
+    ASSERT_TRUE(warning);
+    EXPECT_EQ(
+        warning->message.englishText(),
+        "2 rows from the web name pictures on this computer: rows from the web may only use pictures on "
+        "the web, so those are left out.");
+    // The same rows from a file of this computer are the user's own: nothing to say.
+    ProductList local;
+    for (ProductRow row : *rows) {
+        row.erase(kRowOriginKey);
+        local.push_back(row);
+    }
+    EXPECT_EQ(webRowsNamingLocalPictures(local), 0);
+    EXPECT_FALSE(localPicturesWarning(local));
+}
+
 TEST_F(WebImport, GoogleSheetsReadTheCsvExportOfTheSheet)
 {
     const auto rows =
@@ -180,8 +240,8 @@ TEST_F(WebImport, GoogleSheetsReadTheCsvExportOfTheSheet)
     ASSERT_TRUE(rows.ok()) << rows.error().message.toStdString();
     ASSERT_EQ(rows->size(), 2u);
     EXPECT_EQ((*rows)[1].value("name"), "Pear");
-    const FetchResult last = fetchDocumentBlocking(QUrl(url("/last-request")), {});
-    EXPECT_EQ(last.document.body, "/spreadsheets/d/Sheet_ok-1/export?format=csv");
+    const Download last = downloadBlocking(QUrl(url("/last-request")), {});
+    EXPECT_EQ(last.body, "/spreadsheets/d/Sheet_ok-1/export?format=csv");
 
     struct Case {
         QString address;
@@ -319,13 +379,13 @@ private:
 TEST(EndlessDownload, IsStoppedAtTheCapWithoutReadingAheadWithoutBound)
 {
     EndlessServer server;
-    FetchOptions options;
+    DownloadLimits options;
     options.maxBytes = qint64(1) << 20;
     options.timeoutMs = 20'000;
     QNetworkAccessManager network;
     QEventLoop loop;
-    std::optional<FetchResult> result;
-    fetchDocument(network, QUrl(server.url()), options, &loop, [&](FetchResult r) {
+    std::optional<Download> result;
+    startDownload(network, QUrl(server.url()), options, &loop, [&](Download r) {
         result = std::move(r);
         loop.quit();
     });
@@ -339,6 +399,6 @@ TEST(EndlessDownload, IsStoppedAtTheCapWithoutReadingAheadWithoutBound)
     if (!result)
         loop.exec();
     ASSERT_TRUE(result);
-    EXPECT_EQ(result->failure, FetchResult::Failure::TooLarge);
+    EXPECT_EQ(result->failure, Download::Failure::TooLarge);
     EXPECT_LT(server.bytesSent(), qint64(64) << 20);
 }

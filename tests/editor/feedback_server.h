@@ -12,7 +12,7 @@ namespace tagsmith::test {
 // A feedback service on 127.0.0.1: reads each whole request (headers and body), keeps it,
 // and answers with the status line it is given, or not at all.
 class FeedbackServer {
-  public:
+public:
     struct Request {
         QByteArray method;
         QByteArray path;
@@ -34,9 +34,15 @@ class FeedbackServer {
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
     // "200 OK", "500 Internal Server Error"; empty: never answer.
     void answerWith(const QByteArray& statusLine) { m_status = statusLine; }
+    // Answers "307 Temporary Redirect" to `location` (which keeps the method and the body).
+    void redirectTo(const QByteArray& location)
+    {
+        m_status = "307 Temporary Redirect";
+        m_location = location;
+    }
     const std::vector<Request>& requests() const { return m_requests; }
 
-  private:
+private:
     void read(QTcpSocket* socket)
     {
         QByteArray& data = m_pending[socket];
@@ -64,12 +70,15 @@ class FeedbackServer {
         m_requests.push_back(request);
         if (m_status.isEmpty())
             return; // keep the client waiting
-        socket->write("HTTP/1.1 " + m_status + "\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
+        const QByteArray location = m_location.isEmpty() ? QByteArray() : "Location: " + m_location + "\r\n";
+        socket->write("HTTP/1.1 " + m_status + "\r\n" + location +
+                      "Content-Length: 2\r\nConnection: close\r\n\r\n{}");
         socket->disconnectFromHost();
     }
 
     QTcpServer m_server;
     QByteArray m_status = "200 OK";
+    QByteArray m_location;
     QHash<QTcpSocket*, QByteArray> m_pending;
     std::vector<Request> m_requests;
 };

@@ -29,9 +29,9 @@ TEST(FeedbackPrompts, TimeWindowsByMode)
         {FeedbackMode::Success, "2026-12-13T12:00:00.000Z", false}, // 2 days ago
         {FeedbackMode::Success, "2026-12-12T12:00:00.000Z", false}, // exactly 3 days: not more
         {FeedbackMode::Success, "2026-12-12T11:59:59.999Z", true},
-        {FeedbackMode::Help, "2026-12-14T13:00:00.000Z", false},    // 23 hours ago
-        {FeedbackMode::Help, "2026-12-14T11:00:00.000Z", true},     // 25 hours ago
-        {FeedbackMode::Help, "yesterday", false},                   // unreadable keeps it away
+        {FeedbackMode::Help, "2026-12-14T13:00:00.000Z", false}, // 23 hours ago
+        {FeedbackMode::Help, "2026-12-14T11:00:00.000Z", true},  // 25 hours ago
+        {FeedbackMode::Help, "yesterday", false},                // unreadable keeps it away
     };
     for (const Case& c : cases)
         EXPECT_EQ(shouldOfferFeedback(c.mode, c.recorded, kNow), c.offered)
@@ -70,8 +70,13 @@ TEST(FeedbackMessage, ChecksAndBody)
     for (const char* bad : {"ana", "ana@", "@example.com", "ana@example", "a na@example.com", "a@@b.com"})
         EXPECT_FALSE(isWellFormedEmail(bad)) << bad;
 
-    FeedbackMessage message{FeedbackKind::Feature, "  More sheets \n", " ana@example.com ", "tagsmith://editor",
-                            "Tagsmith/0.1.3", "address-standard", kNow};
+    FeedbackMessage message{FeedbackKind::Feature,
+                            "  More sheets \n",
+                            " ana@example.com ",
+                            "tagsmith://editor",
+                            "Tagsmith/0.1.3",
+                            "address-standard",
+                            kNow};
     const Json body = feedbackBody(message);
     EXPECT_EQ(body.dump(), R"({"type":"feature","message":"More sheets","email":"ana@example.com",)"
                            R"("context":{"url":"tagsmith://editor","userAgent":"Tagsmith/0.1.3",)"
@@ -90,17 +95,49 @@ Sent sendAndWait(const QUrl& endpoint, int timeoutMs = 5000)
     QObject context;
     QEventLoop loop;
     Sent sent;
-    FeedbackMessage message{FeedbackKind::Bug, "Crash on export", "ana@example.com", "tagsmith://editor",
-                            feedbackClientName(), "address-standard", kNow};
-    sendFeedback(network, endpoint, message, &context,
-                 [&](FeedbackOutcome outcome, const QString& detail) {
-                     sent = {outcome, detail};
-                     loop.quit();
-                 },
-                 timeoutMs);
+    FeedbackMessage message{FeedbackKind::Bug,
+                            "Crash on export",
+                            "ana@example.com",
+                            "tagsmith://editor",
+                            feedbackClientName(),
+                            "address-standard",
+                            kNow};
+    sendFeedback(
+        network, endpoint, message, &context,
+        [&](FeedbackOutcome outcome, const QString& detail) {
+            sent = {outcome, detail};
+            loop.quit();
+        },
+        timeoutMs);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
     return sent;
+}
+
+TEST(FeedbackSending, FollowsNoRedirectAwayFromTheService)
+{
+    // The message and the user's address must not be sent on to whoever the answer names.
+    test::FeedbackServer service;
+    test::FeedbackServer elsewhere;
+    const QUrl elsewhereUrl(elsewhere.base() + QString::fromLatin1(kFeedbackPath));
+    struct Case {
+        const char* name;
+        QByteArray location;
+        std::size_t requestsElsewhere;
+    };
+    const Case cases[] = {
+        // Another port on the same machine is another host as far as the service goes.
+        {"another host", elsewhereUrl.toEncoded(), 0},
+        {"another name for the host",
+         "http://localhost:" + QByteArray::number(elsewhereUrl.port()) + kFeedbackPath, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service.redirectTo(c.location);
+        const Sent sent = sendAndWait(feedbackEndpoint(service.base()));
+        EXPECT_EQ(sent.outcome, FeedbackOutcome::Refused);
+        EXPECT_EQ(elsewhere.requests().size(), c.requestsElsewhere);
+    }
 }
 
 TEST(FeedbackSending, AcceptedRefusedAndNoAnswer)

@@ -343,6 +343,22 @@ TEST_F(CommandExport, HostileInputsEndWithTheirCause)
     EXPECT_TRUE(QFile::exists(out()));
 }
 
+TEST_F(CommandExport, APasswordInAWebAddressIsNeverPrinted)
+{
+    // The command's error and the log lines above it both quoted the address whole.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString port = QString::number(closed.serverPort());
+    closed.close();
+    const auto run = runExport({"--data", "http://ana:s3cret@127.0.0.1:" + port + "/rows.csv", "-o", out()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(commandMessage(run.err), "tagsmith export: http://ana:***@127.0.0.1:" + port +
+                                           "/rows.csv: Could not download the file: the server refused the "
+                                           "connection");
+    EXPECT_TRUE(run.err.contains("Web import of http://ana:***@127.0.0.1:")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("s3cret")) << run.err.toStdString();
+}
+
 TEST_F(CommandExport, MoreRowsThanTheLabelLimitPrintOnceEach)
 {
     // The label limit bounds copies only: 6001 rows ask for three copies and get one each.

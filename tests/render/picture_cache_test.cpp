@@ -223,6 +223,25 @@ TEST(PictureElements, FitOpacityAttachedFilesAndFailures)
                                                      {"photo", "logo.png"},
                                                      {"_imageFile", {{"path", blueFile.toStdString()}}}}})
                            .pixel(250, 250)));
+    // A row from the web may not read a file of this computer: it draws nothing (not even the
+    // element's own picture); a web or data address still draws.
+    const std::string blueAddress = QUrl::fromLocalFile(blueFile).toString().toStdString();
+    EXPECT_EQ(QColor(render(bound, ProductRow{Json{
+                                       {"id", "1"}, {"photo", blueAddress}, {kRowOriginKey, kWebOrigin}}})
+                         .pixel(250, 250)),
+              QColor(Qt::white));
+    EXPECT_EQ(QColor(render(bound,
+                            ProductRow{Json{
+                                {"id", "1"}, {"photo", blueFile.toStdString()}, {kRowOriginKey, kWebOrigin}}})
+                         .pixel(250, 250)),
+              QColor(Qt::white));
+    EXPECT_TRUE(isBlue(
+        render(bound,
+               ProductRow{Json{
+                   {"id", "1"},
+                   {"photo", dataAddress(encoded(solid(4, 4, Qt::blue), "PNG"), "image/png").toStdString()},
+                   {kRowOriginKey, kWebOrigin}}})
+            .pixel(250, 250)));
     // A picture that fails draws nothing, and the label still draws.
     Json broken = base;
     broken["src"] = "file:///no/such.png";

@@ -132,6 +132,8 @@ DataManagerPanel::Finish DataManagerPanel::importFinisher(DataManagerPanel* pane
         panel->applyRows(std::move(next), &payload->columns);
         if (payload->change.toast)
             panel->showToast(*payload->change.toast);
+        if (payload->change.warning)
+            panel->showToast(*payload->change.warning);
         if (onSuccess)
             onSuccess();
     };
