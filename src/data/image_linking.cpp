@@ -1,67 +1,17 @@
 #include "data/image_linking.h"
 
+#include "core/attached_pictures.h"
 #include "data/column_rules.h"
 #include "data/import_messages.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QMutex>
 
 #include <algorithm>
 #include <unordered_set>
 
 namespace tagsmith {
-
-namespace {
-
-// The bytes of attached pictures, once per distinct content, while rows refer to them.
-class AttachedBytes {
-public:
-    static AttachedBytes& instance()
-    {
-        static AttachedBytes store;
-        return store;
-    }
-
-    std::string add(const QByteArray& bytes)
-    {
-        const std::string handle =
-            "sha256:" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
-        const QMutexLocker lock(&m_mutex);
-        m_bytes.try_emplace(handle, bytes);
-        return handle;
-    }
-
-    std::optional<QByteArray> find(const std::string& handle) const
-    {
-        const QMutexLocker lock(&m_mutex);
-        const auto it = m_bytes.find(handle);
-        return it == m_bytes.end() ? std::nullopt : std::optional<QByteArray>(it->second);
-    }
-
-    std::size_t releaseAllBut(const std::unordered_set<std::string>& used)
-    {
-        const QMutexLocker lock(&m_mutex);
-        return std::erase_if(m_bytes, [&](const auto& entry) { return !used.contains(entry.first); });
-    }
-
-    std::pair<std::size_t, qint64> held() const
-    {
-        const QMutexLocker lock(&m_mutex);
-        qint64 bytes = 0;
-        for (const auto& entry : m_bytes)
-            bytes += entry.second.size();
-        return {m_bytes.size(), bytes};
-    }
-
-private:
-    mutable QMutex m_mutex;
-    std::unordered_map<std::string, QByteArray> m_bytes;
-};
-
-} // namespace
 
 Result<AttachedImage> readAttachedImage(const QString& path, const ImportLimits& limits)
 {
@@ -88,7 +38,7 @@ Json attachmentJson(const AttachedImage& image)
                 {"size", image.size},
                 {"lastModified", image.lastModified.isValid() ? image.lastModified.toMSecsSinceEpoch() : 0},
                 {"type", image.mediaType.toStdString()},
-                {"handle", AttachedBytes::instance().add(image.bytes)}};
+                {"handle", holdAttachedPicture(image.bytes)}};
 }
 
 std::optional<AttachedImage> attachedImageOf(const ProductRow& row)
@@ -97,7 +47,7 @@ std::optional<AttachedImage> attachedImageOf(const ProductRow& row)
     if (!attached || !attached->is_object())
         return std::nullopt;
     const Json& record = *attached;
-    auto bytes = AttachedBytes::instance().find(textOr(record, "handle"));
+    auto bytes = attachedPictureBytes(textOr(record, "handle"));
     if (!bytes)
         return std::nullopt;
     AttachedImage image;
@@ -123,12 +73,12 @@ std::size_t releaseUnusedAttachedImages(std::initializer_list<const ProductList*
                 used.insert(textOr(*file, "handle"));
         }
     }
-    return AttachedBytes::instance().releaseAllBut(used);
+    return releaseAttachedPicturesBut(used);
 }
 
 std::pair<std::size_t, qint64> attachedImagesHeld()
 {
-    return AttachedBytes::instance().held();
+    return attachedPicturesHeld();
 }
 
 QHash<QString, std::size_t> buildFileLookup(const std::vector<AttachedImage>& files)

@@ -1,5 +1,6 @@
 #include "render/picture_cache.h"
 
+#include "core/attached_pictures.h"
 #include "core/bounded_read.h"
 
 #include <QBuffer>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <mutex>
@@ -99,11 +101,18 @@ std::optional<Fetched> readLocalFile(const QString& path, qint64 maxBytes)
     return Fetched{{}, {}, read.systemMessage};
 }
 
-// Program pictures ("/imgs/...") come from the compiled-in resources, files from file: addresses.
+// Program pictures ("/imgs/...") come from the compiled-in resources, files from file: addresses,
+// pictures attached to rows from the bytes held for them.
 std::optional<Fetched> fetchLocal(const QString& address, qint64 maxBytes)
 {
     if (address.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
         return decodeDataAddress(address);
+    if (address.startsWith(QLatin1String(kAttachedScheme))) {
+        auto bytes = attachedPictureBytes(address.mid(qsizetype(std::strlen(kAttachedScheme))).toStdString());
+        if (!bytes)
+            return Fetched{{}, {}, QStringLiteral("the attached file is no longer held")};
+        return Fetched{std::move(*bytes), {}, {}};
+    }
     if (address.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
         return readLocalFile(QUrl(address).toLocalFile(), maxBytes);
     if (address.startsWith(QLatin1Char('/')))
@@ -158,10 +167,14 @@ QString attachedImageAddress(const ProductRow& row)
     if (!attached)
         return {};
     std::string path;
-    if (attached->is_string())
+    if (attached->is_string()) {
         path = attached->get<std::string>();
-    else if (attached->is_object())
+    } else if (attached->is_object()) {
+        // A file the user linked: its bytes are held under the handle.
+        if (const std::string handle = textOr(*attached, "handle"); !handle.empty())
+            return QString::fromLatin1(kAttachedScheme) + QString::fromStdString(handle);
         path = textOr(*attached, "path");
+    }
     if (path.empty())
         return {};
     if (isImageAddress(path) && path.front() != '/')

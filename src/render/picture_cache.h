@@ -29,8 +29,9 @@ struct Picture {
 };
 using PicturePtr = std::shared_ptr<const Picture>;
 
-// The address of a row's attached picture file (`_imageFile`: a path, or a record with `path`),
-// empty when the row has none.
+// The address of a row's attached picture file (`_imageFile`: a record with the `handle` of its
+// held bytes, as linking attaches it; or a path, or a record with `path`), empty when the row
+// has none.
 QString attachedImageAddress(const ProductRow& row);
 
 // Pictures download within the bounds of every download, and a file is read within its size

@@ -1,8 +1,10 @@
+#include "data/image_linking.h"
 #include "export/pdf_export.h"
 #include "export/pdf_document.h"
 #include "export_fixtures.h"
 #include "pdf_probe.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrent>
@@ -316,6 +318,63 @@ TEST(PdfExport, ARepeatedPictureIsEmbeddedOnce)
     ASSERT_EQ(images.size(), 45u);
     for (const auto& image : images)
         EXPECT_EQ(image.object, images.front().object);
+}
+
+TEST(PdfExport, PicturesLinkedToRowsPrintOnTheirOwnLabels)
+{
+    // Linking held the files' bytes under a handle the painter never looked at: the labels
+    // printed without their pictures.
+    const std::pair<const char*, Qt::GlobalColor> files[] = {
+        {"l1.png", Qt::red}, {"l2.png", Qt::green}, {"l3.png", Qt::blue}};
+    std::vector<AttachedImage> chosen;
+    for (const auto& [name, color] : files) {
+        QImage picture(12, 8, QImage::Format_RGB32);
+        picture.fill(color);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        chosen.push_back({QString::fromLatin1(name), bytes.size(), {}, QStringLiteral("image/png"), bytes});
+    }
+    DataManagerState state;
+    state.rows = namedRows(3);
+    const auto linked = linkImagesByFileName(state, chosen);
+    ASSERT_TRUE(linked && linked->ok());
+    const ProductList rows = (*linked)->state.rows;
+
+    const Json photo = Json::array({{{"id", "photo"},
+                                     {"type", "image"},
+                                     {"x", 0.7},
+                                     {"y", 0.1},
+                                     {"w", 0.25},
+                                     {"h", 0.8},
+                                     {"field", "photo"},
+                                     {"style", {{"objectFit", "contain"}}}}});
+    const auto design = nameDesign(kAveryWidth, kAveryHeight, photo);
+    const auto path = exportToFile(requestFor(design, rows, sheetFor(design, kLetter, 10, 3)));
+    const auto images = test::readPdfImages(path);
+    ASSERT_EQ(images.size(), 3u);
+    EXPECT_NE(images[0].object, images[1].object);
+    EXPECT_NE(images[1].object, images[2].object);
+
+    // In label order, each label's own picture (the files pdfimages writes are numbered as it
+    // lists them, transparency masks included).
+    QTemporaryDir folder;
+    const QString stem = folder.filePath("picture");
+    ASSERT_EQ(test::runTool("pdfimages", {"-png", path, stem}).exitCode, 0);
+    QList<int> numbers;
+    for (const QString& line : test::runTool("pdfimages", {"-list", path}).output.split('\n').mid(2))
+        if (const auto fields = line.simplified().split(' '); fields.size() > 2 && fields[2] == "image")
+            numbers.append(fields[1].toInt());
+    ASSERT_EQ(numbers.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QImage extracted(
+            QStringLiteral("%1-%2.png").arg(stem).arg(numbers[i], 3, 10, QLatin1Char('0')));
+        ASSERT_FALSE(extracted.isNull());
+        const QColor middle = extracted.pixelColor(extracted.width() / 2, extracted.height() / 2);
+        EXPECT_EQ(middle, QColor(files[i].second));
+    }
 }
 
 TEST(PdfExport, RunsOnAWorkerThreadReportsProgressAndCanBeCancelled)
