@@ -34,9 +34,10 @@ using PicturePtr = std::shared_ptr<const Picture>;
 // has none.
 QString attachedImageAddress(const ProductRow& row);
 
-// Pictures download within the bounds of every download, and a file is read within its size
-// cap; decoding is bounded by the pixels.
+// Pictures download within the bounds of every download (a picture's size cap is smaller:
+// 25 MB, as for a picture file pasted into a design), and decoding is bounded by the pixels.
 struct PictureLimits : DownloadLimits {
+    PictureLimits() { maxBytes = qint64(25) << 20; }
     qint64 maxPixels = 60'000'000; // decoded size, against decompression bombs
 };
 
