@@ -17,6 +17,7 @@ import tempfile
 import threading
 import time
 import zipfile
+import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.environ.get("TAGSMITH_BUILD_DIR", os.path.join(ROOT, "build"))
@@ -26,6 +27,7 @@ LIMIT_S = 120
 
 class Server(http.server.BaseHTTPRequestHandler):
     deep_json = b""
+    bomb = b""
 
     def log_message(self, *args):
         pass
@@ -34,6 +36,8 @@ class Server(http.server.BaseHTTPRequestHandler):
         try:
             if self.path == "/deep.json":
                 self.answer(self.deep_json, "application/json")
+            elif self.path == "/bomb.csv":
+                self.answer(self.bomb, "text/csv", {"Content-Encoding": "gzip"})
             elif self.path == "/endless.csv":
                 self.send_response(200)
                 self.send_header("Content-Type", "text/csv")
@@ -57,12 +61,22 @@ class Server(http.server.BaseHTTPRequestHandler):
         except (BrokenPipeError, ConnectionResetError):
             pass
 
-    def answer(self, body, kind):
+    def answer(self, body, kind, headers=None):
         self.send_response(200)
         self.send_header("Content-Type", kind)
         self.send_header("Content-Length", str(len(body)))
+        for key, value in (headers or {}).items():
+            self.send_header(key, value)
         self.end_headers()
         self.wfile.write(body)
+
+
+def gzip_bomb(size):
+    """`size` bytes of CSV rows packed as gzip (about a thousandth of that)."""
+    packer = zlib.compressobj(9, zlib.DEFLATED, 31)
+    block = b"name\n" + b"bomb row\n" * ((64 << 20) // 9)
+    parts = [packer.compress(block) for _ in range(size // len(block))]
+    return b"".join(parts) + packer.flush()
 
 
 def write(path, data):
@@ -123,6 +137,7 @@ def cases(folder, web):
         "deep design": lambda: ["--template", write(os.path.join(folder, "deep.json"),
                                                     b'{"id":"deep","elements":' + b"[" * 50_000 + b"]" * 50_000 + b"}")],
         "deep web JSON": lambda: ["--data", web + "/deep.json"],
+        "gzip bomb over HTTP": lambda: ["--data", web + "/bomb.csv"],
         "data /dev/zero": lambda: ["--data", zero_csv],
         "data FIFO": lambda: ["--data", fifo],
         "picture /dev/zero": lambda: ["--template", design(folder, "zero-picture.json", {
@@ -172,6 +187,7 @@ def main():
     folder = tempfile.mkdtemp()
     try:
         Server.deep_json = b'[{"name": "a", "deep": ' + b"[" * 1_000_000 + b"]" * 1_000_000 + b"}]"
+        Server.bomb = gzip_bomb(1 << 30)
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Server)
         server.daemon_threads = True
         threading.Thread(target=server.serve_forever, daemon=True).start()
