@@ -9,6 +9,7 @@
 #include "core/key_value_store.h"
 #include "data/batch_import.h"
 #include "data/web_rows.h"
+#include "export/print_counters.h"
 #include "editor/design_file_document.h"
 #include "editor/printer_calibrations.h"
 #include "export/sheet_page_painter.h"
@@ -208,6 +209,14 @@ int runExport(const QStringList& args)
     request.options.customTemplate = sized;
     request.options.paper = settings;
     request.options.cutLines = run->cutLines;
+    // A counter that continues goes on from the last finished export, the window's included.
+    FieldJob job = options.fields.job();
+    std::optional<LocalSettings> counterStore;
+    if (!continuingCounters(sized).empty()) {
+        counterStore.emplace();
+        job.counterLast = storedCounterEnds(*counterStore, sized);
+    }
+    request.options.fieldJob = std::make_shared<const FieldJob>(std::move(job));
     if (options.calibrationFor) {
         auto calibration = storedCalibration(*options.calibrationFor, *run);
         if (!calibration)
@@ -237,6 +246,8 @@ int runExport(const QStringList& args)
         return fail(1, pdf.error().message);
     if (!file.commit())
         return fail(1, QStringLiteral("cannot write '%1': %2").arg(options.output, file.errorString()));
+    if (counterStore)
+        storeCounterEnds(*counterStore, pdf->counters);
 
     if (pdf->picturesLeftOut > 0)
         std::fprintf(stderr,
@@ -247,6 +258,9 @@ int runExport(const QStringList& args)
     std::printf("Wrote %s: %d %s, %lld %s\n", qPrintable(options.output), pdf->pageCount,
                 pdf->pageCount == 1 ? "page" : "pages", static_cast<long long>(labelCount),
                 labelCount == 1 ? "label" : "labels");
+    for (const auto& counter : pdf->counters)
+        std::printf("Counter %s: %s to %s\n", counter.name.c_str(), counter.firstText.c_str(),
+                    counter.lastText.c_str());
     return 0;
 }
 

@@ -17,7 +17,8 @@ QString optionName(const QString& argument)
 
 } // namespace
 
-CommandLine::CommandLine(const QList<QCommandLineOption>& options) : m_options(options)
+CommandLine::CommandLine(const QList<QCommandLineOption>& options, int positional)
+    : m_options(options), m_positional(positional)
 {
     // A single-dash word names one option ("-o", "-help"), never a bundle of letters.
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -71,8 +72,8 @@ std::optional<QString> CommandLine::parse(const QStringList& args)
         if (m_parser.isSet(name) && namesAnOption)
             return QStringLiteral("%1%2 needs a value").arg(name.size() == 1 ? "-" : "--", name);
     }
-    if (const QStringList extra = m_parser.positionalArguments(); !extra.isEmpty())
-        return QStringLiteral("unexpected argument '%1'").arg(extra.front());
+    if (const QStringList extra = m_parser.positionalArguments(); extra.size() > m_positional)
+        return QStringLiteral("unexpected argument '%1'").arg(extra[m_positional]);
     return std::nullopt;
 }
 

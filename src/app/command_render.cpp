@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/commands.h"
+#include "app/field_options.h"
 
 #include "catalog/design_file.h"
 #include "catalog/sheet_setup.h"
@@ -29,7 +30,8 @@ constexpr int kMaxDpi = 2400;
 constexpr int kMaxPixelsPerSide = 20000;
 
 const char* const kUsage =
-    "Usage: tagsmith render --template ID|FILE.tagsmith [--data FILE] [--row N] [--dpi N] -o OUT.png\n"
+    "Usage: tagsmith render --template ID|FILE.tagsmith [--data FILE] [--row N] [--dpi N]\n"
+    "                       [--now ISO] [--locale L] -o OUT.png\n"
     "\n"
     "Draws one label to a PNG picture.\n"
     "\n"
@@ -41,19 +43,26 @@ const char* const kUsage =
     "                      else the sample row\n"
     "  --row N             which row of the data to draw, counting from 1 (default 1)\n"
     "  --dpi N             pixels per inch of the picture, 1 to 2400 (default 300)\n"
+    "%1"
     "  -o, --output FILE   the PNG file to write\n";
+
+QString usage()
+{
+    return QString::fromLatin1(kUsage).arg(fieldOptionsUsage(22));
+}
 
 struct RenderArgs {
     QString templateArg;
     QString data;
     int row = 1;
     int dpi = kDefaultDpi;
+    FieldOptions fields;
     QString output;
 };
 
 int usageError(const QString& message)
 {
-    std::fprintf(stderr, "tagsmith render: %s\n\n%s", qPrintable(message), kUsage);
+    std::fprintf(stderr, "tagsmith render: %s\n\n%s", qPrintable(message), qPrintable(usage()));
     return 2;
 }
 
@@ -86,6 +95,8 @@ std::variant<RenderArgs, QString> parseArgs(CommandLine& line, const QStringList
         if (!ok || parsed.dpi < 1 || parsed.dpi > kMaxDpi)
             return QString("--dpi takes a number from 1 to %1, not '%2'").arg(kMaxDpi).arg(value);
     }
+    if (const auto problem = readFieldOptions(line, parsed.fields))
+        return *problem;
     if (parsed.templateArg.isEmpty())
         return QString("--template is required");
     if (parsed.output.isEmpty())
@@ -99,10 +110,10 @@ int runRender(const QStringList& args)
 {
     const auto valued = &CommandLine::valued;
     CommandLine line({valued("template", "REF"), valued("data", "FILE"), valued("row", "N"),
-                      valued("dpi", "N"), CommandLine::output()});
+                      valued("dpi", "N"), nowOption(), localeOption(), CommandLine::output()});
     const auto parsedOrError = parseArgs(line, args);
     if (line.helpWanted()) {
-        std::fputs(kUsage, stdout);
+        std::fputs(qPrintable(usage()), stdout);
         return 0;
     }
     if (const auto* message = std::get_if<QString>(&parsedOrError))
@@ -152,6 +163,8 @@ int runRender(const QStringList& args)
                 QString("row %1 asked for, but %2 holds %3 rows").arg(a.row).arg(from).arg(rows->size()));
         row = (*rows)[size_t(a.row - 1)];
     }
+    LabelPosition position;
+    position.row = a.row;
 
     const QSizeF sizeMm = standaloneLabelSize(design);
     const double pxPerMm = a.dpi / 25.4;
@@ -162,7 +175,9 @@ int runRender(const QStringList& args)
 
     registerLabelFonts();
     preloadPictures(design, {row});
-    QImage image = renderLabelImage(design, row, QSize(width, height), 1, false);
+    LabelPaintOptions options = standaloneLabelOptions(design, false);
+    options.job = std::make_shared<const FieldJob>(a.fields.job());
+    QImage image = renderLabelImage(design, row, QSize(width, height), 1, options, &position);
     image.setDotsPerMeterX(int(std::lround(a.dpi / 0.0254)));
     image.setDotsPerMeterY(int(std::lround(a.dpi / 0.0254)));
     if (!image.save(a.output, "PNG"))

@@ -13,5 +13,6 @@ int runSheets(const QStringList& args);
 int runPrint(const QStringList& args);
 int runPrinters(const QStringList& args);
 int runCalibrationSheet(const QStringList& args);
+int runEval(const QStringList& args);
 
 } // namespace tagsmith::app

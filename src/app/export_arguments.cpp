@@ -113,11 +113,11 @@ QString exportUsage()
                "                        [--margins T,R,B,L] [--gaps X,Y] | --single]\n"
                "                       [--copies N] [--start-slot K] [--cut-lines corner|full|none]\n"
                "                       [--picture-timeout SECONDS] [--calibration-for PRINTER]\n"
-               "                       -o OUT.pdf\n"
+               "                       [--now ISO] [--locale L] -o OUT.pdf\n"
                "\n"
                "Writes a print-ready PDF of a design filled with rows of data.\n"
                "\n") +
-           QString::fromLatin1(kRunOptionsHelp) +
+           QString::fromLatin1(kRunOptionsHelp) + fieldOptionsUsage(21) +
            QStringLiteral(
                "  --calibration-for PRINTER\n"
                "                     move the pages by that printer's stored calibration, for a PDF\n"
@@ -126,6 +126,7 @@ QString exportUsage()
                "\n"
                "Without sheet options the design's own sheet is used, else Letter with as many labels as "
                "fit.\n"
+               "A counter of the design's templates with continue=true goes on from the last export.\n"
                "Print the PDF at Actual size (100 %).\n"
                "Exit status: 0 written, 1 bad input (a file, a value), 2 bad usage.\n");
 }
@@ -138,13 +139,13 @@ QString printUsage()
                "                       [--margins T,R,B,L] [--gaps X,Y] | --single]\n"
                "                      [--copies N [--copies-collate]] [--start-slot K]\n"
                "                      [--cut-lines corner|full|none] [--picture-timeout SECONDS]\n"
-               "                      [--calibration on|off]\n"
+               "                      [--calibration on|off] [--now ISO] [--locale L]\n"
                "\n"
                "Prints a design filled with rows of data, true to size: the page is the sheet's\n"
                "paper exactly (the label itself with --single), never scaled by the printer.\n"
                "\n"
                "  --printer NAME     the printer (see 'tagsmith printers')\n") +
-           QString::fromLatin1(kRunOptionsHelp) +
+           QString::fromLatin1(kRunOptionsHelp) + fieldOptionsUsage(21) +
            QStringLiteral(
                "  --copies-collate   --copies N prints N collated copies of the whole run instead\n"
                "                     of N copies of each row\n"
@@ -166,7 +167,8 @@ std::variant<ExportArguments, ArgumentsProblem, HelpWanted> parseExportArguments
         valued("grid", "RxC"),        valued("margins", "T,R,B,L"),
         valued("gaps", "X,Y"),        QCommandLineOption(QStringLiteral("single")),
         valued("copies", "N"),        valued("start-slot", "K"),
-        valued("cut-lines", "STYLE"), valued("picture-timeout", "S")};
+        valued("cut-lines", "STYLE"), valued("picture-timeout", "S"),
+        nowOption(),                  localeOption()};
     const bool printing = command == RunCommand::Print;
     if (printing)
         options << valued("printer", "NAME") << QCommandLineOption(QStringLiteral("copies-collate"))
@@ -269,6 +271,8 @@ std::variant<ExportArguments, ArgumentsProblem, HelpWanted> parseExportArguments
                 QStringLiteral("a whole number of seconds from 1 to %1").arg(kMaxPictureTimeoutSeconds),
                 *value);
     }
+    if (const auto problem = readFieldOptions(line, result.fields))
+        return ArgumentsProblem{1, *problem};
     if (const auto value = given("output")) {
         if (value->isEmpty())
             return valueProblem(QStringLiteral("--output"), QStringLiteral("a file name"), *value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/field_options.h"
 #include "export/cut_lines.h"
 
 #include <QSizeF>
@@ -42,6 +43,7 @@ struct ExportArguments {
     std::optional<int> startSlot;
     std::optional<CutLineStyle> cutLines;
     std::optional<int> pictureTimeoutSeconds; // the export's own budget when not given
+    FieldOptions fields;
     QString output;
     // export: the pages moved by this printer's stored calibration (--calibration-for).
     std::optional<QString> calibrationFor;

@@ -33,6 +33,7 @@ constexpr SubCommand kSubCommands[] = {
     {"print", tagsmith::app::runPrint, "print a design filled with rows of data, true to size"},
     {"printers", tagsmith::app::runPrinters, "list the printers with their default paper and state"},
     {"calibration-sheet", tagsmith::app::runCalibrationSheet, "write the page a printer is calibrated with"},
+    {"eval", tagsmith::app::runEval, "print what a field template gives for a row of data"},
 };
 
 const SubCommand* findSubCommand(const char* name)

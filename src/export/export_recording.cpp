@@ -8,8 +8,14 @@ namespace tagsmith {
 ExportRecord makeExportRecord(const QString& fileName, const std::string& templateId, int productCount,
                               const PdfExport& pdf, const QDateTime& when)
 {
-    return newPriceTagExportRecord(fileName.toStdString(), templateId, productCount, pdf.pageCount,
-                                   pdf.fileSize, when.toMSecsSinceEpoch());
+    ExportRecord record = newPriceTagExportRecord(fileName.toStdString(), templateId, productCount,
+                                                  pdf.pageCount, pdf.fileSize, when.toMSecsSinceEpoch());
+    // What the labels' templates were filled with, so that a run can be told again.
+    if (!pdf.counters.empty())
+        record.metadata["counters"] = counterRangesJson(pdf.counters);
+    if (pdf.frozenNow)
+        record.metadata["now"] = *pdf.frozenNow;
+    return record;
 }
 
 Status recordExport(ExportHistoryStore& history, const ExportRecord& record, const QByteArray& pdf)

@@ -14,8 +14,9 @@
 namespace tagsmith {
 
 // The history entry of one export: a fresh UUID, the file name, and metadata with toolType
-// "price-tag", templateId, productCount (labels in the print list), pageCount and fileSize;
-// createdAt is `when` in milliseconds since 1970.
+// "price-tag", templateId, productCount (labels in the print list), pageCount and fileSize,
+// and where the design's templates asked for them the continuing counters' ranges
+// ("counters") and the frozen time ("now"); createdAt is `when` in milliseconds since 1970.
 ExportRecord makeExportRecord(const QString& fileName, const std::string& templateId, int productCount,
                               const PdfExport& pdf, const QDateTime& when);
 

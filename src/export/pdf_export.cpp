@@ -179,7 +179,8 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
         return exportError(kExportCancelled, QStringLiteral("Export cancelled"));
 
     const SheetPageContent content =
-        makeSheetPageContent(*design, request.products, sheet, request.options.cutLines, &pictures, true);
+        makeSheetPageContent(*design, request.products, sheet, request.options.cutLines, &pictures, true,
+                             request.options.fieldJob);
     const int labelCount = static_cast<int>(request.products.size());
     const auto pageCount = static_cast<int>(content.geometry.pageCount(labelCount));
 
@@ -286,6 +287,9 @@ Result<PdfExport> generatePriceTagPDF(const PdfExportRequest& request)
     result.fileSize = output->pos() - start;
     result.pageCount = pageCount;
     result.picturesLeftOut = preloaded.leftOut;
+    result.counters = continuingCounterRanges(content);
+    if (content.labelOptions.fields->usesTime)
+        result.frozenNow = fieldText(FieldValue::ofDateTime(content.labelOptions.job->now));
     progress.report(100);
     return result;
 }

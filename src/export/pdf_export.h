@@ -4,6 +4,8 @@
 #include "core/result.h"
 #include "export/cut_lines.h"
 #include "export/print_calibration.h"
+#include "export/print_counters.h"
+#include "fields/field_template.h"
 #include "layout/print_settings.h"
 
 #include <QByteArray>
@@ -31,6 +33,9 @@ struct PdfExportOptions {
     // A printer's correction, for a PDF that goes to that printer: every finished page is
     // moved and scaled by it (see PrintCalibration). None: the pages as laid out.
     std::optional<PrintCalibration> calibration;
+    // The job's frozen time, language and counter starts for the design's field templates;
+    // none: the moment the export starts, in English, every counter at its start.
+    std::shared_ptr<const FieldJob> fieldJob;
 };
 
 // Sixty addresses that never answer otherwise take 150 s, six at a time and 15 s each.
@@ -60,6 +65,12 @@ struct PdfExport {
     qint64 fileSize = 0;
     int pageCount = 0;
     int picturesLeftOut = 0; // pictures that had not loaded when the picture budget ran out
+    // The continuing counters the labels printed, for the caller to store once the file is
+    // kept (storeCounterEnds) and for the history record.
+    std::vector<CounterRange> counters;
+    // The frozen time today() and now() gave every label ("2025-03-01T09:30:00"), when the
+    // design asks for it.
+    std::optional<std::string> frozenNow;
 };
 
 // Error keys, for callers that tell the cases apart.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace tagsmith {
 
@@ -76,9 +77,14 @@ SheetGeometry sheetGeometry(const PrintSettings& paper, const Template& design)
 
 SheetPageContent makeSheetPageContent(const Template& design, const ProductList& labels,
                                       const PrintSettings& paper, CutLineStyle cutLines,
-                                      PictureCache* pictures, bool forPdf)
+                                      PictureCache* pictures, bool forPdf,
+                                      std::shared_ptr<const FieldJob> job)
 {
-    SheetPageContent content{design, labels, sheetGeometry(paper, design), cutLines, {}, !forPdf};
+    SheetPageContent content{design, labels, sheetGeometry(paper, design), cutLines, {}, !forPdf, nullptr};
+    content.labelOptions.fields = compileDesignFields(design);
+    content.labelOptions.job = job ? std::move(job) : std::make_shared<const FieldJob>(makeFieldJob());
+    if (content.labelOptions.fields->usesPosition)
+        content.copies = std::make_shared<const std::vector<PrintCopy>>(printCopies(labels));
     content.labelOptions.paper = labelPaperOf(paper);
     // The tent card's fold line is an editing aid; a sheet shows what prints.
     content.labelOptions.screenMarks = false;
@@ -93,6 +99,31 @@ SheetPageContent makeSheetPageContent(const Template& design, const ProductList&
     return content;
 }
 
+LabelPosition labelPositionAt(const SheetPageContent& content, std::int64_t index)
+{
+    const SheetGeometry& g = content.geometry;
+    const int perPage = g.slotsPerPage();
+    const auto labelCount = static_cast<std::int64_t>(content.labels.size());
+    const SlotPosition slot = slotOfPrintIndex({index, perPage, g.cols, double(g.startSlot)});
+    LabelPosition position;
+    position.index = index;
+    position.labels = labelCount;
+    position.page = slot.pageIndex + 1;
+    position.pages = g.pageCount(labelCount);
+    position.slot = slot.positionOnPage + 1;
+    // The first sheet's skipped slots hold no label and are not counted.
+    position.indexOnPage = slot.pageIndex == 0 ? index : slot.positionOnPage;
+    if (content.copies && std::size_t(index) < content.copies->size()) {
+        const PrintCopy& copy = (*content.copies)[std::size_t(index)];
+        position.row = copy.row;
+        position.copy = copy.copy;
+        position.copies = copy.copies;
+    } else {
+        position.row = index + 1;
+    }
+    return position;
+}
+
 bool paintSheetPage(QPainter& painter, const SheetPageContent& content, std::int64_t pageIndex,
                     const std::function<bool()>& cancelled, const std::function<void()>& onLabel)
 {
@@ -100,6 +131,7 @@ bool paintSheetPage(QPainter& painter, const SheetPageContent& content, std::int
     const auto labelCount = static_cast<std::int64_t>(content.labels.size());
     const int perPage = g.slotsPerPage();
     const QTransform page = painter.transform();
+    const bool positioned = content.labelOptions.fields && content.labelOptions.fields->usesPosition;
     bool finished = true;
     std::vector<QRectF> printed;
     for (int slot = 0; slot < perPage; ++slot) {
@@ -112,8 +144,11 @@ bool paintSheetPage(QPainter& painter, const SheetPageContent& content, std::int
             continue;
         const QRectF rect = g.slotRect(slot / g.cols, slot % g.cols);
         painter.setTransform(QTransform::fromTranslate(rect.x(), rect.y()) * page);
+        std::optional<LabelPosition> position;
+        if (positioned)
+            position = labelPositionAt(content, index);
         paintLabelUnsaved(painter, content.design, content.labels[static_cast<size_t>(index)],
-                          content.labelOptions);
+                          content.labelOptions, position ? &*position : nullptr);
         printed.push_back(rect);
         if (onLabel)
             onLabel();

@@ -2,6 +2,7 @@
 
 #include "core/document_model.h"
 #include "export/cut_lines.h"
+#include "fields/field_template.h"
 #include "layout/print_settings.h"
 #include "render/label_painter.h"
 
@@ -11,6 +12,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -58,14 +61,21 @@ struct SheetPageContent {
     LabelPaintOptions labelOptions;
     // Screen images: hairline cut marks stay one device pixel wide.
     bool onScreen = false;
+    // Which row and copy each label is, where the design's templates ask (row(), copy()).
+    std::shared_ptr<const std::vector<PrintCopy>> copies;
 };
 
 // The content for printing `labels` of `design` on `paper`: for the PDF writer (pictures
 // prepared for it, hairlines at their true width) or, without `forPdf`, for screen images.
-// `pictures` null uses the process-wide cache.
+// `pictures` null uses the process-wide cache. The design's field templates are parsed here,
+// once for every label; `job` is the run's frozen time and language (none: now, in English).
 SheetPageContent makeSheetPageContent(const Template& design, const ProductList& labels,
                                       const PrintSettings& paper, CutLineStyle cutLines,
-                                      PictureCache* pictures = nullptr, bool forPdf = false);
+                                      PictureCache* pictures = nullptr, bool forPdf = false,
+                                      std::shared_ptr<const FieldJob> job = nullptr);
+
+// Where label `index` of the print run sits: its page and slot, and its row and copy.
+LabelPosition labelPositionAt(const SheetPageContent& content, std::int64_t index);
 
 // Paints page `pageIndex` (from 0) of the print run. The painter's transform maps one unit to
 // one millimetre with the page's top-left corner at the origin; the paper itself is not

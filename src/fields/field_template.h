@@ -97,6 +97,8 @@ FieldResult evaluateFieldTemplate(const FieldTemplate& compiled, const FieldScop
 bool usesPrintPosition(const FieldTemplate& compiled);
 bool usesTime(const FieldTemplate& compiled);
 const std::vector<CounterSpec>& countersOf(const FieldTemplate& compiled);
+// The columns the template reads, in order of first use.
+std::vector<std::string> fieldNamesOf(const FieldTemplate& compiled);
 
 // The value of a counter for a label, zero-padded to its width.
 FieldValue counterValue(const CounterSpec& counter, const LabelPosition& position, const FieldJob* job);

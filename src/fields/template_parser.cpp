@@ -4,6 +4,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -823,6 +824,15 @@ bool usesTime(const FieldTemplate& compiled)
 const std::vector<CounterSpec>& countersOf(const FieldTemplate& compiled)
 {
     return compiled.counters;
+}
+
+std::vector<std::string> fieldNamesOf(const FieldTemplate& compiled)
+{
+    std::vector<std::string> names;
+    for (const Node& node : compiled.nodes)
+        if (node.kind == NodeKind::Field && std::find(names.begin(), names.end(), node.name) == names.end())
+            names.push_back(node.name);
+    return names;
 }
 
 } // namespace tagsmith

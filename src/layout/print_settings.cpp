@@ -84,4 +84,83 @@ ProductList buildPrintList(const ProductList& rows, int copies)
     return list;
 }
 
+namespace {
+
+struct CopyMarks {
+    std::int64_t printCopy = -1; // the n of "-print-copy-<n>", none when the id has no such end
+    std::int64_t labelNo = 1;    // k of "_label_no" "k/n"
+    std::int64_t labelOf = 1;    // n of it
+};
+
+std::int64_t digitsValue(std::string_view text)
+{
+    if (text.empty() || text.size() > 9)
+        return -1;
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+CopyMarks copyMarksOf(const ProductRow& entry)
+{
+    CopyMarks marks;
+    const std::string id = entry.id();
+    constexpr std::string_view kPrintCopy = "-print-copy-";
+    if (const auto at = id.rfind(kPrintCopy); at != std::string::npos)
+        marks.printCopy = digitsValue(std::string_view(id).substr(at + kPrintCopy.size()));
+    if (const auto labelNo = entry.value("_label_no")) {
+        const auto slash = labelNo->find('/');
+        const std::int64_t k =
+            slash == std::string::npos ? -1 : digitsValue(std::string_view(*labelNo).substr(0, slash));
+        const std::int64_t n =
+            slash == std::string::npos ? -1 : digitsValue(std::string_view(*labelNo).substr(slash + 1));
+        if (k >= 1 && n >= k) {
+            marks.labelNo = k;
+            marks.labelOf = n;
+        }
+    }
+    return marks;
+}
+
+// Whether `next` follows `previous` as a further copy of the same row.
+bool continuesCopies(const CopyMarks& previous, const CopyMarks& next)
+{
+    if (next.printCopy > 0)
+        return previous.printCopy == next.printCopy - 1 && previous.labelNo == next.labelNo &&
+               previous.labelOf == next.labelOf;
+    return next.labelNo > 1 && previous.labelNo == next.labelNo - 1 && previous.labelOf == next.labelOf;
+}
+
+} // namespace
+
+std::vector<PrintCopy> printCopies(const ProductList& printList)
+{
+    std::vector<PrintCopy> copies(printList.size());
+    std::int64_t row = 0;
+    std::size_t groupStart = 0;
+    CopyMarks previous;
+    const auto closeGroup = [&](std::size_t end) {
+        const auto count = std::int32_t(end - groupStart);
+        for (std::size_t i = groupStart; i < end; ++i)
+            copies[i] = PrintCopy{row, std::int32_t(i - groupStart + 1), count};
+    };
+    for (std::size_t i = 0; i < printList.size(); ++i) {
+        const CopyMarks marks = copyMarksOf(printList[i]);
+        if (i == 0 || !continuesCopies(previous, marks)) {
+            if (i > 0)
+                closeGroup(i);
+            groupStart = i;
+            ++row;
+        }
+        previous = marks;
+    }
+    if (!printList.empty())
+        closeGroup(printList.size());
+    return copies;
+}
+
 } // namespace tagsmith

@@ -57,4 +57,14 @@ int copiesPerRow(std::int64_t rowCount, std::optional<double> printQuantity, dou
 // "template-print-copy-<n>". `copies` is held within 1 and the copies bound of copiesPerRow.
 ProductList buildPrintList(const ProductList& rows, int copies);
 
+// Which data row, and which of its copies, a label of a print list is. The copies that
+// buildPrintList puts side by side and the copies a quantity expansion made ("_label_no"
+// "k/n") are copies of one row: a row expanded to 2 and printed 3 times is copies 1 to 6.
+struct PrintCopy {
+    std::int64_t row = 1; // from 1
+    std::int32_t copy = 1;
+    std::int32_t copies = 1;
+};
+std::vector<PrintCopy> printCopies(const ProductList& printList);
+
 } // namespace tagsmith

@@ -20,5 +20,9 @@ QSizeF standaloneLabelSize(const Template& design);
 // at `devicePixelRatio`. Round labels keep transparent corners.
 QImage renderLabelImage(const Template& design, const ProductRow& row, QSize pixels, qreal devicePixelRatio,
                         bool screenMarks);
+// The same with options of the caller's (standaloneLabelOptions and a field job, say) and the
+// label's place in a print run.
+QImage renderLabelImage(const Template& design, const ProductRow& row, QSize pixels, qreal devicePixelRatio,
+                        const LabelPaintOptions& options, const LabelPosition* position = nullptr);
 
 } // namespace tagsmith

@@ -4,6 +4,7 @@
 #include "render/barcode_symbol.h"
 #include "render/css_color.h"
 #include "render/label_fonts.h"
+#include "render/label_values.h"
 #include "render/meal_icons.h"
 #include "render/picture_cache.h"
 #include "render/shapes.h"
@@ -46,6 +47,8 @@ struct FaceContext {
     PictureCache& pictures;
     double width;  // mm
     double height; // mm
+    const DesignFields* fields;
+    FieldScope scope;
 };
 
 QPen strokePen(const QColor& color, double widthMm, const std::string& strokeDash)
@@ -131,11 +134,32 @@ TextBlockLayout layoutLongText(const std::string& value, const QFont& font, doub
 }
 
 // `clipped`: the painter already clips to the element's box.
-void paintText(QPainter& painter, const TemplateElement& element, const ElementStyle& style,
-               const FaceContext& face, const QRectF& box, bool clipped)
+// A template that cannot be filled for this row: the box in grey with the reason in red.
+void paintFieldError(QPainter& painter, const QRectF& box, const FieldError& error, const FaceContext& face)
 {
-    std::string value = elementTextValue(element, &face.row);
-    if (value.empty() && face.options.fieldPlaceholders)
+    const PainterStateGuard guard(painter);
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.fillRect(box, kErrorFill);
+    const QString message =
+        fieldErrorMessage(error, face.scope.job ? face.scope.job->locale : QStringLiteral("en"));
+    const double sizeMm = std::clamp(box.height() * 0.3, 0.8, 7 * kMmPerPoint);
+    const QFont font = labelFont("Arial", sizeMm);
+    const QRectF inner = box.adjusted(sizeMm * 0.2, 0, -sizeMm * 0.2, 0);
+    const auto layout = layoutTextBlock(message, font, sizeMm, inner, VerticalAlign::Middle);
+    drawTextBlock(painter, linesInsideBox(layout, inner), font, kErrorText, inner, HorizontalAlign::Center,
+                  false);
+}
+
+void paintText(QPainter& painter, const TemplateElement& element, const ElementFields* fields,
+               const ElementStyle& style, const FaceContext& face, const QRectF& box, bool clipped)
+{
+    ElementValue filled = textElementValue(element, fields, face.scope);
+    if (filled.error) {
+        paintFieldError(painter, box, *filled.error, face);
+        return;
+    }
+    std::string value = std::move(filled.text);
+    if (value.empty() && face.options.fieldPlaceholders && !(fields && fields->field))
         if (const auto field = element.field())
             value = "{" + *field + "}";
     const auto color = visibleColor(style.color());
@@ -164,10 +188,15 @@ void paintBarcodeError(QPainter& painter, const QRectF& box)
                 QPointF(box.center().x(), box.center().y() + sizeMm * 0.35), HorizontalAlign::Center);
 }
 
-void paintSymbolElement(QPainter& painter, const TemplateElement& element, const FaceContext& face,
-                        const QRectF& box)
+void paintSymbolElement(QPainter& painter, const TemplateElement& element, const ElementFields* fields,
+                        const FaceContext& face, const QRectF& box)
 {
-    const std::string value = resolveBarcodeValue(element, &face.row, kDefaultBarcodeValue);
+    const ElementValue filled = symbolElementValue(element, fields, face.scope, kDefaultBarcodeValue);
+    if (filled.error) {
+        paintFieldError(painter, box, *filled.error, face);
+        return;
+    }
+    const std::string& value = filled.text;
     if (value.empty())
         return;
     const std::string symbology =
@@ -199,7 +228,8 @@ void paintImageElement(QPainter& painter, const TemplateElement& element, const 
                 face.options.forPdf);
 }
 
-void paintElement(QPainter& painter, const TemplateElement& element, const FaceContext& face)
+void paintElement(QPainter& painter, const TemplateElement& element, const ElementFields* fields,
+                  const FaceContext& face)
 {
     const QRectF box(element.x() * face.width, element.y() * face.height, element.w() * face.width,
                      element.h() * face.height);
@@ -238,9 +268,9 @@ void paintElement(QPainter& painter, const TemplateElement& element, const FaceC
     }
 
     if (type == "text")
-        paintText(painter, element, style, face, box, clipped);
+        paintText(painter, element, fields, style, face, box, clipped);
     else if (type == "barcode" || type == "qrcode")
-        paintSymbolElement(painter, element, face, box);
+        paintSymbolElement(painter, element, fields, face, box);
     else if (type == "image")
         paintImageElement(painter, element, style, face, box);
 }
@@ -312,8 +342,9 @@ void paintFace(QPainter& painter, const FaceContext& face)
         painter.strokePath(path, strokePen(*color, border, "solid"));
     }
 
-    for (const auto& element : face.design.elements())
-        paintElement(painter, element, face);
+    const auto& elements = face.design.elements();
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        paintElement(painter, elements[i], face.fields ? face.fields->of(i) : nullptr, face);
     paintMealIcons(painter, face);
 }
 
@@ -327,32 +358,40 @@ QSizeF labelSizeFor(const Template& design, const LabelPaintOptions& options)
 }
 
 void paintLabel(QPainter& painter, const Template& design, const ProductRow& row,
-                const LabelPaintOptions& options)
+                const LabelPaintOptions& options, const LabelPosition* position)
 {
     const PainterStateGuard guard(painter);
-    paintLabelUnsaved(painter, design, row, options);
+    paintLabelUnsaved(painter, design, row, options, position);
 }
 
 void paintLabelUnsaved(QPainter& painter, const Template& design, const ProductRow& row,
-                       const LabelPaintOptions& options)
+                       const LabelPaintOptions& options, const LabelPosition* position)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     PictureCache& pictures = options.pictures ? *options.pictures : PictureCache::shared();
     const QSizeF size = labelSizeFor(design, options);
     const bool tent = design.isTent() || options.paper.foldable();
+    // A single label (the canvas, a thumbnail) parses its templates itself; a sheet has them
+    // parsed once for all its labels.
+    DesignFieldsPtr parsedHere;
+    if (!options.fields && designHoldsFieldTemplates(design))
+        parsedHere = compileDesignFields(design);
+    const DesignFields* fields = options.fields ? options.fields.get() : parsedHere.get();
+    const FieldScope scope{&row, position, options.job.get()};
     if (!tent) {
         // A round label's clip would cut the next label.
         std::optional<PainterStateGuard> clipped;
         if (options.paper.isRound())
             clipped.emplace(painter);
-        paintFace(painter, FaceContext{design, row, options, pictures, size.width(), size.height()});
+        paintFace(painter,
+                  FaceContext{design, row, options, pictures, size.width(), size.height(), fields, scope});
         return;
     }
     // A tent card: the design twice in the two halves, the upper one upside down so that the
     // folded card reads upright from both sides.
     const double half = size.height() / 2;
-    const FaceContext face{design, row, options, pictures, size.width(), half};
+    const FaceContext face{design, row, options, pictures, size.width(), half, fields, scope};
     {
         const PainterStateGuard lower(painter);
         painter.translate(0, half);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/document_model.h"
+#include "fields/design_fields.h"
 
 #include <QPainter>
 #include <QSizeF>
@@ -29,21 +30,29 @@ struct LabelPaintOptions {
     // prints nothing there, so it is left out (a tenth of a sheet's PDF page). Not where a
     // neighbour's ink may reach under it.
     bool onWhitePage = false;
+    // The design's field templates, parsed once for a whole print run. None: parsed for this
+    // label where the design holds any.
+    DesignFieldsPtr fields;
+    // The job the label belongs to: its frozen time, the language fmt and money default to and
+    // that errors are told in, where continuing counters start. None: now, in English.
+    std::shared_ptr<const FieldJob> job;
 };
 
 // Draws one label for one row with its top-left corner at the painter's origin. The painter's
 // current transform maps 1 logical unit to 1 millimetre; the label covers (0,0)-(width,height) mm.
 // Leaves the painter's state exactly as it found it. Never throws; a failing element draws its
 // placeholder (barcode "Error" box) or nothing (picture) and the rest still draws.
+// `position` is where the label sits in its print run, for the templates that ask (row(),
+// page(), counters); none: the first label of a run of one.
 void paintLabel(QPainter& painter, const Template& design, const ProductRow& row,
-                const LabelPaintOptions& options = {});
+                const LabelPaintOptions& options = {}, const LabelPosition* position = nullptr);
 
 // paintLabel without its save and restore: leaves the painter's pen, brush, font and render
 // hints as the label's last element set them (its transform, clip and opacity as found). For
 // a sheet, which saves the painter once a page: every save and every restore costs a PDF page
 // the whole graphics state written out again.
 void paintLabelUnsaved(QPainter& painter, const Template& design, const ProductRow& row,
-                       const LabelPaintOptions& options);
+                       const LabelPaintOptions& options, const LabelPosition* position = nullptr);
 
 // Whether everything paintLabel draws for `design` at this size stays on the label: no
 // element reaches past its edge.

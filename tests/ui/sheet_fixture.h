@@ -68,14 +68,15 @@ protected:
     explicit SheetFixture(int rowCount = 40, const Template& design = averyNameDesign())
         : document(makeEditorState(design, labelRows(rowCount), letterSheet())), session(document, nullptr),
           locale(std::nullopt, [](const QString&) { return Status(Done{}); }),
-          store(folder.filePath(QStringLiteral("keyval-store.sqlite")))
+          store(folder.filePath(QStringLiteral("keyval-store.sqlite"))),
+          settings(folder.filePath(QStringLiteral("keyval-store.sqlite")))
     {
         window.resize(1200, 800);
         toasts = new ToastArea(&window);
     }
     ~SheetFixture() override { host::resetDialogs(); }
 
-    EditorServices services() { return EditorServices{document, session, locale, &store}; }
+    EditorServices services() { return EditorServices{document, session, locale, &store, &settings}; }
 
     QStringList toastTitles() const
     {
@@ -90,6 +91,7 @@ protected:
     EditorSession session;
     LocaleController locale;
     KeyValueStore store;
+    LocalSettings settings;
     QWidget window;
     ToastArea* toasts = nullptr;
 };

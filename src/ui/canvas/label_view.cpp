@@ -1,5 +1,7 @@
 #include "ui/canvas/label_view.h"
 
+#include "editor/field_jobs.h"
+
 #include "editor/canvas_elements.h"
 #include "ui/canvas/canvas_style.h"
 #include "ui/common/ui_text.h"
@@ -94,6 +96,8 @@ LabelPaintOptions LabelView::paintOptions() const
     LabelPaintOptions options;
     options.paper = m_services.document.state().sheetLayout().paper;
     options.fieldPlaceholders = true;
+    options.job =
+        windowFieldJob(m_services.document.state().design(), m_services.locale.locale(), m_services.settings);
     return options;
 }
 

@@ -1,7 +1,10 @@
 #include "ui/export/export_controller.h"
 
+#include "core/key_value_store.h"
+#include "editor/field_jobs.h"
 #include "export/export_naming.h"
 #include "export/export_recording.h"
+#include "export/print_counters.h"
 #include "host/host_commands.h"
 #include "i18n/message_format.h"
 #include "ui/common/toast_area.h"
@@ -85,6 +88,7 @@ void ExportController::startExport()
     request.options.templateId = design.id();
     request.options.customTemplate = design;
     request.options.paper = document.printSettings(MarginMode::Computed);
+    request.options.fieldJob = windowFieldJob(design, m_services.locale.locale(), m_services.settings);
     request.templates = m_services.session.userTemplates();
     // Progress comes from the worker thread; it is handed to the session on this one.
     request.onProgress = [this](int percent) {
@@ -157,6 +161,8 @@ void ExportController::generated()
         }
         return result;
     }));
+    // The labels' serial numbers are used once the file is kept: the next job goes on from them.
+    m_countersToStore = m_savedTo ? m_pdf.counters : std::vector<CounterRange>();
 }
 
 void ExportController::saved()
@@ -168,6 +174,9 @@ void ExportController::saved()
     }
     qInfo("[Desktop Export] Final data size: %lld %s", static_cast<long long>(m_pdf.fileSize),
           qPrintable(m_fileName));
+    if (m_services.settings)
+        storeCounterEnds(*m_services.settings, m_countersToStore);
+    m_countersToStore.clear();
     m_services.session.setExportDone();
     Q_EMIT exportSucceeded();
 

@@ -74,6 +74,7 @@ private:
     QFutureWatcher<SavedExport> m_saving;
     // The run being saved.
     PdfExport m_pdf;
+    std::vector<CounterRange> m_countersToStore;
     QString m_fileName;
     std::optional<QString> m_savedTo;
 };

@@ -53,8 +53,8 @@ void PreviewRenderQueue::startNext()
                                                     generation = m_generation, mine = m_running] {
         const auto outdated = [&] { return generation->load() != mine; };
         registerLabelFonts();
-        const auto content =
-            makeSheetPageContent(job.design, *job.labels, job.paper, job.cutLines, pictures.get(), false);
+        const auto content = makeSheetPageContent(job.design, *job.labels, job.paper, job.cutLines,
+                                                  pictures.get(), false, job.fieldJob);
         // Only the pictures of this page's labels, and all of them before the first slot.
         const int perPage = content.geometry.slotsPerPage();
         const std::int64_t first =

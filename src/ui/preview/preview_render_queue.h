@@ -2,6 +2,7 @@
 
 #include "core/document_model.h"
 #include "export/cut_lines.h"
+#include "fields/field_template.h"
 #include "layout/print_settings.h"
 
 #include <QFutureWatcher>
@@ -29,6 +30,7 @@ struct PreviewPageRequest {
     std::int64_t pageIndex = 0;
     double zoom = 1;
     double devicePixelRatio = 1;
+    std::shared_ptr<const FieldJob> fieldJob; // the language and counters the templates fill in
 };
 
 // Draws preview pages on a worker thread, one at a time. A newer request makes the one under

@@ -1,5 +1,7 @@
 #include "ui/preview/sheet_preview.h"
 
+#include "editor/field_jobs.h"
+
 #include "export/sheet_page_painter.h"
 #include "ui/common/icons.h"
 #include "ui/common/ui_text.h"
@@ -295,6 +297,7 @@ void SheetPreview::redraw()
     request.pageIndex = m_services.session.previewPage();
     request.zoom = m_zoom.zoom;
     request.devicePixelRatio = devicePixelRatioF();
+    request.fieldJob = windowFieldJob(request.design, m_services.locale.locale(), m_services.settings);
     m_queue->request(std::move(request));
 }
 

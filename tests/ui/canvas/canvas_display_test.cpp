@@ -19,7 +19,7 @@ TEST_F(CanvasDisplay, EmptyBoundTextShowsStaticTextElseTheKeyInBraces)
     bound.erase("staticText");
     bound["field"] = "nothing";
     Json braces = element("x", 0.1, 0.1, 0.8, 0.5);
-    braces["staticText"] = "{nothing}";
+    braces["staticText"] = "{{nothing}}"; // a template's escaped braces: the text {nothing}
     EXPECT_EQ(labelWith(bound), labelWith(braces));
 
     Json withStatic = bound;

@@ -1,4 +1,5 @@
 #include "export/export_history_store.h"
+#include "export/print_counters.h"
 #include "sheet_fixture.h"
 #include "ui/export/export_controller.h"
 
@@ -147,6 +148,39 @@ TEST_F(ExportControllerTest, EscapeMidExportLeavesNoFileAndNoRecord)
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_EQ(saveQuestions, 0);
     EXPECT_TRUE(history().empty());
+}
+
+TEST_F(ExportControllerTest, AContinuingCounterGoesOnAfterAKeptFileAndNotAfterACancel)
+{
+    Json elements = averyNameDesign().json()["elements"];
+    elements[0]["staticText"] = "{serial(name=\"box\", continue=true, width=4)}";
+    elements[0].erase("field");
+    document.setTemplate(averyNameDesign().merged(Json{{"elements", elements}}), false);
+    const auto stored = [&] { return settings.value(QStringLiteral("label_counter_box")); };
+
+    answerSaveDialog(folder.filePath(QStringLiteral("first.pdf")));
+    ASSERT_TRUE(runExport());
+    EXPECT_EQ(stored(), QStringLiteral("40"));
+    answerSaveDialog(folder.filePath(QStringLiteral("second.pdf")));
+    ASSERT_TRUE(runExport());
+    EXPECT_EQ(stored(), QStringLiteral("80"));
+    const auto records = history();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(formatExportCounters(records[0].metadata), QStringLiteral("box 0041–0080"));
+    EXPECT_EQ(formatExportCounters(records[1].metadata), QStringLiteral("box 0001–0040"));
+
+    // No file kept: the numbers were not used.
+    answerSaveDialog(std::nullopt);
+    ASSERT_TRUE(runExport());
+    EXPECT_EQ(stored(), QStringLiteral("80"));
+    document.setProducts(labelRows(3000));
+    answerSaveDialog(folder.filePath(QStringLiteral("never.pdf")));
+    QSignalSpy finished(&controller, &ExportController::exportFinished);
+    controller.startExport();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session.exportProgress() > 20; }, 60000));
+    QTest::keyClick(controller.cancelButton(), Qt::Key_Escape);
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_EQ(stored(), QStringLiteral("80"));
 }
 
 } // namespace
