@@ -30,8 +30,12 @@ void ensureApplication()
 
 Json textElement(const char* id, double y, const std::string& field, const std::string& staticText)
 {
-    Json element{{"id", id},   {"type", "text"}, {"x", 0.04},
-                 {"y", y},     {"w", 0.6},       {"h", 0.3},
+    Json element{{"id", id},
+                 {"type", "text"},
+                 {"x", 0.04},
+                 {"y", y},
+                 {"w", 0.6},
+                 {"h", 0.3},
                  {"style", {{"fontSize", 9}, {"fontFamily", "Arial"}}}};
     if (!field.empty())
         element["field"] = field;
@@ -42,13 +46,19 @@ Json textElement(const char* id, double y, const std::string& field, const std::
 
 Template benchDesign(bool templated)
 {
-    Json barcode{{"id", "code"}, {"type", "barcode"}, {"x", 0.66}, {"y", 0.1},        {"w", 0.32},
-                 {"h", 0.8},     {"barcodeFormat", "code128"},    {"style", {{"fontSize", 6}}}};
+    Json barcode{{"id", "code"},
+                 {"type", "barcode"},
+                 {"x", 0.66},
+                 {"y", 0.1},
+                 {"w", 0.32},
+                 {"h", 0.8},
+                 {"barcodeFormat", "code128"},
+                 {"style", {{"fontSize", 6}}}};
     Json elements = Json::array();
     if (templated) {
         elements.push_back(textElement("name", 0.05, "", "{name} – {money(price, \"EUR\", \"de-DE\")}"));
-        elements.push_back(
-            textElement("best", 0.4, "", "Best before {fmt_date(today() + 30, \"dd.MM.yyyy\")} · {upper(unit)}"));
+        elements.push_back(textElement(
+            "best", 0.4, "", "Best before {fmt_date(today() + 30, \"dd.MM.yyyy\")} · {upper(unit)}"));
         barcode["staticText"] = "{sku}{checkdigit(sku, \"gs1\")}";
     } else {
         elements.push_back(textElement("name", 0.05, "name", ""));
@@ -89,7 +99,8 @@ void BM_ExportFields(benchmark::State& state)
     request.options.customTemplate = design;
     request.options.paper =
         buildPrintSettings(design, sheet, computeSheetLayout(design, sheet), 1, MarginMode::Computed);
-    request.options.fieldJob = std::make_shared<const FieldJob>(makeFieldJob(QDateTime(QDate(2025, 3, 1), QTime())));
+    request.options.fieldJob =
+        std::make_shared<const FieldJob>(makeFieldJob(QDateTime(QDate(2025, 3, 1), QTime())));
     for (auto _ : state) {
         const auto pdf = generatePriceTagPDF(request);
         if (!pdf)

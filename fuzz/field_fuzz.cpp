@@ -1,8 +1,8 @@
 // Field templates: a design's texts are anyone's input (a shared design file, a pasted
 // text). The input is the template; after a NUL byte come a row's values, one per line,
 // under the columns a, b, c, ... and the label's place in a run comes from the last bytes.
-#include "fuzz_limits.h"
 #include "fields/field_template.h"
+#include "fuzz_limits.h"
 
 #include <string>
 #include <string_view>

@@ -13,7 +13,7 @@ namespace {
 struct ErrorText {
     FieldErrorId id;
     const char* key;
-    const char* english; // an ICU message pattern: a brace shown as such is quoted '{'
+    const char* english; // an ICU message pattern
 };
 
 constexpr ErrorText kErrorTexts[] = {
@@ -21,14 +21,14 @@ constexpr ErrorText kErrorTexts[] = {
     {FieldErrorId::TooComplex, "too_complex",
      "The template has more than {max} parts; split it into several."},
     {FieldErrorId::TooDeep, "too_deep", "The template nests deeper than {max} levels."},
-    {FieldErrorId::UnclosedHole, "unclosed_hole", "The “'{'” at character {at} has no closing “'}'”."},
+    {FieldErrorId::UnclosedHole, "unclosed_hole", "The hole opened at character {at} is never closed."},
     {FieldErrorId::LoneBrace, "lone_brace",
-     "The “'}'” at character {at} closes nothing; write “'}}'” for a brace."},
-    {FieldErrorId::EmptyHole, "empty_hole", "The “'{}'” at character {at} holds nothing."},
+     "The closing brace at character {at} closes nothing; write two of them to print one."},
+    {FieldErrorId::EmptyHole, "empty_hole", "The hole at character {at} is empty."},
     {FieldErrorId::Unexpected, "unexpected", "“{text}” at character {at} does not belong there."},
     {FieldErrorId::ValueMissing, "value_missing", "A value is missing at character {at}."},
     {FieldErrorId::ParenMissing, "paren_missing", "A closing parenthesis is missing at character {at}."},
-    {FieldErrorId::BraceMissing, "brace_missing", "A closing “'}'” is missing at character {at}."},
+    {FieldErrorId::BraceMissing, "brace_missing", "The hole needs its closing brace at character {at}."},
     {FieldErrorId::UnclosedQuote, "unclosed_quote", "The text in quotes at character {at} is not closed."},
     {FieldErrorId::UnclosedColumn, "unclosed_column",
      "The column name in brackets at character {at} is not closed."},

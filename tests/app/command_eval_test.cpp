@@ -29,8 +29,8 @@ Run runTagsmith(const QStringList& args, const QString& home = {})
     p.setProcessEnvironment(environment);
     p.start(test::tagsmithBinary(), args);
     p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
@@ -44,13 +44,15 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
 TEST(CommandEval, PrintsTheResultForARow)
 {
     QTemporaryDir dir;
-    const QString rows = writeFile(dir, "rows.csv", "name,price,street,city\nMilk,4.5,,Springfield\nTea,2,Elm St,Shelbyville\n");
+    const QString rows = writeFile(
+        dir, "rows.csv", "name,price,street,city\nMilk,4.5,,Springfield\nTea,2,Elm St,Shelbyville\n");
     struct Case {
         QStringList args;
         QString out;
     };
     const Case cases[] = {
-        {{"{name} – {money(price, \"EUR\", \"de-DE\")}", "--data", rows}, QStringLiteral("Milk – 4,50\u00a0€")},
+        {{"{name} – {money(price, \"EUR\", \"de-DE\")}", "--data", rows},
+         QStringLiteral("Milk – 4,50\u00a0€")},
         {{"{join(\", \", street, city)}", "--data", rows, "--row", "1"}, "Springfield"},
         {{"{join(\", \", street, city)} {row()}", "--data", rows, "--row", "2"}, "Elm St, Shelbyville 2"},
         {{"{fmt(1234.5, \"#,##0.00\", \"en-US\")}"}, "1,234.50"},
@@ -104,13 +106,13 @@ TEST(CommandExportCounters, AContinuingCounterGoesOnFromTheLastExport)
 {
     QTemporaryDir dir;
     const QString rows = writeFile(dir, "rows.csv", "name\nA\nB\nC\n");
-    const QString design =
-        writeFile(dir, "design.json",
-                  R"({"id": "boxes", "name": "Boxes", "width": 60, "height": 40,
+    const QString design = writeFile(dir, "design.json",
+                                     R"({"id": "boxes", "name": "Boxes", "width": 60, "height": 40,
                       "elements": [{"id": "t", "type": "text", "x": 0.1, "y": 0.3, "w": 0.8, "h": 0.4,
                                     "staticText": "{serial(name=\"box\", continue=true, width=3)}"}]})");
     const QString home = dir.filePath("home");
-    const QStringList args{"export", "--data", rows, "--template", design, "--single", "-o", dir.filePath("out.pdf")};
+    const QStringList args{"export", "--data",   rows, "--template",
+                           design,   "--single", "-o", dir.filePath("out.pdf")};
     const auto first = runTagsmith(args, home);
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_TRUE(first.out.contains("Counter box: 001 to 003")) << first.out.toStdString();
@@ -127,14 +129,13 @@ TEST(CommandExportCounters, AContinuingCounterGoesOnFromTheLastExport)
 TEST(CommandRenderFields, NowAndLocaleFillTheLabel)
 {
     QTemporaryDir dir;
-    const QString design =
-        writeFile(dir, "design.json",
-                  R"({"id": "d", "name": "D", "width": 40, "height": 20,
+    const QString design = writeFile(dir, "design.json",
+                                     R"({"id": "d", "name": "D", "width": 40, "height": 20,
                       "elements": [{"id": "t", "type": "text", "x": 0, "y": 0, "w": 1, "h": 1,
                                     "staticText": "{fmt_date(today(), \"d MMMM yyyy\")}"}]})");
     const auto render = [&](const QStringList& extra, const QString& name) {
-        const auto run = runTagsmith(QStringList{"render", "--template", design, "--dpi", "100", "-o", dir.filePath(name)} +
-                                     extra);
+        const auto run = runTagsmith(
+            QStringList{"render", "--template", design, "--dpi", "100", "-o", dir.filePath(name)} + extra);
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         QFile file(dir.filePath(name));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -144,7 +145,8 @@ TEST(CommandRenderFields, NowAndLocaleFillTheLabel)
     EXPECT_EQ(a, render({"--now", "2020-01-02"}, "b.png"));
     EXPECT_NE(a, render({"--now", "2020-01-02", "--locale", "fr-FR"}, "c.png"));
     EXPECT_NE(a, render({"--now", "2020-01-03"}, "d.png"));
-    EXPECT_EQ(runTagsmith({"render", "--template", design, "--now", "x", "-o", dir.filePath("e.png")}).exitCode, 2);
+    EXPECT_EQ(
+        runTagsmith({"render", "--template", design, "--now", "x", "-o", dir.filePath("e.png")}).exitCode, 2);
 }
 
 } // namespace

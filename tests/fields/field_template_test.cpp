@@ -241,9 +241,9 @@ TEST(FieldTemplate, Counters)
 TEST(FieldTemplate, SyntaxErrorsSayWhatAndWhere)
 {
     expectAll({
-        {"{name", "! The “{” at character 1 has no closing “}”."},
-        {"ab}", "! The “}” at character 3 closes nothing; write “}}” for a brace."},
-        {"x {}", "! The “{}” at character 3 holds nothing."},
+        {"{name", "! The hole opened at character 1 is never closed."},
+        {"ab}", "! The closing brace at character 3 closes nothing; write two of them to print one."},
+        {"x {}", "! The hole at character 3 is empty."},
         {"{a b}", "! “b” at character 4 does not belong there."},
         {"{1 +}", "! A value is missing at character 5."},
         {"{upper(a}", "! A closing parenthesis is missing at character 9."},
@@ -311,6 +311,24 @@ TEST(FieldTemplate, FunctionNamesForTheMenu)
     EXPECT_EQ(names.size(), 36u);
     for (const char* name : {"if", "default", "serial", "money", "fmt_date", "checkdigit", "slot"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+}
+
+} // namespace
+} // namespace tagsmith
+
+namespace tagsmith {
+namespace {
+
+TEST(FieldTemplate, ErrorsAreToldInTheInterfaceLanguage)
+{
+    const auto error = evaluateFieldTemplate(*compileFieldTemplate("{num(\"abc\")}"), {}).error;
+    ASSERT_TRUE(error);
+    EXPECT_EQ(fieldErrorMessage(*error, QStringLiteral("de")), QStringLiteral("„abc“ ist keine Zahl."));
+    const auto count = syntaxErrorOf(*compileFieldTemplate("{mid(1)}"));
+    ASSERT_TRUE(count);
+    EXPECT_EQ(fieldErrorMessage(*count, QStringLiteral("ru")),
+              QStringLiteral("mid() принимает 3 аргумента."));
+    EXPECT_EQ(fieldErrorMessage(*count, QStringLiteral("xx")), QStringLiteral("mid() takes 3 arguments."));
 }
 
 } // namespace
