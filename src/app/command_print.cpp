@@ -7,6 +7,7 @@
 #include "core/json.h"
 #include "core/key_value_store.h"
 #include "editor/print_checks.h"
+#include "export/print_counters.h"
 #include "export/calibration_sheet.h"
 #include "host/printing.h"
 #include "layout/sheet_presets.h"
@@ -108,6 +109,9 @@ int runPrint(const QStringList& args)
         request.collate = true;
     }
     LocalSettings settings;
+    FieldJob job = options.fields.job();
+    job.counterLast = storedCounterEnds(settings, request.design);
+    request.fieldJob = std::make_shared<const FieldJob>(std::move(job));
     auto run = ui::PrintRun::open(std::move(request), englishTexts(), &settings);
     if (!run)
         return fail("print", 1, run.error().message);

@@ -1,5 +1,8 @@
 #include "ui/print/print_run.h"
 
+#include "editor/field_jobs.h"
+#include "export/print_counters.h"
+
 #include "core/key_value_store.h"
 #include "editor/print_checks.h"
 #include "editor/printer_calibrations.h"
@@ -143,16 +146,21 @@ Result<host::SubmittedJob> PrintRun::send(const std::function<void(int)>& progre
         return Error{QStringLiteral("Printing cancelled"), QString::fromLatin1(host::kPrintCancelled)};
     report(kPicturesShare);
 
+    auto fieldJob = m_request.fieldJob ? m_request.fieldJob
+                                       : windowFieldJob(m_request.design, m_translations.locale, m_settings);
     const SheetPageContent content = makeSheetPageContent(m_request.design, m_request.labels, m_request.paper,
-                                                          m_request.cutLines, &pictures, true);
+                                                          m_request.cutLines, &pictures, true, std::move(fieldJob));
     const auto pages = m_job->pagesToPrint(pageCount());
-    return m_job->print(
+    auto submitted = m_job->print(
         pages,
         [&](QPainter& painter, std::int64_t page) {
             return paintSheetPage(painter, content, page, cancelled);
         },
         calibrated, cancelled,
         [&](int done) { report(kPicturesShare + (100 - kPicturesShare) * done / int(pages.size())); });
+    if (submitted && m_settings)
+        storeCounterEnds(*m_settings, continuingCounterRanges(content));
+    return submitted;
 }
 
 } // namespace tagsmith::ui

@@ -34,6 +34,9 @@ struct PrintRunRequest {
     bool collate = false;
     // Instead of the labels, the calibration sheet on paper of this size.
     std::optional<QSizeF> calibrationSheet;
+    // The frozen time and language of the labels' field templates; none: now, in the
+    // translations' language, the continuing counters going on from the stored values.
+    std::shared_ptr<const FieldJob> fieldJob;
 };
 
 // Error keys besides the print job's own.
@@ -66,7 +69,8 @@ public:
     const std::optional<QString>& calibrationWarning() const { return m_calibrationWarning; }
     const std::optional<PrintCalibration>& calibration() const { return m_calibration; }
 
-    // Blocking, for a worker thread. Progress 0-100.
+    // Blocking, for a worker thread. Progress 0-100. Once the printer has the job, the
+    // continuing counters are stored for the next run.
     Result<host::SubmittedJob> send(const std::function<void(int)>& progress,
                                     const std::function<bool()>& cancelled);
 
