@@ -125,7 +125,9 @@ TEST_F(ExportControllerTest, FileThatCannotBeWrittenFailsWithTheErrorToast)
 
 TEST_F(ExportControllerTest, EscapeMidExportLeavesNoFileAndNoRecord)
 {
-    document.setProducts(labelRows(3000));
+    // Long enough that the export is still drawing when Escape arrives (3000 labels could be
+    // done before the key press was handled).
+    document.setProducts(labelRows(30000));
     answerSaveDialog(folder.filePath(QStringLiteral("never.pdf")));
     QSignalSpy finished(&controller, &ExportController::exportFinished);
     controller.startExport();
@@ -173,7 +175,7 @@ TEST_F(ExportControllerTest, AContinuingCounterGoesOnAfterAKeptFileAndNotAfterAC
     answerSaveDialog(std::nullopt);
     ASSERT_TRUE(runExport());
     EXPECT_EQ(stored(), QStringLiteral("80"));
-    document.setProducts(labelRows(3000));
+    document.setProducts(labelRows(30000));
     answerSaveDialog(folder.filePath(QStringLiteral("never.pdf")));
     QSignalSpy finished(&controller, &ExportController::exportFinished);
     controller.startExport();
