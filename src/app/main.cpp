@@ -50,8 +50,11 @@ void printOverview()
     std::printf("Tagsmith %s - labels and price tags from tabular data.\n"
                 "\n"
                 "Usage: tagsmith [COMMAND] [OPTIONS]\n"
+                "       tagsmith [FILE...]\n"
                 "\n"
-                "Without a command, tagsmith opens the editor window.\n"
+                "Without a command, tagsmith opens the editor window, on the design file given\n"
+                "(.tagsmith) or with the data file given (CSV, Excel, XML) imported. While Tagsmith\n"
+                "runs, files given to it open in the window already there.\n"
                 "\n"
                 "Commands:\n",
                 tagsmith::programVersion());
@@ -89,6 +92,22 @@ void providePrivateRuntimeDir()
 #endif
 }
 
+// Arguments that name files for the window rather than a command: an existing file, a path, or
+// a name a design or data file would have.
+bool namesAFile(const char* argument)
+{
+    const QString text = QString::fromLocal8Bit(argument);
+    if (text.isEmpty() || text.startsWith(QLatin1Char('-')))
+        return false;
+    static const QStringList suffixes = {QStringLiteral(".tagsmith"), QStringLiteral(".json"),
+                                         QStringLiteral(".csv"),      QStringLiteral(".xlsx"),
+                                         QStringLiteral(".xls"),      QStringLiteral(".xml")};
+    for (const QString& suffix : suffixes)
+        if (text.endsWith(suffix, Qt::CaseInsensitive))
+            return true;
+    return text.contains(QLatin1Char('/')) || QFile::exists(text);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,6 +121,20 @@ int main(int argc, char** argv)
         return 0;
     }
     const SubCommand* command = argc > 1 ? findSubCommand(argv[1]) : nullptr;
+    if (argc > 1 && !command && namesAFile(argv[1])) {
+        QStringList files;
+        for (int i = 1; i < argc; ++i) {
+            if (!namesAFile(argv[i])) {
+                std::fprintf(stderr, "tagsmith: '%s' is not a file to open\n\n", argv[i]);
+                printOverview();
+                return 2;
+            }
+            files << QString::fromLocal8Bit(argv[i]);
+        }
+        // Qt sees only the program's name: the files are ours.
+        int qtArgc = 1;
+        return tagsmith::ui::runEditor(qtArgc, argv, files);
+    }
     if (argc > 1 && !command) {
         std::fprintf(stderr, "tagsmith: unknown command '%s'\n\n", argv[1]);
         printOverview();

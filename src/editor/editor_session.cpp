@@ -150,9 +150,9 @@ Status EditorSession::openDesignFile(const QString& path, const DesignFile& file
     return Done{};
 }
 
-Status EditorSession::saveDesignFile(const QString& path)
+Status EditorSession::saveDesignFile(const QString& path, std::optional<bool> includeRowsChoice)
 {
-    const bool includeRows = m_file && m_file->includeRows;
+    const bool includeRows = includeRowsChoice.value_or(m_file && m_file->includeRows);
     const DesignFile file = designFileOf(m_document, includeRows, m_file ? m_file->kept : DesignFile{});
     const QByteArray text = designFileText(file, path);
     if (text.size() > kMaxDesignFileBytes)

@@ -73,9 +73,10 @@ class EditorSession : public QObject {
     // The current design becomes the file's design, with its sheet, print choices, data source
     // and, when the file carries them, its rows (one undo step); the file is linked.
     Status openDesignFile(const QString& path, const DesignFile& file);
-    // Writes the current design as a design file at `path` (Save As) and links it. A failed
+    // Writes the current design as a design file at `path` (Save As) and links it, with its
+    // rows when `includeRows` says so (none: as the linked file does, else without). A failed
     // write leaves the link and the unsaved state as they were and returns the reason.
-    Status saveDesignFile(const QString& path);
+    Status saveDesignFile(const QString& path, std::optional<bool> includeRows = std::nullopt);
     void setIncludeRows(bool include);
     // The blank design, no file linked (File > New).
     void newDesign();

@@ -3,6 +3,8 @@
 # Widgets: that is why printing is a host service and the printing rules live in the library).
 find_package(Qt6 REQUIRED COMPONENTS PrintSupport)
 target_link_libraries(tagsmith_layer_host PUBLIC Qt6::Widgets Qt6::Gui Qt6::PrintSupport)
+# The single running copy per user and store listens on a local socket (QLocalServer).
+target_link_libraries(tagsmith_layer_host PRIVATE Qt6::Network)
 # Revealing a file selects it in the file manager through its D-Bus interface where Qt has
 # D-Bus (Linux); without it the file's folder is opened instead.
 find_package(Qt6 QUIET COMPONENTS DBus)

@@ -2,3 +2,5 @@
 target_sources(ui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/cups_test_server.cpp
                ${CMAKE_CURRENT_SOURCE_DIR}/export/pdf_probe.cpp)
 target_compile_definitions(ui_tests PRIVATE TAGSMITH_BINARY="$<TARGET_FILE:tagsmith>")
+# The design-file tests run the program itself (a second start, the command-line export).
+add_dependencies(ui_tests tagsmith)

@@ -1,6 +1,7 @@
 // The data manager's long work: imports from every source, sorting, expansion and picture
 // linking, each on a worker thread with the result applied here in one step.
 
+#include "catalog/design_file.h"
 #include "data/file_import.h"
 #include "data/image_linking.h"
 #include "data/import_messages.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,8 +171,12 @@ void DataManagerPanel::chooseImportFile()
 void DataManagerPanel::importFile(const QString& path)
 {
     const ImportLimits limits = m_settings.limits;
-    runImport(uiText(m_services.locale, "product_list.reading_file", u"Reading the file..."),
-              [path, limits](const std::atomic_bool&) { return importFromFile(path, limits); });
+    // A design file saved from here names the file the rows came from.
+    const DataSource source = fileDataSource(QFileInfo(path).absoluteFilePath());
+    runImport(
+        uiText(m_services.locale, "product_list.reading_file", u"Reading the file..."),
+        [path, limits](const std::atomic_bool&) { return importFromFile(path, limits); }, {},
+        [this, source] { m_services.document.setDataSource(source); });
 }
 
 bool DataManagerPanel::canImportDrop(const QMimeData* mime)
@@ -240,7 +246,8 @@ void DataManagerPanel::buildDialogs()
                 }
                 return false;
             },
-            [this] {
+            [this, address] {
+                m_services.document.setDataSource(webDataSource(address));
                 m_urlDialog->accept();
                 m_urlDialog->input()->clear();
             },
@@ -265,7 +272,8 @@ void DataManagerPanel::buildDialogs()
                 ui::showToast(this, toast);
                 return true;
             },
-            [this] {
+            [this, address] {
+                m_services.document.setDataSource(webDataSource(address));
                 m_sheetDialog->accept();
                 m_sheetDialog->input()->clear();
             },
@@ -285,7 +293,12 @@ void DataManagerPanel::buildDialogs()
                     m_pasteDialog->showProblem(localizedError(error, m_services.locale.translations()));
                 return false;
             },
-            [this] { m_pasteDialog->accept(); }, true);
+            [this] {
+                // Pasted rows come from nowhere a design file could name.
+                m_services.document.setDataSource(std::nullopt);
+                m_pasteDialog->accept();
+            },
+            true);
     });
 
     connect(m_expandDialog, &ExpandDialog::choiceChanged, this,
@@ -350,8 +363,10 @@ void DataManagerPanel::expandByQuantity(const std::string& column, bool keepInva
                if (!change)
                    return Finish();
                auto result = std::make_shared<DataChange>(std::move(*change));
-               return Finish([this, result] {
+               return Finish([this, result, column, keepInvalid] {
                    applyRows(std::move(result->state));
+                   if (const auto& source = m_services.document.dataSource())
+                       m_services.document.setDataSource(withQuantityRule(*source, column, keepInvalid));
                    m_grid.quantityColumn.clear();
                    m_expandDialog->accept();
                    if (result->toast)

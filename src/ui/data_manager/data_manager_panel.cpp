@@ -1,5 +1,6 @@
 #include "ui/data_manager/data_manager_panel.h"
 
+#include "catalog/design_file.h"
 #include "data/column_rules.h"
 #include "data/image_linking.h"
 #include "host/dialogs.h"
@@ -518,6 +519,7 @@ void DataManagerPanel::clearAll()
             makeQuestion(m_title->text(), localizedText(clearQuestion(), m_services.locale.translations()))))
         return;
     applyRows(tagsmith::clearAll(fullState()));
+    m_services.document.setDataSource(std::nullopt);
 }
 
 void DataManagerPanel::loadSampleRows()
@@ -558,6 +560,8 @@ void DataManagerPanel::resetExpansion()
 {
     if (auto change = tagsmith::resetExpansion(fullState())) {
         applyRows(std::move(change->state));
+        if (const auto& source = m_services.document.dataSource())
+            m_services.document.setDataSource(withQuantityRule(*source, std::nullopt, true));
         if (change->toast)
             showToast(*change->toast);
     }

@@ -89,6 +89,8 @@ void ExportController::startExport()
     request.options.customTemplate = design;
     request.options.paper = document.printSettings(MarginMode::Computed);
     request.options.fieldJob = windowFieldJob(design, m_services.locale.locale(), m_services.settings);
+    request.options.cutLines =
+        cutLineStyleFromText(document.printChoices().cutMarks).value_or(CutLineStyle::Corner);
     request.templates = m_services.session.userTemplates();
     // Progress comes from the worker thread; it is handed to the session on this one.
     request.onProgress = [this](int percent) {

@@ -13,6 +13,7 @@
 #include "ui/data_manager/data_manager_panel.h"
 #include "ui/feedback/feedback_dialog.h"
 #include "ui/shell/data_manager_sheet.h"
+#include "ui/shell/design_file_actions.h"
 #include "ui/shell/shell_pieces.h"
 #include "ui/shell/step_bar.h"
 #include "ui/shell/tour_overlay.h"
@@ -24,10 +25,12 @@
 #include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -35,7 +38,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtDebug>
-#include <QFrame>
 
 #include <algorithm>
 
@@ -88,7 +90,6 @@ MainWindow::MainWindow(EditorServices services, QWidget* parent)
 {
     guardAccessibleChildren(); // before the first child widget gets an accessible interface
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(QStringLiteral("Tagsmith for Mac"));
     setMinimumSize(1024, 700);
     resize(1440, 900);
 
@@ -166,8 +167,12 @@ MainWindow::MainWindow(EditorServices services, QWidget* parent)
     connect(&m_services.locale, &LocaleController::localeChanged, this, &MainWindow::retranslate);
     showMainPiece();
 
+    m_files = new DesignFileActions(m_services, this);
+    connect(m_files, &DesignFileActions::titleChanged, this, &MainWindow::refreshTitle);
+    connect(m_files, &DesignFileActions::dataFileGiven, this, &MainWindow::importDataFile);
     buildMenus();
     retranslate();
+    refreshTitle();
 
     // The idle prompt: two minutes without a click, key press or touch.
     m_idleTimer = new QTimer(this);
@@ -191,18 +196,52 @@ TourOverlay* MainWindow::tour() const { return m_tour.data(); }
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
     const auto* panel = qobject_cast<DataManagerPanel*>(m_dataSheet->content());
-    if (panel && !panel->isWorking() && DataManagerPanel::canImportDrop(event->mimeData()))
+    if (DesignFileActions::canOpenDrop(event->mimeData()) ||
+        (panel && !panel->isWorking() && DataManagerPanel::canImportDrop(event->mimeData())))
         event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
+    if (DesignFileActions::canOpenDrop(event->mimeData())) {
+        event->acceptProposedAction();
+        // After the drop has ended: the unsaved question must not run inside the drag.
+        const QString path = event->mimeData()->urls().front().toLocalFile();
+        QTimer::singleShot(0, m_files, [this, path] { m_files->openFile(path); });
+        return;
+    }
     auto* panel = qobject_cast<DataManagerPanel*>(m_dataSheet->content());
     if (!panel || !DataManagerPanel::canImportDrop(event->mimeData()))
         return;
     event->acceptProposedAction();
     m_services.session.setDataManagerOpen(true);
     panel->importDrop(event->mimeData());
+}
+
+void MainWindow::importDataFile(const QString& path)
+{
+    auto* panel = qobject_cast<DataManagerPanel*>(m_dataSheet->content());
+    if (!panel)
+        return;
+    m_services.session.setDataManagerOpen(true);
+    panel->importFile(path);
+}
+
+void MainWindow::bringForwardAndOpen(const QStringList& files)
+{
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    if (!files.isEmpty())
+        m_files->openGiven(files);
+}
+
+void MainWindow::refreshTitle()
+{
+    setWindowTitle(m_files->windowTitle());
+    setWindowModified(m_services.session.isDirty());
 }
 
 void MainWindow::showMainPiece()
@@ -308,38 +347,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_services.session.isDirty()) {
+    if (m_files->confirmLeaving())
         event->accept();
-        return;
-    }
-    const LocaleController& locale = m_services.locale;
-    host::ChoiceRequest question;
-    question.title = uiText(locale, "actions.unsaved_dialog.title", u"Unsaved Changes");
-    question.text = uiText(locale, "actions.unsaved_dialog.description",
-                           u"You have unsaved changes. Do you want to save them before leaving?");
-    question.buttons = {uiText(locale, "actions.unsaved_dialog.cancel", u"Cancel"),
-                        uiText(locale, "actions.unsaved_dialog.discard", u"Discard Changes"),
-                        uiText(locale, "actions.unsaved_dialog.save_and_leave", u"Save & Leave")};
-    question.cancelIndex = 0;
-    const int answer = host::askChoice(this, question);
-    const LeaveChoice choice = answer == 2 ? LeaveChoice::SaveAndLeave
-                               : answer == 1 ? LeaveChoice::Discard
-                                             : LeaveChoice::Cancel;
-    const Result<bool> leave = resolveLeave(m_services.session, choice, QDateTime::currentMSecsSinceEpoch());
-    if (!leave) {
-        Toast failed;
-        failed.kind = ToastKind::Error;
-        failed.title = uiText(locale, "actions.toast_error", u"Something went wrong. Please try again.");
-        failed.description = leave.error().message;
-        showToast(this, failed);
+    else
         event->ignore();
-        return;
-    }
-    if (!leave.value()) {
-        event->ignore();
-        return;
-    }
-    event->accept();
 }
 
 void MainWindow::sendToFocusedText(const char* operation)
@@ -369,6 +380,8 @@ void MainWindow::buildMenus()
     Menus& m = *m_menus;
     QMenuBar* bar = menuBar();
     m.file = bar->addMenu(QString());
+    // New, Open, Open Recent, Save, Save As, Save to My Templates, Include Data Rows.
+    m_files->addTo(m.file);
     if (QAction* exporting = exportAction(m_exportController)) {
         m.file->addAction(exporting);
         m.file->addSeparator();

@@ -17,6 +17,7 @@ class QTimer;
 namespace tagsmith::ui {
 
 class DataManagerSheet;
+class DesignFileActions;
 class FeedbackDialog;
 class StepBar;
 class ToastArea;
@@ -46,6 +47,12 @@ class MainWindow : public QMainWindow {
     QMenu* languageMenu() const { return m_languageMenu; }
     QWidget* printController() const { return m_printController; }
     FeedbackPrompts& feedbackPrompts() { return *m_prompts; }
+    // File > New, Open, Open Recent, Save, Save As, and the files given to the program.
+    DesignFileActions* designFiles() const { return m_files; }
+
+    // A later start of the program (or the system) asked for the window with these files:
+    // the window comes forward and opens them.
+    void bringForwardAndOpen(const QStringList& files);
 
     // The guided tour over the window (the sidebar's guide starts it).
     void startTour();
@@ -66,7 +73,7 @@ class MainWindow : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     // A data file (.csv, .xlsx, .xls, .xml) dropped anywhere on the window is imported into
-    // the data manager, which opens to show it.
+    // the data manager, which opens to show it; a design file (.tagsmith) is opened.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -74,6 +81,8 @@ class MainWindow : public QMainWindow {
 
   private:
     void buildMenus();
+    void importDataFile(const QString& path);
+    void refreshTitle();
     void buildLanguageMenu();
     void showMainPiece();
     void placeSidebarAndSheet();
@@ -89,6 +98,7 @@ class MainWindow : public QMainWindow {
     QWidget* m_canvas = nullptr;
     QWidget* m_preview = nullptr;
     DataManagerSheet* m_dataSheet = nullptr;
+    DesignFileActions* m_files = nullptr;
     QWidget* m_exportController = nullptr;
     QWidget* m_printController = nullptr;
     FeedbackDialog* m_feedback = nullptr;

@@ -6,14 +6,19 @@
 #include "editor/editor_document.h"
 #include "editor/editor_session.h"
 #include "editor/persistence.h"
+#include "editor/remembered_work.h"
+#include "host/dialogs.h"
+#include "host/single_instance.h"
 #include "i18n/locale_choice.h"
 #include "render/label_painter.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
+#include "ui/shell/design_file_actions.h"
 #include "ui/shell/main_window.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFileOpenEvent>
 #include <QIcon>
 #include <QStyleFactory>
 #include <QTimer>
@@ -61,13 +66,39 @@ private:
     std::function<void()> m_then;
 };
 
+// Files the system hands to the running program (Finder on macOS opens documents this way).
+class FileOpenEvents : public QObject {
+public:
+    explicit FileOpenEvents(MainWindow* window) : QObject(window), m_window(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FileOpen) {
+            const QString file = static_cast<QFileOpenEvent*>(event)->file();
+            if (!file.isEmpty()) {
+                m_window->bringForwardAndOpen({file});
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    MainWindow* m_window;
+};
+
 } // namespace
 
-int runEditor(int argc, char** argv)
+int runEditor(int argc, char** argv, const QStringList& files)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagsmith"));
+#ifdef Q_OS_MACOS
     QApplication::setApplicationDisplayName(QStringLiteral("Tagsmith for Mac"));
+#else
+    // Window titles end with this; the platform appends it where a title lacks it.
+    QApplication::setApplicationDisplayName(QStringLiteral("Tagsmith"));
+#endif
     QApplication::setOrganizationName(QStringLiteral("Tagsmith"));
     QApplication::setApplicationVersion(QString::fromLatin1(programVersion()));
     // The desktop matches the window to the installed desktop entry by this name (its icon in
@@ -78,6 +109,26 @@ int runEditor(int argc, char** argv)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 #endif
 
+    // One window per user and store: a second start hands its files to the first and ends.
+    host::SingleInstance instance(KeyValueStore::defaultPath());
+    switch (instance.claim(files)) {
+    case host::SingleInstance::Role::First:
+        break;
+    case host::SingleInstance::Role::HandedOver:
+        return 0;
+    case host::SingleInstance::Role::NoAnswer: {
+        LocalSettings settings;
+        LocaleController* locale = makeLocaleController(settings, &app);
+        host::showWarning(
+            nullptr, QStringLiteral("Tagsmith"),
+            uiText(*locale, "editor.design_file.already_running",
+                   u"Tagsmith is already running but does not answer. Close it (or end it in the "
+                   u"system monitor), then start Tagsmith again."));
+        std::fputs("tagsmith: Tagsmith is already running for this user but does not answer\n", stderr);
+        return 1;
+    }
+    }
+
     KeyValueStore store;
     LocalSettings settings;
     LocaleController* locale = makeLocaleController(settings, &app);
@@ -87,6 +138,9 @@ int runEditor(int argc, char** argv)
     persistence.setBackgroundRowWrites(true);
     EditorSession session(document, &persistence);
     linkPersistence(document, persistence);
+    // The sheet the design was printed on last time, unless a file brings its own.
+    if (files.isEmpty())
+        restoreRememberedSheetSetup(settings, document);
 
     MainWindow window(EditorServices{document, session, *locale, &store, &settings, &persistence});
     QObject::connect(&persistence, &Persistence::toastRequested, &window,
@@ -110,15 +164,27 @@ int runEditor(int argc, char** argv)
         }
         fonts = QtConcurrent::run([] { registerLabelFonts(); });
     });
+    QObject::connect(&instance, &host::SingleInstance::openRequested, &window,
+                     &MainWindow::bringForwardAndOpen);
+    app.installEventFilter(new FileOpenEvents(&window));
     window.show();
 
     // The user's designs, the rows handed over by an import, then the stored rows; the
     // autosaves run from here on.
     persistence.restore();
+    // Files given on the command line open after the stored rows, so a design file's rows win.
+    if (!files.isEmpty())
+        window.designFiles()->openGiven(files);
 
     // Quit (menu, shortcut, last window closed) ends the loop; whatever is still waiting for
     // its autosave timer is written before the process exits.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &persistence, &Persistence::flush);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&settings, &document, &session] {
+        std::optional<QString> file;
+        if (session.designFile())
+            file = session.designFile()->path;
+        rememberSheetSetup(settings, document, file);
+    });
     const int code = QApplication::exec();
     persistence.flush();
     fonts.waitForFinished();

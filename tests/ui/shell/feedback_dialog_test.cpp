@@ -15,16 +15,6 @@
 namespace tagsmith::ui::testing {
 namespace {
 
-// Lets the event loop run until `done` holds (or five seconds pass).
-template <typename Predicate> bool waitFor(Predicate done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QTest::qWait(10);
-    return done();
-}
-
 class FeedbackDialogTest : public UiFixture {
   protected:
     FeedbackDialogTest() : toasts(new ToastArea(&window)), dialog(new FeedbackDialog(services(), &window))

@@ -25,16 +25,6 @@
 namespace tagsmith::ui::testing {
 namespace {
 
-// Lets the event loop run until `done` holds (or five seconds pass).
-template <typename Predicate> bool waitFor(Predicate done, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QTest::qWait(10);
-    return done();
-}
-
 ProductList someRows(int count)
 {
     ProductList list;
@@ -69,7 +59,7 @@ class MainWindowTest : public UiFixture {
 
 TEST_F(MainWindowTest, FirstStartShowsTheWindowAndTheDesignStep)
 {
-    EXPECT_EQ(window.windowTitle(), "Tagsmith for Mac");
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Standard Address Label[*] \u2014 Tagsmith"));
     EXPECT_EQ(window.size(), QSize(1440, 900));
     EXPECT_EQ(window.minimumSize(), QSize(1024, 700));
     EXPECT_EQ(state(WorkflowStep::Data), StepState::Pending);
@@ -138,16 +128,8 @@ TEST_F(MainWindowTest, ADataFileDroppedOnTheWindowIsImported)
 
     // Dropped over the design area, which takes no files itself: the window takes it.
     const QPoint at = window.mainArea()->mapTo(&window, window.mainArea()->rect().center());
-    QDragEnterEvent refused(at, Qt::CopyAction, &text, Qt::LeftButton, {});
-    refused.setAccepted(false);
-    QCoreApplication::sendEvent(&window, &refused);
-    EXPECT_FALSE(refused.isAccepted());
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
-    enter.setAccepted(false);
-    QCoreApplication::sendEvent(&window, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(&window, &drop);
+    EXPECT_FALSE(dropOn(&window, at, text));
+    ASSERT_TRUE(dropOn(&window, at, mime));
 
     EXPECT_TRUE(session.dataManagerOpen());
     ASSERT_TRUE(waitFor([&] { return document.state().products().size() == 2; }));
