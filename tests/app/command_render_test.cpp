@@ -45,6 +45,37 @@ TEST(CommandRender, DrawsADesignFileFilledFromADataRow)
     EXPECT_EQ(decoded->text, "SKU-2002");
 }
 
+// A design file brings its own rows (or its source) and sizes the label by its sheet preset.
+TEST(CommandRender, ADesignFileDrawsFromItsOwnRowsAtItsPresetSize)
+{
+    QTemporaryDir dir;
+    QFile fixture(test::fixturePath("render/price_tag.json"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray design = fixture.readAll();
+    const QString path = dir.filePath("tag.tagsmith");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"format": "tagsmith-design", "version": 1, "design": )" + design +
+               R"(, "sheet": {"preset": "4x4"}, "rows": [{"id": "a", "name": "Tea", "sku": "SKU-7001"},
+                                                      {"id": "b", "name": "Rice", "sku": "SKU-7002"}]})");
+    file.close();
+    const QString out = dir.filePath("label.png");
+    const auto ok = runRender({"--template", path, "--row", "2", "--dpi", "254", "-o", out});
+    ASSERT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    const QImage image(out);
+    EXPECT_EQ(image.size(), QSize(1016, 1016)); // the 4 x 4 in roll label at 10 pixels per millimetre
+    const auto decoded = test::decodeBarcode(image, ZXing::BarcodeFormat::Code128);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->text, "SKU-7002");
+    // --data wins over the file's rows.
+    const auto data = runRender({"--template", path, "--data", test::fixturePath("render/products.csv"),
+                                 "--row", "1", "--dpi", "100", "-o", out});
+    ASSERT_EQ(data.exitCode, 0) << data.err.toStdString();
+    const auto first = test::decodeBarcode(QImage(out), ZXing::BarcodeFormat::Code128);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text, "SKU-2001");
+}
+
 TEST(CommandRender, BuiltInDesignsAndTheSampleRow)
 {
     QTemporaryDir dir;

@@ -215,6 +215,22 @@ TEST_F(DesignFilesTest, SaveSaveAsNewAndOpenFromTheMenuAndTheKeys)
     EXPECT_TRUE(asked.empty());
 }
 
+TEST_F(DesignFilesTest, AFileThatCannotBeWrittenSaysWhyAndStaysUnsaved)
+{
+    document.updateTemplate(Json{{"name", "Unsaved"}});
+    host::dialogs().saveFile = [&](QWidget*, const host::SaveFileRequest&) -> std::optional<QString> {
+        return path("no-such-folder/label.tagsmith");
+    };
+    press(Qt::Key_S);
+    ASSERT_FALSE(toasts().empty());
+    EXPECT_EQ(toasts().back().kind, ToastKind::Error);
+    EXPECT_EQ(toasts().back().title, "Could not save “label.tagsmith”");
+    EXPECT_FALSE(toasts().back().description.isEmpty());
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_FALSE(session.designFile());
+    EXPECT_FALSE(QFile::exists(path("no-such-folder/label.tagsmith")));
+}
+
 TEST_F(DesignFilesTest, OpenRecentGreysAFileThatIsGone)
 {
     const QString kept = write("kept.tagsmith", shelfFile("Kept"));
