@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtDebug>
+#include <algorithm>
 
 namespace tagsmith::ui {
 namespace {
@@ -19,9 +20,12 @@ constexpr int kMargin = 16;
 QString accentFor(ToastKind kind)
 {
     switch (kind) {
-    case ToastKind::Success: return QStringLiteral("#16a34a");
-    case ToastKind::Error: return QStringLiteral("#dc2626");
-    case ToastKind::Info: return QStringLiteral("#2563eb");
+    case ToastKind::Success:
+        return QStringLiteral("#16a34a");
+    case ToastKind::Error:
+        return QStringLiteral("#dc2626");
+    case ToastKind::Info:
+        return QStringLiteral("#2563eb");
     }
     return QStringLiteral("#2563eb");
 }
@@ -119,13 +123,22 @@ void ToastArea::place()
 {
     adjustSize();
     const QWidget* window = parentWidget();
-    const int height = sizeHint().height();
-    setGeometry(window->width() - kToastWidth - kMargin, window->height() - height - kMargin, kToastWidth, height);
+    // Wrapped texts need the height they take at the toasts' width: the plain size hint is of
+    // one line each, which cut a long toast off.
+    int height = 0;
+    for (const auto& entry : m_toasts) {
+        const QWidget* frame = entry.first;
+        const int wrapped = frame->hasHeightForWidth() ? frame->heightForWidth(kToastWidth) : -1;
+        height += (height > 0 ? m_layout->spacing() : 0) + std::max(wrapped, frame->sizeHint().height());
+    }
+    setGeometry(window->width() - kToastWidth - kMargin, window->height() - height - kMargin, kToastWidth,
+                height);
 }
 
 void ToastArea::remove(QWidget* frame)
 {
-    const auto it = std::find_if(m_toasts.begin(), m_toasts.end(), [frame](const auto& e) { return e.first == frame; });
+    const auto it =
+        std::find_if(m_toasts.begin(), m_toasts.end(), [frame](const auto& e) { return e.first == frame; });
     if (it == m_toasts.end())
         return;
     m_toasts.erase(it);

@@ -4,6 +4,7 @@
 #include "ui/data_manager/import_dialogs.h"
 
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -179,6 +180,49 @@ TEST_F(DataManagerImport, WebAddressImportsAndFailuresKeepTheDialogOpen)
     EXPECT_EQ(values("name"), (std::vector<std::string>{"Apple", "Pear"}));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(dialog->input()->text().isEmpty());
+}
+
+TEST_F(DataManagerImport, AWebPageLeavesTheRowsAndLocalPicturesOfWebRowsAreCountedOnce)
+{
+    LocalHttpServer server;
+    server.route("/sign-in.csv", [] {
+        return LocalHttpServer::ok("text/html", "<!DOCTYPE html><html><title>Sign in</title></html>");
+    });
+    server.route("/pictures.csv", [] {
+        return LocalHttpServer::ok("text/csv", "name,image\nWeb,https://shop.example/a.png\n"
+                                               "File,file:///etc/hostname\nPath,/etc/passwd\n");
+    });
+    setNumberedRows(2);
+    const ProductList before = rows();
+    auto* dialog = panel->urlDialog();
+
+    // A sign-in page imported as rows of markup and said "Imported 2 items successfully".
+    chooseImportMenu(QStringLiteral("From URL"));
+    QTest::keyClicks(dialog->input(), server.url(QStringLiteral("/sign-in.csv")));
+    QTest::mouseClick(dialog->importButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForWork());
+    EXPECT_EQ(lastToast(),
+              QStringLiteral("The address returned a web page, not data. Use the address of the CSV, "
+                             "JSON or XML file itself."));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(rowsToJson(rows()), rowsToJson(before));
+
+    dialog->input()->clear();
+    QTest::keyClicks(dialog->input(), server.url(QStringLiteral("/pictures.csv")));
+    QTest::keyClick(dialog->input(), Qt::Key_Return);
+    ASSERT_TRUE(waitForWork());
+    EXPECT_EQ(values("name"), (std::vector<std::string>{"Web", "File", "Path"}));
+    EXPECT_EQ(toastTitles().filter(QStringLiteral("Imported 3 items successfully")).size(), 1);
+    EXPECT_EQ(lastToast(),
+              QStringLiteral("2 rows from the web name pictures on this computer: rows from the web "
+                             "may only use pictures on the web, so those are left out."));
+    // The long toast shows all its lines: the toasts were as tall as one line each.
+    QCoreApplication::processEvents();
+    for (const QLabel* text : toasts->findChildren<QLabel*>()) {
+        SCOPED_TRACE(text->text().toStdString());
+        EXPECT_GE(text->height(), text->heightForWidth(text->width()));
+        EXPECT_TRUE(toasts->rect().contains(text->geometry().translated(text->parentWidget()->pos())));
+    }
 }
 
 TEST_F(DataManagerImport, GoogleSheetsAddressesReadTheCsvExport)

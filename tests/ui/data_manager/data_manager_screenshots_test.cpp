@@ -67,6 +67,19 @@ TEST_P(DataManagerScreenshots, Panel)
     panel->cancelWork();
     panel->urlDialog()->reject();
 
+    // Rows from the web that name pictures on this computer: one toast says so.
+    server.route("/pictures.csv", [] {
+        return test::LocalHttpServer::ok("text/csv",
+                                         "name,image\nFile,file:///etc/hostname\nPath,/etc/passwd\n");
+    });
+    panel->openUrlDialog();
+    QTest::keyClicks(panel->urlDialog()->input(), server.url(QStringLiteral("/pictures.csv")));
+    QTest::mouseClick(panel->urlDialog()->importButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForWork());
+    toasts->setVisible(true);
+    QTest::qWait(600); // the toasts slide in
+    save(window.get(), QStringLiteral("web-rows-local-pictures"));
+
     panel->openGoogleSheetsDialog();
     save(panel->googleSheetsDialog(), QStringLiteral("sheets-dialog"));
     panel->googleSheetsDialog()->reject();
@@ -76,7 +89,7 @@ TEST_P(DataManagerScreenshots, Panel)
     panel->pasteDialog()->reject();
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, DataManagerScreenshots, ::testing::Values("en", "de"));
+INSTANTIATE_TEST_SUITE_P(Languages, DataManagerScreenshots, ::testing::Values("en", "de", "ja", "ru"));
 
 } // namespace
 } // namespace tagsmith::ui::testing
