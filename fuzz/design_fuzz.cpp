@@ -5,14 +5,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace tagsmith;
-    const auto design = parseDesignFile(fuzz::bytesOf(data, size), QStringLiteral("input.json"));
-    if (!design)
+    const auto file = parseDesignFile(fuzz::bytesOf(data, size), QStringLiteral("input.json"));
+    if (!file)
         return 0;
-    (void)design->width();
-    (void)design->height();
-    (void)design->elements();
-    (void)design->background();
-    (void)design->suggestedLayout();
-    (void)design->isTent();
+    const Template& design = file->design;
+    (void)design.width();
+    (void)design.height();
+    (void)design.elements();
+    (void)design.background();
+    (void)design.suggestedLayout();
+    (void)design.isTent();
     return 0;
 }
