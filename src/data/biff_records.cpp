@@ -72,6 +72,8 @@ public:
     {
         if (record.type == kContinue)
             return true;
+        if (record.type == kBof && !m_expectBof)
+            m_nested = true; // FreeXL reads on as if it were the sheet's own
         if (m_expectBof) {
             if (record.type != kBof)
                 return false;
@@ -95,12 +97,14 @@ public:
     int active() const { return m_expectBof ? -1 : m_active; }
     bool biff8() const { return m_biff8; }
     std::size_t listed() const { return m_starts.size(); }
+    bool sawEmbeddedPart() const { return m_nested; }
 
 private:
     std::vector<std::int64_t> m_starts;
     bool m_started = false;
     bool m_expectBof = true;
     bool m_biff8 = false;
+    bool m_nested = false;
     int m_active = -1;
 };
 
@@ -285,6 +289,52 @@ std::optional<QString> findBiffDamage(QByteArrayView stream)
     if (std::find(sizesOfSheet.begin(), sizesOfSheet.end(), 0) != sizesOfSheet.end())
         return QStringLiteral("a sheet does not give its size");
     return std::nullopt;
+}
+
+QByteArray withoutEmbeddedParts(const QByteArray& stream)
+{
+    // The ranges to leave out: each part that begins inside a sheet's part, to its own EOF.
+    std::vector<std::pair<qsizetype, qsizetype>> cut; // begin, end
+    int depth = 0;
+    qsizetype partStart = 0;
+    forEachRecord(stream, [&](const Record& record) {
+        const qsizetype end = record.offset + 4 + record.data.size();
+        if (record.type == kBof) {
+            if (++depth == 2)
+                partStart = record.offset;
+        } else if (record.type == kEof && depth > 0) {
+            if (depth-- == 2)
+                cut.emplace_back(partStart, end);
+        }
+        return true;
+    });
+    if (cut.empty())
+        return stream; // shared, not copied
+    const auto removedBefore = [&](std::int64_t offset) {
+        std::int64_t removed = 0;
+        for (const auto& [begin, end] : cut)
+            if (end <= offset)
+                removed += end - begin;
+        return removed;
+    };
+    QByteArray out;
+    out.reserve(stream.size());
+    qsizetype at = 0;
+    for (const auto& [begin, end] : cut) {
+        out.append(stream.sliced(at, begin - at));
+        at = end;
+    }
+    out.append(stream.sliced(at));
+    // The sheet list names where each sheet's part begins: those after a cut move up.
+    forEachRecord(QByteArrayView(out), [&](const Record& record) {
+        if (record.type == kBoundSheet && record.data.size() >= 4) {
+            const std::int64_t start = record.dword(0);
+            qToLittleEndian<std::uint32_t>(std::uint32_t(start - removedBefore(start)),
+                                           out.data() + record.offset + 4);
+        }
+        return true;
+    });
+    return out;
 }
 
 qint64 biffDeclaredCells(QByteArrayView stream)

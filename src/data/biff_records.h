@@ -21,6 +21,11 @@ namespace tagsmith {
 // wrong, or nothing.
 std::optional<QString> findBiffDamage(QByteArrayView workbookStream);
 
+// The stream without the parts that sheets hold inside their own (an embedded chart is one),
+// the sheet list's offsets moved to match. FreeXL takes such a part's records for the sheet's
+// and gives up at its end: a workbook with a chart could not be read at all.
+QByteArray withoutEmbeddedParts(const QByteArray& workbookStream);
+
 // How many cells FreeXL sets aside room for when it opens the workbook: rows times columns of
 // every sheet size it takes, all sheets together (it allocates them all, whichever is read).
 qint64 biffDeclaredCells(QByteArrayView workbookStream);

@@ -140,23 +140,24 @@ Result<ImportRecord> readXls(const QString& path, const ImportLimits& limits)
     // workbook whose text runs past its record, or whose sheets are sized so that FreeXL loses
     // memory, never reaches it. FreeXL skips formula cells and reads booleans as 1 and 0: those
     // are read from the records here.
-    const auto stream = readWorkbookStream(path, limits.maxFileBytes);
-    if (!stream)
+    const auto read = readWorkbookStream(path, limits.maxFileBytes);
+    if (!read)
         return Error{
-            QStringLiteral("the file is not a readable legacy workbook (%1)").arg(stream.error().message),
-            {}};
-    if (const auto damage = findBiffDamage(stream->bytes))
+            QStringLiteral("the file is not a readable legacy workbook (%1)").arg(read.error().message), {}};
+    // FreeXL reads a chart inside a sheet as the sheet's own records and gives up at its end.
+    const WorkbookStream stream{read->name, withoutEmbeddedParts(read->bytes)};
+    if (const auto damage = findBiffDamage(stream.bytes))
         return Error{QStringLiteral("the workbook is damaged (%1)").arg(*damage), {}};
     // FreeXL sets aside every sheet's grid as it opens the file, before a size can be asked.
-    if (biffDeclaredCells(stream->bytes) > limits.maxCells)
+    if (biffDeclaredCells(stream.bytes) > limits.maxCells)
         return tooManyCells(limits, "the workbook's sheets have");
     QTemporaryDir folder;
     if (!folder.isValid())
         return Error{QStringLiteral("cannot make a temporary folder for reading the workbook"), {}};
     const QString copy = folder.filePath(QStringLiteral("workbook.xls"));
-    if (const Status written = writeWorkbookStream(*stream, copy); !written)
+    if (const Status written = writeWorkbookStream(stream, copy); !written)
         return written.error();
-    return readWithFreeXl(copy, limits, biffFormulaAndBooleanCells(stream->bytes));
+    return readWithFreeXl(copy, limits, biffFormulaAndBooleanCells(stream.bytes));
 }
 
 } // namespace tagsmith

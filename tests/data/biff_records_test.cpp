@@ -138,6 +138,21 @@ TEST(BiffRecords, TextsPastTheirRecordAndRepeatedSheetSizesAreFound)
     }
 }
 
+TEST(BiffRecords, PartsEmbeddedInASheetAreLeftOutAndTheSheetListFollows)
+{
+    // An embedded chart is a part of its own inside the sheet's; FreeXL read its records as
+    // the sheet's (its size a second one) and gave up at its end.
+    const QByteArray chart = kBiff8Bof + kBigSize + kEof;
+    const QByteArray second = kBiff8Bof + kSize + kEof;
+    const QByteArray withChart = workbook({kBiff8Bof + kSize + chart + kEof, second});
+    const QByteArray plain = workbook({kBiff8Bof + kSize + kEof, second});
+    ASSERT_TRUE(findBiffDamage(withChart).has_value());
+    const QByteArray cleaned = withoutEmbeddedParts(withChart);
+    EXPECT_EQ(cleaned, plain); // the second sheet's offset moved up by the chart's length
+    EXPECT_FALSE(findBiffDamage(cleaned).has_value());
+    EXPECT_EQ(withoutEmbeddedParts(plain), plain);
+}
+
 TEST(BiffRecords, DeclaredCellsCountEverySheetTheLibraryAllocates)
 {
     // The first sheet is small; the second declares 268 million cells, which FreeXL would set

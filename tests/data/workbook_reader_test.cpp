@@ -66,6 +66,10 @@ TEST(WorkbookReader, ReadsStoredValuesOfTheFirstSheet)
          {"name", "total", "code", "cheap", "ratio", "in stock"},
          {{"Desk", "7", "D-100", "true", none, "true"},
           {"Lamp", "7.5", repeated("ab", 5000), "false", "1.0714285714285714", "false"}}},
+        // A sheet with a chart (a part inside the sheet's part) could not be read at all.
+        {"chart_libreoffice.xls",
+         {"name", "price"},
+         {{"n0", "1"}, {"n1", "3"}, {"n2", "5"}, {"n3", "7"}, {"n4", "9"}}},
         // Boolean cells as the .xlsx reader gives them, not as 1 and 0.
         {"booleans_xlwt.xls",
          {"name", "in stock", "sold out"},
