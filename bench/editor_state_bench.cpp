@@ -39,11 +39,11 @@ void BM_DragStepWithRowsAndHistory(benchmark::State& state)
 {
     EditorState s = makeEditorState(designWithElements(30), manyRows(static_cast<int>(state.range(0))));
     for (int i = 0; i < 60; ++i)
-        s = updateTemplate(s, Json{{"name", "step " + std::to_string(i)}});
+        s = updateTemplate(s, Json{{"name", "step " + std::to_string(i)}}, EditStep::Change);
     double x = 0;
     for (auto _ : state) {
         x += 0.001;
-        s = updateTemplate(s, Json{{"x-drag", x}}, false);
+        s = updateTemplate(s, Json{{"x-drag", x}}, kFoldIntoLastStep);
         benchmark::DoNotOptimize(s.computedLayout());
     }
 }

@@ -71,7 +71,7 @@ std::string draggedElement(const Template& design)
 void dragFrame(benchmark::State& state)
 {
     Editor& e = editor();
-    e.document.setTemplate(busiestDesign(), false);
+    e.document.setTemplate(busiestDesign(), kFoldIntoLastStep);
     e.canvas->setZoom(double(state.range(0)));
     QApplication::processEvents();
     ui::LabelView* view = e.canvas->labelView();
@@ -96,7 +96,7 @@ BENCHMARK(dragFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 void zoomChange(benchmark::State& state)
 {
     Editor& e = editor();
-    e.document.setTemplate(busiestDesign(), false);
+    e.document.setTemplate(busiestDesign(), kFoldIntoLastStep);
     e.canvas->setZoom(double(state.range(0)));
     QApplication::processEvents();
     bool in = false;
@@ -114,7 +114,7 @@ BENCHMARK(zoomChange)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 void fitToScreen(benchmark::State& state)
 {
     Editor& e = editor();
-    e.document.setTemplate(busiestDesign(), false);
+    e.document.setTemplate(busiestDesign(), kFoldIntoLastStep);
     bool in = false;
     for (auto _ : state) {
         state.PauseTiming();

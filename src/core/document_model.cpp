@@ -1,5 +1,7 @@
 #include "core/document_model.h"
 
+#include <cmath>
+
 namespace tagsmith {
 
 namespace {
@@ -35,6 +37,15 @@ std::string TemplateElement::lineOrientation() const
 {
     const auto o = textOr(json, "lineOrientation");
     return o.empty() ? "horizontal" : o;
+}
+
+double TemplateElement::rotation() const
+{
+    const double degrees = numberOr(json, "rotation", 0);
+    if (!std::isfinite(degrees))
+        return 0;
+    const double turned = std::fmod(degrees, 360.0);
+    return turned < 0 ? turned + 360 : turned;
 }
 
 Spacing::Spacing() : json(defaultSpacing().json) {}

@@ -58,6 +58,13 @@ struct TemplateElement {
     std::string shapeKind() const;
     std::string lineOrientation() const;
     ElementStyle style() const { return ElementStyle{objectOr(json, "style")}; }
+    // Degrees clockwise about the box's centre, within [0, 360); 0 when absent or not finite.
+    double rotation() const;
+    // Pictures and shapes may be mirrored inside their box (before the rotation).
+    bool flipHorizontal() const { return boolOr(json, "flipHorizontal", false); }
+    bool flipVertical() const { return boolOr(json, "flipVertical", false); }
+    // A locked element is not moved, resized, turned or deleted; its content stays editable.
+    bool locked() const { return boolOr(json, "locked", false); }
 };
 
 struct TemplateBackground {

@@ -1,21 +1,15 @@
 #include "editor/canvas_elements.h"
 
+#include "render/element_geometry.h"
 #include "render/shapes.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <set>
 
 namespace tagsmith {
 
 namespace {
-
-const std::set<std::string>& knownTypes()
-{
-    static const std::set<std::string> types{"text", "barcode", "qrcode", "image", "shape"};
-    return types;
-}
 
 Json textStyle()
 {
@@ -43,59 +37,6 @@ std::string trimmed(const std::string& text)
 }
 
 } // namespace
-
-std::optional<std::size_t> elementIndex(const Template& design, const std::string& id)
-{
-    const auto elements = design.elements();
-    for (std::size_t i = 0; i < elements.size(); ++i)
-        if (elements[i].id() == id)
-            return i;
-    return std::nullopt;
-}
-
-std::string newElementId(const Template& design, const std::string& type, qint64 nowMs)
-{
-    for (;; ++nowMs) {
-        std::string id = type + "-" + std::to_string(nowMs);
-        if (!elementIndex(design, id))
-            return id;
-    }
-}
-
-Json elementsWithChange(const Template& design, const std::string& id, const Json& changes,
-                        const Json& styleChanges)
-{
-    Json list = Json::array();
-    for (const TemplateElement& element : design.elements()) {
-        if (element.id() != id) {
-            list.push_back(element.json);
-            continue;
-        }
-        Json changed = mergeShallow(element.json, changes);
-        if (!styleChanges.empty())
-            changed["style"] = mergeShallow(objectOr(element.json, "style"), styleChanges);
-        list.push_back(std::move(changed));
-    }
-    return list;
-}
-
-Json elementsWithout(const Template& design, const std::string& id)
-{
-    Json list = Json::array();
-    for (const TemplateElement& element : design.elements())
-        if (element.id() != id)
-            list.push_back(element.json);
-    return list;
-}
-
-Json elementsWithAppended(const Template& design, const TemplateElement& element)
-{
-    Json list = Json::array();
-    for (const TemplateElement& e : design.elements())
-        list.push_back(e.json);
-    list.push_back(element.json);
-    return list;
-}
 
 TemplateElement newToolbarElement(const Template& design, const std::string& type,
                                   const std::string& shapeKind, const std::string& qrText, qint64 nowMs)
@@ -133,15 +74,6 @@ TemplateElement newToolbarElement(const Template& design, const std::string& typ
     return TemplateElement{element};
 }
 
-TemplateElement duplicatedElement(const Template& design, const TemplateElement& element, qint64 nowMs)
-{
-    Json copy = element.json;
-    copy["id"] = newElementId(design, element.type(), nowMs);
-    copy["x"] = element.x() + 0.02;
-    copy["y"] = element.y() + 0.02;
-    return TemplateElement{copy};
-}
-
 std::optional<TemplateElement> pastedTextElement(const Template& design, const std::string& text,
                                                  qint64 nowMs)
 {
@@ -175,23 +107,6 @@ TemplateElement pictureElement(const Template& design, const std::string& src, d
     return TemplateElement{element};
 }
 
-bool isLineShape(const TemplateElement& element)
-{
-    return element.type() == "shape" && shapeKindOf(element) == "line";
-}
-
-TemplateElement withLineOrientation(const TemplateElement& line, const std::string& orientation)
-{
-    Json changed = line.json;
-    const bool swap = lineOrientationOf(line) != orientation;
-    changed["lineOrientation"] = orientation;
-    if (swap) {
-        changed["w"] = line.h();
-        changed["h"] = line.w();
-    }
-    return TemplateElement{changed};
-}
-
 std::string elementBadgeText(const TemplateElement& element)
 {
     if (const auto field = element.field())
@@ -203,52 +118,34 @@ std::string elementBadgeText(const TemplateElement& element)
     return element.type();
 }
 
-std::string elementClipboardText(const TemplateElement& element)
+std::optional<std::string> elementAt(const Template& design, QPointF pointMm, QSizeF face,
+                                     const ElementIds& selected)
 {
-    return element.json.dump();
-}
-
-std::optional<TemplateElement> elementFromClipboard(const Template& design, const std::string& text,
-                                                    qint64 nowMs)
-{
-    const Json parsed = Json::parse(text, nullptr, false);
-    if (!parsed.is_object())
-        return std::nullopt;
-    const auto type = optText(parsed, "type");
-    if (!type || !knownTypes().count(*type))
-        return std::nullopt;
-    for (const char* key : {"x", "y", "w", "h"}) {
-        const auto value = optNumber(parsed, key);
-        if (!value || !std::isfinite(*value))
-            return std::nullopt;
-    }
-    if (parsed.contains("style") && !parsed["style"].is_object())
-        return std::nullopt;
-    Json element = parsed;
-    const std::string originalId = textOr(parsed, "id");
-    element["id"] = newElementId(design, *type, nowMs);
-    if (!originalId.empty() && elementIndex(design, originalId)) {
-        element["x"] = numberOr(parsed, "x", 0) + 0.02;
-        element["y"] = numberOr(parsed, "y", 0) + 0.02;
-    }
-    return TemplateElement{element};
-}
-
-std::optional<std::string> elementAt(const Template& design, double x, double y,
-                                     const std::optional<std::string>& selectedId)
-{
-    const auto elements = design.elements();
-    const auto contains = [&](const TemplateElement& e) {
-        return x >= e.x() && x <= e.x() + e.w() && y >= e.y() && y <= e.y() + e.h();
-    };
-    if (selectedId)
-        for (const auto& e : elements)
-            if (e.id() == *selectedId && contains(e))
-                return e.id();
+    const auto& elements = design.elements();
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-        if (contains(*it))
+        if (std::find(selected.begin(), selected.end(), it->id()) != selected.end() &&
+            elementContainsMm(*it, face, pointMm))
+            return it->id();
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+        if (elementContainsMm(*it, face, pointMm))
             return it->id();
     return std::nullopt;
+}
+
+ElementIds elementsTouching(const Template& design, const QRectF& bandMm, QSizeF face)
+{
+    ElementIds touched;
+    const QPolygonF band(bandMm.normalized());
+    for (const TemplateElement& element : design.elements()) {
+        const QPolygonF outline = elementOutlineMm(element, face);
+        const QRectF bounds = outline.boundingRect();
+        if (!band.boundingRect().intersects(bounds) && !band.boundingRect().contains(bounds.center()))
+            continue;
+        // A box of no width or height (a line) is touched wherever the band meets its bounds.
+        if (bounds.width() == 0 || bounds.height() == 0 || band.intersects(outline))
+            touched.push_back(element.id());
+    }
+    return touched;
 }
 
 std::optional<std::string> nextElementId(const Template& design, const std::optional<std::string>& current,
@@ -291,7 +188,8 @@ std::vector<std::string> quickEditFieldKeys(const ProductRow& row)
     for (const RowField& field : row) {
         const std::string key(field.key());
         const bool isRecord = field.kind() == RowField::Kind::Container && field.json().is_object();
-        if (key != "id" && !isInternalKey(key) && !isRecord && std::find(keys.begin(), keys.end(), key) == keys.end())
+        if (key != "id" && !isInternalKey(key) && !isRecord &&
+            std::find(keys.begin(), keys.end(), key) == keys.end())
             keys.push_back(key);
     }
     return keys;

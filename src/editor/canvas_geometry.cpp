@@ -1,5 +1,7 @@
 #include "editor/canvas_geometry.h"
 
+#include "editor/element_edits.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -143,7 +145,8 @@ std::optional<LabelSizeMm> parseLabelSize(std::string_view widthText, std::strin
 {
     const auto width = parsePositive(widthText);
     const auto height = parsePositive(heightText);
-    if (!width || !height)
+    // The sidebar's fields go no further: one limit for the label wherever it is typed.
+    if (!width || !height || *width > kMaxLabelMm || *height > kMaxLabelMm)
         return std::nullopt;
     return LabelSizeMm{*width, *height};
 }

@@ -77,7 +77,8 @@ Offset nudgeOffset(int stepX, int stepY, bool large, double faceWidthMm, double 
 struct LabelSizeMm {
     double width = 0, height = 0;
 };
-// Both texts as decimal numbers ("50", "50.5", "50,5") greater than zero, else nothing.
+// Both texts as decimal numbers ("50", "50.5", "50,5") greater than zero and at most
+// kMaxLabelMm, else nothing.
 std::optional<LabelSizeMm> parseLabelSize(std::string_view widthText, std::string_view heightText);
 
 // Ruler ticks every 10 mm from 0 up to the length.

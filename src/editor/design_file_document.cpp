@@ -48,7 +48,7 @@ Result<OpenedDesign> openedDesignOf(const DesignFile& file, const EditorState& c
     } else {
         // As choosing the design: its suggested parts replace the sheet's, the rest stays.
         opened.design = file.design;
-        opened.sheet = setTemplate(current, file.design, false).sheetLayout();
+        opened.sheet = setTemplate(current, file.design, kFoldIntoLastStep).sheetLayout();
         opened.choices = currentChoices;
     }
     if (file.rows)

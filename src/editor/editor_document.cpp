@@ -11,12 +11,12 @@ bool sameDesign(const Template& a, const Template& b)
     return &a.json() == &b.json();
 }
 
-bool sameDesigns(const std::vector<Template>& a, const std::vector<Template>& b)
+bool sameDesigns(const std::vector<HistoryEntry>& a, const std::vector<HistoryEntry>& b)
 {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (!sameDesign(a[i], b[i]))
+        if (!sameDesign(a[i].design, b[i].design) || a[i].step != b[i].step)
             return false;
     return true;
 }
@@ -40,7 +40,7 @@ void EditorDocument::replace(EditorState next)
                        sb.layout.json != sn.layout.json || before.layoutRevision() != now.layoutRevision();
     const bool products = &before.products() != &now.products();
     const bool selection = before.ui().selectedProductId != now.ui().selectedProductId ||
-                           before.ui().selectedElementId != now.ui().selectedElementId;
+                           before.ui().selectedElementIds != now.ui().selectedElementIds;
     const bool view = before.ui().viewMode != now.ui().viewMode;
     const bool history = !sameDesigns(before.history().past, now.history().past) ||
                          !sameDesigns(before.history().future, now.history().future);
@@ -67,14 +67,19 @@ void EditorDocument::replaceChoices(const PrintChoices& next)
     Q_EMIT printChoicesChanged();
 }
 
-void EditorDocument::updateTemplate(const Json& changes, bool record)
+void EditorDocument::updateTemplate(const Json& changes, Recording recording)
 {
-    replace(tagsmith::updateTemplate(m_state, changes, record));
+    replace(tagsmith::updateTemplate(m_state, changes, recording));
 }
 
-void EditorDocument::setTemplate(const Template& design, bool record)
+void EditorDocument::setTemplate(const Template& design, Recording recording)
 {
-    replace(tagsmith::setTemplate(m_state, design, record));
+    replace(tagsmith::setTemplate(m_state, design, recording));
+}
+
+void EditorDocument::editDesign(const Template& next, Recording recording)
+{
+    replace(tagsmith::editDesign(m_state, next, recording));
 }
 
 void EditorDocument::undo()
@@ -122,6 +127,11 @@ void EditorDocument::setSelectedElementId(std::optional<std::string> id)
     replace(tagsmith::setSelectedElementId(m_state, std::move(id)));
 }
 
+void EditorDocument::setSelectedElementIds(std::vector<std::string> ids)
+{
+    replace(tagsmith::setSelectedElementIds(m_state, std::move(ids)));
+}
+
 void EditorDocument::setStartSlot(int slot)
 {
     PrintChoices next = m_choices;
@@ -144,9 +154,9 @@ void EditorDocument::setCutMarks(std::string style)
 }
 
 void EditorDocument::setDesignAndSheet(const Template& design, const SheetLayout& sheet,
-                                       const PrintChoices& choices, bool record)
+                                       const PrintChoices& choices, Recording recording)
 {
-    replace(tagsmith::setSheetLayout(tagsmith::setTemplate(m_state, design, record), sheet));
+    replace(tagsmith::setSheetLayout(tagsmith::setTemplate(m_state, design, recording), sheet));
     replaceChoices(choices);
 }
 
@@ -169,9 +179,9 @@ void EditorDocument::applyPrintOptions(const PrintOptionsUpdate& update)
     replaceChoices(applied.choices);
 }
 
-void EditorDocument::applyLabelSize(const QString& name, double width, double height)
+void EditorDocument::applyLabelSize(const QString& name, double width, double height, bool scaleContent)
 {
-    auto next = tagsmith::applyLabelSize(m_state, width, height);
+    auto next = tagsmith::applyLabelSize(m_state, width, height, scaleContent);
     if (!next)
         return;
     replace(std::move(*next));
@@ -202,6 +212,24 @@ std::int64_t EditorDocument::pageCount() const
     const std::int64_t rows = static_cast<std::int64_t>(m_state.products().size());
     const std::int64_t labels = (rows > 0 ? rows : 1) * copiesPerRow();
     return pageCountFor(labels, layout.rows, layout.cols, m_choices.startSlot);
+}
+
+void EditStretch::apply(EditorDocument& document, const Template& next, EditStep step)
+{
+    const auto& past = document.state().history().past;
+    const bool open = m_top && !past.empty() && past.size() == m_depth && &past.back().design.json() == m_top;
+    if (open) {
+        document.editDesign(next, kFoldIntoLastStep);
+        return;
+    }
+    const std::size_t before = past.size();
+    const Json* topBefore = past.empty() ? nullptr : &past.back().design.json();
+    document.editDesign(next, step);
+    const auto& now = document.state().history().past;
+    if (!now.empty() && (now.size() != before || &now.back().design.json() != topBefore)) {
+        m_top = &now.back().design.json();
+        m_depth = now.size();
+    }
 }
 
 } // namespace tagsmith

@@ -16,7 +16,7 @@ namespace tagsmith {
 class EditorDocument : public QObject {
     Q_OBJECT
 
-  public:
+public:
     explicit EditorDocument(EditorState initial, QObject* parent = nullptr);
 
     const EditorState& state() const { return m_state; }
@@ -24,8 +24,11 @@ class EditorDocument : public QObject {
     int startSlot() const { return m_choices.startSlot; }
     std::optional<double> printQuantity() const { return m_choices.printQuantity; }
 
-    void updateTemplate(const Json& changes, bool record = true);
-    void setTemplate(const Template& design, bool record = true);
+    void updateTemplate(const Json& changes, Recording recording);
+    void setTemplate(const Template& design, Recording recording);
+    // The design edited into `next`, as one named undo step (none when nothing changed), or
+    // folded into the last step while a gesture follows the pointer.
+    void editDesign(const Template& next, Recording recording);
     void undo();
     void redo();
     void updatePaper(const Json& changes);
@@ -35,14 +38,15 @@ class EditorDocument : public QObject {
     void setViewMode(ViewMode mode);
     void setSelectedProductId(std::optional<std::string> id);
     void setSelectedElementId(std::optional<std::string> id);
+    void setSelectedElementIds(std::vector<std::string> ids);
     void setStartSlot(int slot);
     void setPrintQuantity(std::optional<double> quantity);
     // "corner", "full" or "none".
     void setCutMarks(std::string style);
-    // A design opened from a file: the design (one undo step unless `record` is false) with its
-    // whole sheet and print choices.
+    // A design opened from a file: the design (the "Switch Design" undo step, or none when
+    // restored at start) with its whole sheet and print choices.
     void setDesignAndSheet(const Template& design, const SheetLayout& sheet, const PrintChoices& choices,
-                           bool record = true);
+                           Recording recording = EditStep::SwitchDesign);
 
     // Where the rows were imported from (a file or a web address, with its column rules), for
     // a design file to name; none for rows typed, pasted or generated.
@@ -54,7 +58,7 @@ class EditorDocument : public QObject {
     // to the state as it is after that.
     void applyPrintOptions(const PrintOptionsUpdate& update);
     // A roll label size from the canvas; emits labelSizeApplied(name) for the success notice.
-    void applyLabelSize(const QString& name, double width, double height);
+    void applyLabelSize(const QString& name, double width, double height, bool scaleContent = false);
 
     // Derived print values.
     PrintSettings printSettings(MarginMode mode = MarginMode::Spacing) const;
@@ -62,7 +66,7 @@ class EditorDocument : public QObject {
     ProductList printList() const;
     std::int64_t pageCount() const;
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void templateChanged();
     // Paper, strategy, spacing or the computed grid.
     void sheetChanged();
@@ -75,13 +79,27 @@ class EditorDocument : public QObject {
     void designRequested(const QString& templateId);
     void labelSizeApplied(const QString& name);
 
-  private:
+private:
     void replace(EditorState next);
     void replaceChoices(const PrintChoices& next);
 
     EditorState m_state;
     PrintChoices m_choices;
     std::optional<DataSource> m_dataSource;
+};
+
+// One stretch of edits as one undo step: typing in a field, a drag on the canvas. The first
+// change that changes something records the step; the later ones fold into it while it is
+// still the last step on the history (another edit in between starts a new one).
+class EditStretch {
+public:
+    // The next change starts a new step.
+    void restart() { m_top = nullptr; }
+    void apply(EditorDocument& document, const Template& next, EditStep step);
+
+private:
+    const Json* m_top = nullptr; // the design this stretch put on top of the history
+    std::size_t m_depth = 0;
 };
 
 } // namespace tagsmith

@@ -4,6 +4,7 @@
 #include "catalog/template_catalog.h"
 #include "core/file_replace.h"
 #include "core/maker_links.h"
+#include "editor/design_commands.h"
 #include "editor/design_file_document.h"
 #include "editor/persistence.h"
 #include "editor/user_templates.h"
@@ -16,11 +17,16 @@ namespace tagsmith {
 std::string sidebarTabName(SidebarTab tab)
 {
     switch (tab) {
-    case SidebarTab::Data: return "data";
-    case SidebarTab::Templates: return "templates";
-    case SidebarTab::Design: return "design";
-    case SidebarTab::Settings: return "settings";
-    case SidebarTab::Guide: return "guide";
+    case SidebarTab::Data:
+        return "data";
+    case SidebarTab::Templates:
+        return "templates";
+    case SidebarTab::Design:
+        return "design";
+    case SidebarTab::Settings:
+        return "settings";
+    case SidebarTab::Guide:
+        return "guide";
     }
     return "data";
 }
@@ -31,12 +37,22 @@ EditorSession::EditorSession(EditorDocument& document, Persistence* persistence,
 {
     if (m_persistence)
         m_userTemplates = m_persistence->userDesigns();
+    m_lastSelection = m_document.state().ui().selectedElementIds;
 
     connect(&m_document, &EditorDocument::templateChanged, this, [this] {
         refreshDirty();
         Q_EMIT stepsChanged();
     });
     connect(&m_document, &EditorDocument::selectionChanged, this, [this] {
+        // Choosing an element, however it was chosen (a click, a paste, a duplicate), shows
+        // its properties.
+        const auto& ids = m_document.state().ui().selectedElementIds;
+        const bool grew = std::any_of(ids.begin(), ids.end(), [this](const std::string& id) {
+            return std::find(m_lastSelection.begin(), m_lastSelection.end(), id) == m_lastSelection.end();
+        });
+        m_lastSelection = ids;
+        if (grew)
+            setSidebarTab(SidebarTab::Design);
         setVisitedFromState();
         Q_EMIT stepsChanged();
     });
@@ -189,7 +205,7 @@ void EditorSession::newDesign()
     // Choosing the design it already shows changes nothing; New still starts from the blank.
     if (!m_document.state().design().sameValueAs(design)) {
         m_requestedId = design.id();
-        m_document.setTemplate(design, true);
+        m_document.setTemplate(design, EditStep::SwitchDesign);
     }
     m_document.setViewMode(ViewMode::Single);
     markSaved();
@@ -224,7 +240,7 @@ void EditorSession::requestDesign(const std::string& id, bool fromPrintOptions)
         design->json() == m_document.state().design().json())
         return;
     linkFile(std::nullopt);
-    m_document.setTemplate(*design, true);
+    m_document.setTemplate(*design, EditStep::SwitchDesign);
     markSaved(*design);
 }
 
@@ -254,7 +270,7 @@ Status EditorSession::saveToMyTemplates(qint64 nowMs)
     linkFile(std::nullopt);
     if (outcome.becomesCurrent) {
         m_requestedId = outcome.saved.id();
-        m_document.setTemplate(outcome.saved, true);
+        m_document.setTemplate(outcome.saved, EditStep::SwitchDesign);
     }
     markSaved(outcome.saved);
     return Done{};
@@ -278,7 +294,7 @@ Status EditorSession::deleteDesign(const std::string& id)
     if (next) {
         linkFile(std::nullopt);
         m_requestedId = next->id();
-        m_document.setTemplate(*next, true);
+        m_document.setTemplate(*next, EditStep::SwitchDesign);
         markSaved(*next);
     }
     return Done{};
@@ -303,6 +319,14 @@ void EditorSession::setDataManagerOpen(bool open)
     m_dataManagerOpen = open;
     Q_EMIT dataManagerOpenChanged(open);
     Q_EMIT stepsChanged();
+}
+
+void EditorSession::selectElements(std::vector<std::string> ids)
+{
+    const bool any = !ids.empty();
+    m_document.setSelectedElementIds(std::move(ids));
+    if (any)
+        setSidebarTab(SidebarTab::Design);
 }
 
 void EditorSession::selectElement(const std::optional<std::string>& id)
@@ -345,14 +369,17 @@ void EditorSession::addElementFromPanel(const std::string& type, const std::stri
     const Template& design = m_document.state().design();
     const TemplateElement element = newPanelElement(type, design.width(), design.height(), pictureAddress,
                                                     nowMs, shapeKind, pictureAspect);
-    Json elements = Json::array();
-    for (const TemplateElement& e : design.elements())
-        elements.push_back(e.json);
-    elements.push_back(element.json);
-    m_document.updateTemplate(Json{{"elements", elements}}, true);
-    m_document.setSelectedElementId(element.id());
+    addElements(m_document, {element});
     m_document.setViewMode(ViewMode::Single);
     setSidebarTab(SidebarTab::Design);
+}
+
+void EditorSession::setScaleContentWithLabel(bool on)
+{
+    if (on == m_scaleContent)
+        return;
+    m_scaleContent = on;
+    Q_EMIT scaleContentChanged(on);
 }
 
 void EditorSession::setExporting(bool exporting)
@@ -394,7 +421,10 @@ void EditorSession::setPreviewPage(int page)
     Q_EMIT previewPageChanged(page);
 }
 
-void EditorSession::clampPreviewPage() { setPreviewPage(m_previewPage); }
+void EditorSession::clampPreviewPage()
+{
+    setPreviewPage(m_previewPage);
+}
 
 void EditorSession::setVisitedFromState()
 {
@@ -426,11 +456,15 @@ bool EditorSession::stepCompleted(WorkflowStep step) const
 {
     const auto& ui = m_document.state().ui();
     switch (step) {
-    case WorkflowStep::Data: return !m_document.state().products().empty();
+    case WorkflowStep::Data:
+        return !m_document.state().products().empty();
     case WorkflowStep::Design:
-        return m_visitedDesign || isDirty() || ui.selectedElementId.has_value() || ui.viewMode == ViewMode::Sheet;
-    case WorkflowStep::PrintLayout: return m_visitedPreview;
-    case WorkflowStep::Export: return m_exportDone;
+        return m_visitedDesign || isDirty() || ui.selectedElementId.has_value() ||
+               ui.viewMode == ViewMode::Sheet;
+    case WorkflowStep::PrintLayout:
+        return m_visitedPreview;
+    case WorkflowStep::Export:
+        return m_exportDone;
     }
     return false;
 }
@@ -445,8 +479,11 @@ StepState EditorSession::stepState(WorkflowStep step) const
 Result<bool> resolveLeave(EditorSession& session, LeaveChoice choice, qint64 nowMs)
 {
     switch (choice) {
-    case LeaveChoice::Cancel: return false;
-    case LeaveChoice::Discard: session.markSaved(); return true;
+    case LeaveChoice::Cancel:
+        return false;
+    case LeaveChoice::Discard:
+        session.markSaved();
+        return true;
     case LeaveChoice::SaveAndLeave:
         if (Status saved = session.saveCurrentDesign(nowMs); !saved)
             return saved.error();
@@ -459,8 +496,9 @@ void linkPersistence(EditorDocument& document, Persistence& persistence)
 {
     QObject::connect(&persistence, &Persistence::rowsRestored, &document,
                      [&document](const ProductList& rows) { document.setProducts(rows); });
-    QObject::connect(&document, &EditorDocument::productsChanged, &persistence,
-                     [&document, &persistence] { persistence.rowsShared(document.state().sharedProducts()); });
+    QObject::connect(&document, &EditorDocument::productsChanged, &persistence, [&document, &persistence] {
+        persistence.rowsShared(document.state().sharedProducts());
+    });
     QObject::connect(&document, &EditorDocument::templateChanged, &persistence,
                      [&document, &persistence] { persistence.designChanged(document.state().design()); });
     persistence.designChanged(document.state().design());

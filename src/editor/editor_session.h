@@ -46,7 +46,7 @@ using FileWriter = std::function<Status(const QString& path, const QByteArray& b
 class EditorSession : public QObject {
     Q_OBJECT
 
-  public:
+public:
     // `persistence` may be null (tests of single widgets); saving then keeps designs in memory.
     EditorSession(EditorDocument& document, Persistence* persistence, QObject* parent = nullptr);
 
@@ -107,7 +107,10 @@ class EditorSession : public QObject {
     bool dataManagerOpen() const { return m_dataManagerOpen; }
     void setDataManagerOpen(bool open);
 
+    // Selecting elements shows the design tab (whatever selects them: the document's
+    // selection growing does the same).
     void selectElement(const std::optional<std::string>& id);
+    void selectElements(std::vector<std::string> ids);
     void openDataManager();
     void showTemplates();
     void showDesign();
@@ -119,6 +122,11 @@ class EditorSession : public QObject {
     void addElementFromPanel(const std::string& type, const std::string& pictureAddress = {},
                              qint64 nowMs = 0, const std::string& shapeKind = "rect",
                              double pictureAspect = 0);
+
+    // Whether font sizes follow the label when its size changes (the toolbar's size editor and
+    // the sidebar show the same choice).
+    bool scaleContentWithLabel() const { return m_scaleContent; }
+    void setScaleContentWithLabel(bool on);
 
     // Export.
     bool exporting() const { return m_exporting; }
@@ -137,7 +145,7 @@ class EditorSession : public QObject {
     bool stepCompleted(WorkflowStep step) const;
     StepState stepState(WorkflowStep step) const;
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void userTemplatesChanged();
     void dirtyChanged(bool dirty);
     // A design file was linked, saved under another name, or unlinked.
@@ -150,8 +158,9 @@ class EditorSession : public QObject {
     // An export finished without failure (the feedback prompt may follow).
     void exportSucceeded();
     void previewPageChanged(int page);
+    void scaleContentChanged(bool on);
 
-  private:
+private:
     void setVisitedFromState();
     void refreshDirty();
     void clampPreviewPage();
@@ -163,6 +172,7 @@ class EditorSession : public QObject {
     std::vector<Template> m_userTemplates;
     std::string m_savedSnapshot;
     std::optional<std::string> m_requestedId;
+    std::vector<std::string> m_lastSelection;
     bool m_lastDirty = false;
     std::optional<LinkedDesignFile> m_file;
     // Counts changes of the rows, which a file keeps when it includes them.
@@ -180,6 +190,7 @@ class EditorSession : public QObject {
     int m_exportProgress = 0;
     bool m_exportDone = false;
     int m_previewPage = 0;
+    bool m_scaleContent = false;
 };
 
 // The answer to "Unsaved Changes" when the user closes the window or quits.

@@ -1,5 +1,6 @@
 #include "editor/editor_state.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tagsmith {
@@ -24,9 +25,23 @@ bool sameLayoutInputs(const EditorState& a, const EditorState& b)
 
 } // namespace
 
-void EditorState::record()
+std::optional<EditStep> EditorState::undoStep() const
 {
-    m_history.past.push_back(m_design);
+    if (m_history.past.empty())
+        return std::nullopt;
+    return m_history.past.back().step;
+}
+
+std::optional<EditStep> EditorState::redoStep() const
+{
+    if (m_history.future.empty())
+        return std::nullopt;
+    return m_history.future.front().step;
+}
+
+void EditorState::record(EditStep step)
+{
+    m_history.past.push_back(HistoryEntry{m_design, step});
     if (m_history.past.size() > HISTORY_LIMIT)
         m_history.past.erase(m_history.past.begin(),
                              m_history.past.begin() +
@@ -66,21 +81,33 @@ EditorState makeEditorState(const Template& design, ProductList rows, std::optio
     return s;
 }
 
-EditorState updateTemplate(const EditorState& state, const Json& changes, bool record)
+EditorState updateTemplate(const EditorState& state, const Json& changes, Recording recording)
 {
     EditorState next = state;
-    if (record)
-        next.record();
+    if (recording)
+        next.record(*recording);
     next.m_design = state.m_design.merged(changes);
     next.refreshLayout(state);
     return next;
 }
 
-EditorState setTemplate(const EditorState& state, const Template& design, bool record)
+EditorState editDesign(const EditorState& state, const Template& design, Recording recording)
+{
+    if (design.sameValueAs(state.m_design))
+        return state;
+    EditorState next = state;
+    if (recording)
+        next.record(*recording);
+    next.m_design = design;
+    next.refreshLayout(state);
+    return next;
+}
+
+EditorState setTemplate(const EditorState& state, const Template& design, Recording recording)
 {
     EditorState next = state;
-    if (record)
-        next.record();
+    if (recording)
+        next.record(*recording);
     next.m_design = design;
     if (const auto suggested = design.suggestedLayout()) {
         if (suggested->paper)
@@ -100,9 +127,10 @@ EditorState undo(const EditorState& state)
         return state;
     EditorState next = state;
     auto& h = next.m_history;
-    h.future.insert(h.future.begin(), next.m_design);
-    next.m_design = h.past.back();
+    HistoryEntry entry = h.past.back();
     h.past.pop_back();
+    h.future.insert(h.future.begin(), HistoryEntry{next.m_design, entry.step});
+    next.m_design = entry.design;
     next.refreshLayout(state);
     return next;
 }
@@ -113,9 +141,10 @@ EditorState redo(const EditorState& state)
         return state;
     EditorState next = state;
     auto& h = next.m_history;
-    h.past.push_back(next.m_design);
-    next.m_design = h.future.front();
+    HistoryEntry entry = h.future.front();
     h.future.erase(h.future.begin());
+    h.past.push_back(HistoryEntry{next.m_design, entry.step});
+    next.m_design = entry.design;
     // Cannot exceed the bound: every entry of `future` came out of `past`.
     next.refreshLayout(state);
     return next;
@@ -177,9 +206,37 @@ EditorState setSelectedProductId(const EditorState& state, std::optional<std::st
 
 EditorState setSelectedElementId(const EditorState& state, std::optional<std::string> id)
 {
+    std::vector<std::string> ids;
+    if (id)
+        ids.push_back(std::move(*id));
+    return setSelectedElementIds(state, std::move(ids));
+}
+
+EditorState setSelectedElementIds(const EditorState& state, std::vector<std::string> ids)
+{
     EditorState next = state;
-    next.m_ui.selectedElementId = std::move(id);
+    std::vector<std::string> unique;
+    for (std::string& id : ids)
+        if (std::find(unique.begin(), unique.end(), id) == unique.end())
+            unique.push_back(std::move(id));
+    next.m_ui.selectedElementId = unique.empty() ? std::nullopt : std::optional(unique.back());
+    next.m_ui.selectedElementIds = std::move(unique);
     return next;
+}
+
+std::vector<std::string> selectedElementsIn(const EditorState& state)
+{
+    std::vector<std::string> out;
+    const auto& chosen = state.ui().selectedElementIds;
+    if (chosen.empty())
+        return out;
+    for (const TemplateElement& element : state.design().elements()) {
+        std::string id = element.id();
+        if (std::find(chosen.begin(), chosen.end(), id) != chosen.end() &&
+            std::find(out.begin(), out.end(), id) == out.end())
+            out.push_back(std::move(id));
+    }
+    return out;
 }
 
 std::string viewModeName(ViewMode mode)

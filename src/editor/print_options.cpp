@@ -1,5 +1,6 @@
 #include "editor/print_options.h"
 
+#include "editor/element_edits.h"
 #include "layout/length_guard.h"
 #include "layout/single_label.h"
 
@@ -35,7 +36,8 @@ EditorPrintState applyPrintOptions(const EditorState& state, const PrintChoices&
     EditorPrintState out{state, choices};
 
     if (update.customTemplate) {
-        EditorState resized = updateTemplate(out.state, guardedDesignChanges(*update.customTemplate), true);
+        EditorState resized =
+            updateTemplate(out.state, guardedDesignChanges(*update.customTemplate), EditStep::LabelSize);
         // Recording an unchanged design would leave an undo step that does nothing.
         if (!resized.design().sameValueAs(out.state.design()))
             out.state = std::move(resized);
@@ -72,12 +74,17 @@ EditorPrintState applyPrintOptions(const EditorState& state, const PrintChoices&
     return out;
 }
 
-std::optional<EditorState> applyLabelSize(const EditorState& state, double width, double height)
+std::optional<EditorState> applyLabelSize(const EditorState& state, double width, double height,
+                                          bool scaleContent)
 {
     if (!isPositiveSize(width) || !isPositiveSize(height))
         return std::nullopt;
-    EditorState next =
-        updateTemplate(state, Json{{"width", numberJson(width)}, {"height", numberJson(height)}}, true);
+    Json changes{{"width", numberJson(width)}, {"height", numberJson(height)}};
+    if (scaleContent)
+        if (const Template scaled = withLabelSize(state.design(), width, height, true);
+            scaled.json().contains("elements"))
+            changes["elements"] = scaled.json().at("elements");
+    EditorState next = updateTemplate(state, changes, EditStep::LabelSize);
     const SheetLayout single = singleLabelSheet(width, height);
     Json paper = single.paper.json;
     paper["shape"] = nullptr; // a null in the patch removes the round shape

@@ -28,6 +28,8 @@ EditorPrintState applyPrintOptions(const EditorState& state, const PrintChoices&
 // A single roll label of w x h mm: the design takes that size (one undo step), the paper and
 // grid become singleLabelSheet's (the paper without a shape), the top and left margins and
 // both gaps 0 (right and bottom margins stay). Nothing when w or h is not a finite number above 0.
-std::optional<EditorState> applyLabelSize(const EditorState& state, double width, double height);
+// With `scaleContent` font sizes follow the label (editor/element_edits' withLabelSize).
+std::optional<EditorState> applyLabelSize(const EditorState& state, double width, double height,
+                                          bool scaleContent = false);
 
 } // namespace tagsmith

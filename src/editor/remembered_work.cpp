@@ -107,7 +107,7 @@ bool restoreRememberedSheetSetup(LocalSettings& settings, EditorDocument& docume
     if (!resolved)
         return false;
     // Not an edit of the design: nothing to undo.
-    document.setDesignAndSheet(resolved->design, resolved->sheet, resolved->choices, false);
+    document.setDesignAndSheet(resolved->design, resolved->sheet, resolved->choices, kFoldIntoLastStep);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "render/barcode_formats.h"
 #include "render/barcode_symbol.h"
 #include "render/css_color.h"
+#include "render/element_geometry.h"
 #include "render/label_fonts.h"
 #include "render/label_values.h"
 #include "render/meal_icons.h"
@@ -231,8 +232,8 @@ void paintImageElement(QPainter& painter, const TemplateElement& element, const 
 void paintElement(QPainter& painter, const TemplateElement& element, const ElementFields* fields,
                   const FaceContext& face)
 {
-    const QRectF box(element.x() * face.width, element.y() * face.height, element.w() * face.width,
-                     element.h() * face.height);
+    const QSizeF faceSize(face.width, face.height);
+    const QRectF box = elementBoxMm(element, faceSize);
     const auto style = element.style();
     const std::string type = element.type();
     const bool isShape = type == "shape";
@@ -252,9 +253,14 @@ void paintElement(QPainter& painter, const TemplateElement& element, const Eleme
     const double opacity = std::clamp(style.opacity(), 0.0, 1.0);
     // A plain text leaves nothing to undo but its pen, which whatever draws next sets anew;
     // every restore costs a PDF its whole graphics state written out again.
+    // A turned or mirrored element is drawn upright in its own box through a transform about
+    // its centre, so that codes stay vector paths and text stays text on every target.
+    const bool transformed = isTransformed(element);
     std::optional<PainterStateGuard> guard;
-    if (type != "text" || clipped || opacity != 1)
+    if (type != "text" || clipped || opacity != 1 || transformed)
         guard.emplace(painter);
+    if (transformed)
+        painter.setTransform(elementTransform(element, faceSize), true);
     if (clipped)
         painter.setClipPath(outline, Qt::IntersectClip);
     if (opacity != 1)
@@ -417,9 +423,7 @@ bool inkStaysInLabel(const Template& design, QSizeF labelMm)
     const QRectF label(QPointF(0, 0), labelMm);
     constexpr double kRounding = 1e-9;
     for (const auto& element : design.elements()) {
-        const QRectF box = QRectF(element.x() * labelMm.width(), element.y() * labelMm.height(),
-                                  element.w() * labelMm.width(), element.h() * labelMm.height())
-                               .normalized();
+        const QRectF box = elementBoundsMm(element, labelMm);
         // Every element but a shape is cut at its box; a shape's stroke reaches past it (a
         // line's caps by up to its whole width).
         const double reach =

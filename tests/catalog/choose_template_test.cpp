@@ -17,7 +17,7 @@ EditorState choose(const EditorState& state, const Template& design, bool isUser
         buildPrintSettings(state.design(), state.sheetLayout(), state.computedLayout(), 1);
     const PrintOptionsUpdate update = chooseTemplate(design, isUserTemplate, current);
     EXPECT_EQ(update.templateId, design.id());
-    const EditorState switched = setTemplate(state, design);
+    const EditorState switched = setTemplate(state, design, EditStep::Change);
     return applyPrintOptions(switched, {}, update).state;
 }
 

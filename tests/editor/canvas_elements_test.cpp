@@ -44,32 +44,6 @@ TEST(CanvasElements, ToolbarElementsAreCentredWithTheirDefaults)
     EXPECT_EQ(rect.json["style"]["borderRadius"], 0);
 }
 
-TEST(CanvasElements, IdsStayUniqueWithinOneMillisecond)
-{
-    const Template design = design60x40(Json::array({textElement("text-5")}));
-    EXPECT_EQ(newElementId(design, "text", 5), "text-6");
-    const TemplateElement copy = duplicatedElement(design, design.elements()[0], 5);
-    EXPECT_EQ(copy.id(), "text-6");
-    EXPECT_NEAR(copy.x(), 0.12, 1e-12);
-    EXPECT_NEAR(copy.y(), 0.12, 1e-12);
-}
-
-TEST(CanvasElements, ChangesReplaceFieldsAndMergeTheStyle)
-{
-    Json element = textElement("a");
-    element["style"] = Json{{"color", "#111111"}, {"fontSize", 9}};
-    element["field"] = "name";
-    const Template design = design60x40(Json::array({element, textElement("b")}));
-    const Json list =
-        elementsWithChange(design, "a", Json{{"field", nullptr}, {"x", 0.4}}, Json{{"fontSize", 14}});
-    EXPECT_FALSE(list[0].contains("field"));
-    EXPECT_EQ(list[0]["x"], 0.4);
-    EXPECT_EQ(list[0]["style"]["color"], "#111111");
-    EXPECT_EQ(list[0]["style"]["fontSize"], 14);
-    EXPECT_EQ(list[1], textElement("b"));
-    EXPECT_EQ(elementsWithout(design, "a").size(), 1u);
-}
-
 TEST(CanvasElements, PastedTextIsTrimmedAndSizedToTheLabel)
 {
     const Template design = design60x40();
@@ -99,27 +73,6 @@ TEST(CanvasElements, PicturesAreTwentyMillimetresWideWithTheirAspect)
     EXPECT_NEAR(uploaded.h(), 20.0 / 40, 1e-12); // an unreadable aspect counts as square
 }
 
-TEST(CanvasElements, LineOrientationSwapsTheFractions)
-{
-    // On a 60 x 40 label a 26 x 3 mm horizontal line becomes w = 3/40, h = 26/60.
-    const TemplateElement line{Json{{"id", "l"},
-                                    {"type", "shape"},
-                                    {"shapeKind", "line"},
-                                    {"lineOrientation", "horizontal"},
-                                    {"x", 0},
-                                    {"y", 0},
-                                    {"w", 26.0 / 60},
-                                    {"h", 3.0 / 40}}};
-    const TemplateElement vertical = withLineOrientation(line, "vertical");
-    EXPECT_EQ(vertical.lineOrientation(), "vertical");
-    EXPECT_NEAR(vertical.w(), 3.0 / 40, 1e-12);
-    EXPECT_NEAR(vertical.h(), 26.0 / 60, 1e-12);
-    EXPECT_NEAR(vertical.h() * 40, 17.333, 1e-3);
-    const TemplateElement same = withLineOrientation(line, "horizontal");
-    EXPECT_EQ(same.w(), line.w());
-    EXPECT_TRUE(isLineShape(line));
-}
-
 TEST(CanvasElements, BadgeNamesFieldTextOrKind)
 {
     EXPECT_EQ(
@@ -130,36 +83,33 @@ TEST(CanvasElements, BadgeNamesFieldTextOrKind)
     EXPECT_EQ(elementBadgeText(TemplateElement{Json{{"type", "shape"}}}), "shape");
 }
 
-TEST(CanvasElements, ClipboardRoundTripMakesANewElement)
-{
-    const Template design = design60x40(Json::array({textElement("text-1")}));
-    const std::string copied = elementClipboardText(design.elements()[0]);
-    const auto pasted = elementFromClipboard(design, copied, 50);
-    ASSERT_TRUE(pasted);
-    EXPECT_EQ(pasted->id(), "text-50");
-    EXPECT_NEAR(pasted->x(), 0.12, 1e-12); // the original is still there: moved aside
-    EXPECT_EQ(pasted->staticText(), "A");
-    // After a cut the element comes back where it was.
-    const auto afterCut = elementFromClipboard(design60x40(), copied, 50);
-    EXPECT_NEAR(afterCut->x(), 0.1, 1e-12);
-
-    for (const char* bad :
-         {"", "not json", "[1,2]", R"({"type":"script","x":0,"y":0,"w":1,"h":1})",
-          R"({"type":"text","x":"0","y":0,"w":1,"h":1})", R"({"type":"text","x":0,"y":0,"w":1})",
-          R"({"type":"text","x":0,"y":0,"w":1,"h":1,"style":"red"})"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_FALSE(elementFromClipboard(design, bad, 50));
-    }
-}
-
 TEST(CanvasElements, HitTestingPrefersTheSelectionThenTheTopmost)
 {
     const Template design =
         design60x40(Json::array({textElement("below", 0.1, 0.1), textElement("above", 0.2, 0.2)}));
-    EXPECT_EQ(elementAt(design, 0.25, 0.25, std::nullopt), "above");
-    EXPECT_EQ(elementAt(design, 0.25, 0.25, std::string("below")), "below");
-    EXPECT_EQ(elementAt(design, 0.15, 0.15, std::string("above")), "below");
-    EXPECT_FALSE(elementAt(design, 0.9, 0.9, std::nullopt));
+    const QSizeF face(60, 40);
+    // Points in millimetres: (15, 10) lies on both boxes, (9, 6) on the lower one only.
+    EXPECT_EQ(elementAt(design, {15, 10}, face), "above");
+    EXPECT_EQ(elementAt(design, {15, 10}, face, {"below"}), "below");
+    EXPECT_EQ(elementAt(design, {9, 6}, face, {"above"}), "below");
+    EXPECT_FALSE(elementAt(design, {54, 36}, face));
+}
+
+TEST(CanvasElements, ATurnedElementIsHitAndTouchedWhereItLies)
+{
+    // A 30 x 4 mm bar turned upright: it covers x 28..32 mm, y 7..37 mm on a 60 x 40 label.
+    Json bar = textElement("bar", 15.0 / 60, 20.0 / 40);
+    bar["w"] = 30.0 / 60;
+    bar["h"] = 4.0 / 40;
+    bar["rotation"] = 90;
+    const Template design = design60x40(Json::array({bar}));
+    const QSizeF face(60, 40);
+    EXPECT_EQ(elementAt(design, {30, 9}, face), "bar"); // above its unturned box
+    EXPECT_FALSE(elementAt(design, {18, 22}, face));    // inside the unturned box, off the bar
+    EXPECT_EQ(elementsTouching(design, QRectF(29, 34, 10, 10), face), ElementIds{"bar"});
+    EXPECT_TRUE(elementsTouching(design, QRectF(16, 20, 8, 3), face).empty());
+    // A band that holds the whole element touches it too.
+    EXPECT_EQ(elementsTouching(design, QRectF(0, 0, 60, 40), face), ElementIds{"bar"});
 }
 
 TEST(CanvasElements, TabWalksTheElementsInOrder)

@@ -58,7 +58,7 @@ TEST_F(DesignFileSession, EveryBuiltInDesignComesBackFromItsFile)
     const QString file = path("label.tagsmith");
     for (const Template& design : systemTemplates()) {
         Editor saving;
-        saving.document.setTemplate(design);
+        saving.document.setTemplate(design, EditStep::Change);
         saving.document.setStartSlot(3);
         saving.document.setPrintQuantity(4);
         saving.document.setCutMarks("full");
@@ -159,7 +159,7 @@ TEST_F(DesignFileSession, AFailedWriteLeavesTheDesignUnsavedAndTheFileAsItWas)
     const QString file = path("kept.tagsmith");
     ASSERT_TRUE(editor.session.saveDesignFile(file).ok());
     const QByteArray before = readAll(file);
-    editor.document.updateTemplate(Json{{"name", "Edited"}});
+    editor.document.updateTemplate(Json{{"name", "Edited"}}, EditStep::Change);
     editor.session.setFileWriter(
         [](const QString&, const QByteArray&) -> Status { return Error{"No space left on device"}; });
     const Status saved = editor.session.saveCurrentDesign(0);
@@ -187,7 +187,7 @@ TEST_F(DesignFileSession, ChoosingAnotherDesignOrNewLeavesTheFile)
     });
     // Unchanged: nothing to ask.
     EXPECT_TRUE(editor.session.mayChooseAnotherDesign());
-    editor.document.updateTemplate(Json{{"name", "Edited"}});
+    editor.document.updateTemplate(Json{{"name", "Edited"}}, EditStep::Change);
     EXPECT_FALSE(editor.session.mayChooseAnotherDesign());
     answer = true;
     EXPECT_TRUE(editor.session.mayChooseAnotherDesign());
@@ -221,7 +221,7 @@ TEST_F(DesignFileSession, ADesignFromAFileIsNeverAutosavedIntoMyTemplates)
 
     const QString file = path("mine.tagsmith");
     ASSERT_TRUE(session.saveDesignFile(file).ok());
-    document.updateTemplate(Json{{"name", "Only in the file"}});
+    document.updateTemplate(Json{{"name", "Only in the file"}}, EditStep::Change);
     persistence.flush();
     EXPECT_EQ(persistence.userDesigns().front().name(), saved.name());
     ASSERT_TRUE(session.saveCurrentDesign(0).ok());
@@ -231,7 +231,7 @@ TEST_F(DesignFileSession, ADesignFromAFileIsNeverAutosavedIntoMyTemplates)
     // Saved to My Templates, it lives there again and is autosaved.
     ASSERT_TRUE(session.saveToMyTemplates(2000).ok());
     EXPECT_FALSE(session.designFile());
-    document.updateTemplate(Json{{"name", "Back in My Templates"}});
+    document.updateTemplate(Json{{"name", "Back in My Templates"}}, EditStep::Change);
     persistence.flush();
     EXPECT_EQ(persistence.userDesigns().front().name(), "Back in My Templates");
 }

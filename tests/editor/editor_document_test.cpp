@@ -40,10 +40,10 @@ TEST(EditorDocument, EmitsOnlyWhatChanged)
     EditorDocument doc(makeEditorState(plainDesign()));
     SignalLog log(doc);
 
-    doc.updateTemplate(Json{{"name", "Renamed"}});
+    doc.updateTemplate(Json{{"name", "Renamed"}}, EditStep::Change);
     EXPECT_EQ(log.take(), (Counts{{"template", 1}, {"history", 1}}));
 
-    doc.updateTemplate(Json{{"width", 60}}, false);
+    doc.updateTemplate(Json{{"width", 60}}, kFoldIntoLastStep);
     EXPECT_EQ(log.take(), (Counts{{"template", 1}, {"sheet", 1}}));
 
     doc.setProducts({ProductRow{Json{{"id", "r1"}}}});
@@ -93,7 +93,7 @@ TEST(EditorDocument, PrintOptionsAskForAnotherDesignFirst)
     std::vector<std::string> requested;
     QObject::connect(&doc, &EditorDocument::designRequested, [&](const QString& id) {
         requested.push_back(id.toStdString());
-        doc.setTemplate(other);
+        doc.setTemplate(other, EditStep::Change);
     });
 
     PrintOptionsUpdate update;

@@ -14,8 +14,8 @@ namespace {
 // the autosaves (row writes on the writer thread), the start-up restore.
 struct Start {
     explicit Start(const QString& path)
-        : store(path), settings(path), persistence(store, settings), document(makeEditorState(startTemplate())),
-          session(document, &persistence)
+        : store(path), settings(path), persistence(store, settings),
+          document(makeEditorState(startTemplate())), session(document, &persistence)
     {
         persistence.setBackgroundRowWrites(true);
         linkPersistence(document, persistence);
@@ -36,7 +36,7 @@ TEST(EditorRestart, ChangesMadeJustBeforeQuittingAreThereAtTheNextStart)
         Start first(path);
         ASSERT_TRUE(first.session.saveCurrentDesign(1000));
         first.document.setProducts({ProductRow{Json{{"id", "a"}, {"name", "Apples"}}}});
-        first.document.updateTemplate(Json{{"name", "Shelf tags"}});
+        first.document.updateTemplate(Json{{"name", "Shelf tags"}}, EditStep::Change);
         // Quit well inside the autosave delay: the flush at quit writes both.
         EXPECT_TRUE(first.persistence.hasPendingWrites());
         first.persistence.flush();
@@ -52,13 +52,13 @@ TEST(EditorRestart, LeavingDecidesBySaveDiscardOrCancel)
 {
     QTemporaryDir dir;
     Start start(dir.filePath("keyval-store.sqlite"));
-    start.document.updateTemplate(Json{{"name", "Edited"}});
+    start.document.updateTemplate(Json{{"name", "Edited"}}, EditStep::Change);
     EXPECT_FALSE(resolveLeave(start.session, LeaveChoice::Cancel, 1).value());
     EXPECT_TRUE(start.session.isDirty());
     EXPECT_TRUE(resolveLeave(start.session, LeaveChoice::Discard, 1).value());
     EXPECT_FALSE(start.session.isDirty());
     EXPECT_TRUE(start.session.userTemplates().empty());
-    start.document.updateTemplate(Json{{"name", "Edited again"}});
+    start.document.updateTemplate(Json{{"name", "Edited again"}}, EditStep::Change);
     EXPECT_TRUE(resolveLeave(start.session, LeaveChoice::SaveAndLeave, 2).value());
     ASSERT_EQ(start.session.userTemplates().size(), 1u);
     EXPECT_EQ(start.session.userTemplates()[0].name(), "Edited again (Copy)");

@@ -14,8 +14,8 @@ namespace {
 // designs restored, the session over both.
 struct ProgramRun {
     explicit ProgramRun(const QString& path)
-        : store(path), settings(path), persistence(store, settings), document(makeEditorState(startTemplate())),
-          session(document, &persistence)
+        : store(path), settings(path), persistence(store, settings),
+          document(makeEditorState(startTemplate())), session(document, &persistence)
     {
         persistence.designChanged(document.state().design());
         persistence.restore();
@@ -36,7 +36,7 @@ ProductList rows(int count)
 }
 
 class EditorSessionTest : public ::testing::Test {
-  protected:
+protected:
     QString path() const { return m_dir.filePath("keyval-store.sqlite"); }
     QTemporaryDir m_dir;
 };
@@ -82,7 +82,7 @@ TEST_F(EditorSessionTest, SavingAnEditedBuiltInDesignSwitchesToItsCopyAndSurvive
     std::string copyId;
     {
         ProgramRun run(path());
-        run.document.updateTemplate(Json{{"name", "Edited"}});
+        run.document.updateTemplate(Json{{"name", "Edited"}}, EditStep::Change);
         EXPECT_TRUE(run.session.isDirty());
         const std::size_t undoSteps = run.document.state().history().past.size();
         ASSERT_TRUE(run.session.saveCurrentDesign(1767995657016).ok());

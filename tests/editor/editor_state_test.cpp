@@ -76,7 +76,7 @@ TEST(EditorStateUndo, FiftyStepsBack)
 {
     EditorState s = makeEditorState(design("t"));
     for (int i = 1; i <= 51; ++i)
-        s = updateTemplate(s, Json{{"title", "T" + std::to_string(i)}});
+        s = updateTemplate(s, Json{{"title", "T" + std::to_string(i)}}, EditStep::Change);
     EXPECT_EQ(s.history().past.size(), HISTORY_LIMIT);
     for (int i = 0; i < 50; ++i)
         s = undo(s);
@@ -94,16 +94,16 @@ TEST(EditorStateUndo, FiftyStepsBack)
 TEST(EditorStateUndo, RecordedChangeClearsRedoButUnrecordedKeepsIt)
 {
     EditorState s = makeEditorState(design("t"));
-    s = updateTemplate(s, Json{{"title", "A"}});
-    s = updateTemplate(s, Json{{"title", "B"}});
+    s = updateTemplate(s, Json{{"title", "A"}}, EditStep::Change);
+    s = updateTemplate(s, Json{{"title", "B"}}, EditStep::Change);
     s = undo(s);
     ASSERT_TRUE(s.canRedo());
 
-    const EditorState dragged = updateTemplate(s, Json{{"title", "A moved"}}, false);
+    const EditorState dragged = updateTemplate(s, Json{{"title", "A moved"}}, kFoldIntoLastStep);
     EXPECT_TRUE(dragged.canRedo());
     EXPECT_EQ(dragged.history().past.size(), s.history().past.size());
 
-    const EditorState edited = updateTemplate(s, Json{{"title", "C"}});
+    const EditorState edited = updateTemplate(s, Json{{"title", "C"}}, EditStep::Change);
     EXPECT_FALSE(edited.canRedo());
     // The state undo was run on is a value: it still has its redo.
     EXPECT_TRUE(s.canRedo());
@@ -112,12 +112,12 @@ TEST(EditorStateUndo, RecordedChangeClearsRedoButUnrecordedKeepsIt)
 TEST(EditorStateUndo, SwitchingDesignsKeepsTheSheet)
 {
     EditorState s = makeEditorState(design("first"));
-    s = setTemplate(s, a4Design());
+    s = setTemplate(s, a4Design(), EditStep::Change);
     EXPECT_EQ(s.sheetLayout().paper.size(), "A4");
     EXPECT_EQ(s.computedLayout().rows, 8);
     EXPECT_EQ(s.computedLayout().cols, 2);
 
-    s = setTemplate(s, design("plain"));
+    s = setTemplate(s, design("plain"), EditStep::Change);
     EXPECT_EQ(s.design().id(), "plain");
     EXPECT_EQ(s.sheetLayout().paper.size(), "A4");
     EXPECT_EQ(s.computedLayout().totalSlots, 16);
@@ -137,7 +137,7 @@ TEST(EditorStateUndo, SuggestionReplacesOnlyWhatItHas)
     EditorState s = makeEditorState(a4Design());
     const Template paperOnly(Json::parse(
         R"({"id":"p","width":60,"height":40,"suggestedLayout":{"paper":{"size":"Legal","width":215.9,"height":355.6}}})"));
-    s = setTemplate(s, paperOnly);
+    s = setTemplate(s, paperOnly, EditStep::Change);
     EXPECT_EQ(s.sheetLayout().paper.size(), "Legal");
     EXPECT_TRUE(s.sheetLayout().layout.isManual());
     EXPECT_DOUBLE_EQ(s.sheetLayout().spacing.gapY(), 2);
@@ -163,7 +163,8 @@ TEST(EditorStateLayout, RecomputedOnlyWhenAnInputChanges)
     s = setProducts(s, rows({"a"}));
     s = setViewMode(s, ViewMode::Sheet);
     s = setSelectedElementId(s, std::string("e1"));
-    s = updateTemplate(s, Json{{"elements", Json::array({Json{{"id", "e1"}, {"type", "text"}}})}});
+    s = updateTemplate(s, Json{{"elements", Json::array({Json{{"id", "e1"}, {"type", "text"}}})}},
+                       EditStep::Change);
     s = updatePaper(s, Json{{"width", 215.9}});
     s = undo(s);
     EXPECT_EQ(s.layoutRevision(), start);
@@ -175,11 +176,11 @@ TEST(EditorStateLayout, RecomputedOnlyWhenAnInputChanges)
     const Step steps[] = {
         {"width",
          [](const EditorState& x) {
-             return updateTemplate(x, Json{{"width", 60}});
+             return updateTemplate(x, Json{{"width", 60}}, EditStep::Change);
          }},
         {"height",
          [](const EditorState& x) {
-             return updateTemplate(x, Json{{"height", 40}});
+             return updateTemplate(x, Json{{"height", 40}}, EditStep::Change);
          }},
         {"paper",
          [](const EditorState& x) {

@@ -3,6 +3,7 @@
 #include "core/maker_links.h"
 #include "editor/canvas_elements.h"
 #include "editor/canvas_geometry.h"
+#include "editor/design_commands.h"
 #include "editor/pasted_content.h"
 #include "host/dialogs.h"
 #include "layout/sheet_presets.h"
@@ -19,6 +20,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
@@ -71,41 +73,11 @@ QToolButton* toolButton(QWidget* parent, QStringView icon)
     return button;
 }
 
-// The widget that takes the standard editing keys, when one has focus: a text field, a text
-// area, a spin box or an editable list.
-QWidget* focusedTextInput()
-{
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return nullptr;
-    if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
-        qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus))
-        return focus;
-    if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->isEditable())
-        return focus;
-    return nullptr;
-}
-
-// Sends an editing command to the focused text input; false when none has focus.
-bool forwardToTextInput(const char* command)
-{
-    QWidget* input = focusedTextInput();
-    if (!input)
-        return false;
-    if (auto* combo = qobject_cast<QComboBox*>(input))
-        input = combo->lineEdit();
-    if (auto* spin = qobject_cast<QAbstractSpinBox*>(input))
-        input = spin->findChild<QLineEdit*>();
-    if (input)
-        QMetaObject::invokeMethod(input, command);
-    return true;
-}
-
 } // namespace
 
 DesignCanvas::DesignCanvas(EditorServices services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_view(new LabelView(services)), m_scroll(new QScrollArea(this)),
-      m_fitTimer(new QTimer(this))
+    : QWidget(parent), m_services(services), m_actions(new EditActions(services, this)),
+      m_view(new LabelView(services)), m_scroll(new QScrollArea(this)), m_fitTimer(new QTimer(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -148,7 +120,9 @@ DesignCanvas::DesignCanvas(EditorServices services, QWidget* parent)
     m_fitTimer->setInterval(50); // the view has its final size by then
     connect(m_fitTimer, &QTimer::timeout, this, &DesignCanvas::fitToScreen);
 
-    buildActions();
+    m_undoButton->setDefaultAction(action(EditCommand::Undo));
+    m_redoButton->setDefaultAction(action(EditCommand::Redo));
+    m_view->setContextMenuActions(m_actions);
 
     connect(m_view, &LabelView::quickEditRequested, this,
             [this](const QString& id) { openQuickEdit(id.toStdString()); });
@@ -169,7 +143,6 @@ DesignCanvas::DesignCanvas(EditorServices services, QWidget* parent)
         refreshToolbar();
     });
     connect(document, &EditorDocument::selectionChanged, this, &DesignCanvas::refreshToolbar);
-    connect(document, &EditorDocument::historyChanged, this, &DesignCanvas::refreshActions);
     connect(document, &EditorDocument::labelSizeApplied, this, [this](const QString& name) {
         Toast toast;
         toast.kind = ToastKind::Success;
@@ -210,8 +183,6 @@ void DesignCanvas::buildToolbar(QWidget* bar)
     m_shapeMenu = new QMenu(this);
     m_addShape->setMenu(m_shapeMenu);
     m_addShape->setPopupMode(QToolButton::InstantPopup);
-    connect(m_undoButton, &QToolButton::clicked, this, &DesignCanvas::undo);
-    connect(m_redoButton, &QToolButton::clicked, this, &DesignCanvas::redo);
     connect(m_addText, &QToolButton::clicked, this, [this] { addElement("text"); });
     connect(m_addBarcode, &QToolButton::clicked, this, [this] { addElement("barcode"); });
     connect(m_addQr, &QToolButton::clicked, this, [this] { addElement("qrcode"); });
@@ -248,8 +219,10 @@ void DesignCanvas::buildToolbar(QWidget* bar)
     lineRow->addWidget(m_lineH);
     lineRow->addWidget(m_lineV);
     row->addWidget(m_lineGroup);
-    connect(m_lineH, &QToolButton::clicked, this, [this] { setLineOrientation("horizontal"); });
-    connect(m_lineV, &QToolButton::clicked, this, [this] { setLineOrientation("vertical"); });
+    connect(m_lineH, &QToolButton::clicked, this,
+            [this] { setSelectionLineOrientation(m_services.document, "horizontal"); });
+    connect(m_lineV, &QToolButton::clicked, this,
+            [this] { setSelectionLineOrientation(m_services.document, "vertical"); });
 
     row->addStretch();
     m_status = new SaveStatusButton(m_services, bar);
@@ -281,6 +254,12 @@ void DesignCanvas::buildToolbar(QWidget* bar)
     sizeRow->addWidget(m_sizeWidth);
     sizeRow->addWidget(new QLabel(QStringLiteral("x"), m_sizeEditor));
     sizeRow->addWidget(m_sizeHeight);
+    m_scaleContent = new QCheckBox(m_sizeEditor);
+    m_scaleContent->setObjectName(QStringLiteral("scaleContent"));
+    connect(m_scaleContent, &QCheckBox::toggled, this,
+            [this](bool on) { m_services.session.setScaleContentWithLabel(on); });
+    connect(&m_services.session, &EditorSession::scaleContentChanged, m_scaleContent, &QCheckBox::setChecked);
+    sizeRow->addWidget(m_scaleContent);
     sizeRow->addWidget(m_sizeConfirm);
     sizeRow->addWidget(m_sizeCancel);
     m_sizeEditor->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -304,51 +283,6 @@ void DesignCanvas::buildToolbar(QWidget* bar)
     row->addWidget(m_presetButton);
 }
 
-void DesignCanvas::buildActions()
-{
-    const auto make = [this](QStringView icon, QList<QKeySequence> keys, void (DesignCanvas::*slot)()) {
-        auto* action = new QAction(this);
-        if (!icon.isEmpty())
-            action->setIcon(uiIcon(icon));
-        action->setShortcuts(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, slot);
-        addAction(action);
-        return action;
-    };
-    m_undo = make(u"undo-2", {QKeySequence(Qt::CTRL | Qt::Key_Z)}, &DesignCanvas::undo);
-    m_redo =
-        make(u"redo-2", {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-             &DesignCanvas::redo);
-    m_cut = make(u"scissors", {QKeySequence::Cut}, &DesignCanvas::cut);
-    m_copy = make(u"copy", {QKeySequence::Copy}, &DesignCanvas::copy);
-    m_paste = make(u"clipboard-paste", {QKeySequence::Paste}, &DesignCanvas::paste);
-    m_duplicate = make(u"copy-plus", {QKeySequence(Qt::CTRL | Qt::Key_D)}, &DesignCanvas::duplicate);
-    m_delete = make(u"trash-2", {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)},
-                    &DesignCanvas::deleteSelected);
-    struct Nudge {
-        Qt::Key key;
-        int x, y;
-    };
-    for (const bool large : {false, true})
-        for (const Nudge n : {Nudge{Qt::Key_Left, -1, 0}, Nudge{Qt::Key_Right, 1, 0},
-                              Nudge{Qt::Key_Up, 0, -1}, Nudge{Qt::Key_Down, 0, 1}}) {
-            auto* action = new QAction(this);
-            action->setShortcut(large ? QKeySequence(Qt::SHIFT | n.key) : QKeySequence(n.key));
-            action->setShortcutContext(Qt::WindowShortcut);
-            connect(action, &QAction::triggered, this, [this, n, large] { nudge(n.x, n.y, large); });
-            addAction(action);
-            m_nudges.append(action);
-        }
-    m_undoButton->setDefaultAction(m_undo);
-    m_redoButton->setDefaultAction(m_redo);
-}
-
-QList<QAction*> DesignCanvas::editActions() const
-{
-    return QList<QAction*>{m_undo, m_redo, m_cut, m_copy, m_paste, m_duplicate, m_delete} + m_nudges;
-}
-
 void DesignCanvas::retranslate()
 {
     const LocaleController& locale = m_services.locale;
@@ -361,26 +295,9 @@ void DesignCanvas::retranslate()
         const QString own = uiText(locale, key, missing);
         return own != missing ? own : uiText(locale, fallbackKey, english);
     };
-    m_undo->setText(uiText(locale, "editor.canvas.undo", u"Undo"));
-    m_undo->setToolTip(uiText(locale, "editor.toolbar.undo", u"Undo (Ctrl+Z)"));
-    m_redo->setText(uiText(locale, "editor.canvas.redo", u"Redo"));
-    m_redo->setToolTip(uiText(locale, "editor.toolbar.redo", u"Redo (Ctrl+Y)"));
-    m_undoButton->setAccessibleName(m_undo->toolTip());
-    m_redoButton->setAccessibleName(m_redo->toolTip());
-    m_cut->setText(uiText(locale, "editor.canvas.cut", u"Cut"));
-    m_copy->setText(uiText(locale, "editor.canvas.copy", u"Copy"));
-    m_paste->setText(uiText(locale, "editor.canvas.paste", u"Paste"));
-    m_duplicate->setText(uiText(locale, "editor.canvas.duplicate", u"Duplicate"));
-    m_delete->setText(uiText(locale, "editor.sidebar.design.delete", u"Delete"));
-    const QString nudgeTexts[] = {
-        uiText(locale, "editor.canvas.nudge_left", u"Move Left"),
-        uiText(locale, "editor.canvas.nudge_right", u"Move Right"),
-        uiText(locale, "editor.canvas.nudge_up", u"Move Up"),
-        uiText(locale, "editor.canvas.nudge_down", u"Move Down"),
-    };
-    const QString farSuffix = QStringLiteral(" (5 mm)");
-    for (int i = 0; i < m_nudges.size(); ++i)
-        m_nudges[i]->setText(nudgeTexts[i % 4] + (i >= 4 ? farSuffix : QStringLiteral(" (0.5 mm)")));
+    m_actions->retranslate();
+    m_undoButton->setAccessibleName(action(EditCommand::Undo)->toolTip());
+    m_redoButton->setAccessibleName(action(EditCommand::Redo)->toolTip());
 
     tip(m_addText, either("editor.toolbar.add_text", "editor.sidebar.elements.add_text", u"Add Text"));
     tip(m_addBarcode,
@@ -410,6 +327,9 @@ void DesignCanvas::retranslate()
     m_sizeHeight->setAccessibleName(uiText(locale, "editor.canvas.label_height", u"Label height (mm)"));
     m_sizeWidth->setToolTip(m_sizeWidth->accessibleName());
     m_sizeHeight->setToolTip(m_sizeHeight->accessibleName());
+    m_scaleContent->setText(uiText(locale, "editor.canvas.scale_content", u"Scale content"));
+    m_scaleContent->setToolTip(uiText(locale, "editor.canvas.scale_content_tip",
+                                      u"Font sizes follow the label when its size changes"));
     tip(m_sizeConfirm, uiText(locale, "editor.canvas.apply_size", u"Apply size"));
     tip(m_sizeCancel, uiText(locale, "editor.canvas.cancel_size", u"Cancel"));
 
@@ -424,8 +344,10 @@ void DesignCanvas::retranslate()
     for (const ThermalLabelSize& size : thermalLabelSizes()) {
         const QString name = QString::fromUtf8(size.name.data(), qsizetype(size.name.size()));
         const double width = size.width, height = size.height;
-        connect(m_presetMenu->addAction(name), &QAction::triggered, this,
-                [this, name, width, height] { m_services.document.applyLabelSize(name, width, height); });
+        connect(m_presetMenu->addAction(name), &QAction::triggered, this, [this, name, width, height] {
+            m_services.document.applyLabelSize(name, width, height,
+                                               m_services.session.scaleContentWithLabel());
+        });
     }
 
     tip(m_zoomOut, uiText(locale, "editor.toolbar.zoom_out", u"Zoom Out"));
@@ -438,13 +360,9 @@ void DesignCanvas::retranslate()
     refreshToolbar();
 }
 
-std::optional<std::string> DesignCanvas::selectedId() const
+QAction* DesignCanvas::action(EditCommand command) const
 {
-    const EditorState& state = m_services.document.state();
-    const auto& id = state.ui().selectedElementId;
-    if (id && elementIndex(state.design(), *id))
-        return id;
-    return std::nullopt;
+    return m_actions->action(command);
 }
 
 void DesignCanvas::refreshToolbar()
@@ -454,9 +372,10 @@ void DesignCanvas::refreshToolbar()
     m_sizeButton->setText(
         QStringLiteral("%1mm x %2mm")
             .arg(QString::number(design.width(), 'g', 6), QString::number(design.height(), 'g', 6)));
+    const ElementIds selected = selectedElementsIn(state);
     bool line = false;
-    if (const auto id = selectedId()) {
-        const TemplateElement element = design.elements()[*elementIndex(design, *id)];
+    if (selected.size() == 1) {
+        const TemplateElement element = design.elements()[*elementIndex(design, selected.front())];
         line = isLineShape(element);
         if (line) {
             const bool vertical = element.lineOrientation() == "vertical";
@@ -468,19 +387,6 @@ void DesignCanvas::refreshToolbar()
         m_view->setAccessibleDescription({});
     }
     m_lineGroup->setVisible(line);
-    refreshActions();
-}
-
-void DesignCanvas::refreshActions()
-{
-    const EditorState& state = m_services.document.state();
-    m_undo->setEnabled(state.canUndo());
-    m_redo->setEnabled(state.canRedo());
-    const bool selected = selectedId().has_value();
-    for (QAction* action : {m_cut, m_copy, m_duplicate, m_delete})
-        action->setEnabled(selected);
-    for (QAction* action : m_nudges)
-        action->setEnabled(selected);
 }
 
 double DesignCanvas::zoom() const
@@ -536,6 +442,7 @@ void DesignCanvas::showEvent(QShowEvent* event)
 void DesignCanvas::openSizeEditor()
 {
     const Template& design = m_services.document.state().design();
+    m_scaleContent->setChecked(m_services.session.scaleContentWithLabel());
     m_sizeWidth->setText(QString::number(design.width(), 'g', 6));
     m_sizeHeight->setText(QString::number(design.height(), 'g', 6));
     m_sizeButton->hide();
@@ -565,33 +472,25 @@ void DesignCanvas::confirmSize()
         return;
     }
     if (isSingleCustomLabel(m_services.document.printSettings()))
-        m_services.document.applyLabelSize(QStringLiteral("Custom size"), size->width, size->height);
+        m_services.document.applyLabelSize(QStringLiteral("Custom size"), size->width, size->height,
+                                           m_services.session.scaleContentWithLabel());
     else
-        m_services.document.updateTemplate(Json{{"width", size->width}, {"height", size->height}}, true);
+        m_services.document.editDesign(withLabelSize(m_services.document.state().design(), size->width,
+                                                     size->height,
+                                                     m_services.session.scaleContentWithLabel()),
+                                       EditStep::LabelSize);
     closeSizeEditor();
 }
 
 void DesignCanvas::addElement(const std::string& type, const std::string& shapeKind)
 {
-    const Template& design = m_services.document.state().design();
-    const TemplateElement element =
-        newToolbarElement(design, type, shapeKind, makerLinks().site.toStdString(), nowMs());
-    m_services.document.updateTemplate(Json{{"elements", elementsWithAppended(design, element)}}, true);
-    m_services.session.selectElement(element.id());
+    addElements(m_services.document, {newToolbarElement(m_services.document.state().design(), type, shapeKind,
+                                                        makerLinks().site.toStdString(), nowMs())});
 }
 
 void DesignCanvas::addPicture(std::function<PictureOutcome()> prepare, bool pasted)
 {
-    placePictureLater(
-        this, m_services.locale, std::move(prepare), [this, pasted](const PlacedPicture& picture) {
-            const Template& design = m_services.document.state().design();
-            const TemplateElement element =
-                pictureElement(design, pictureDataAddress(picture).toStdString(),
-                               double(picture.size.width()) / picture.size.height(), pasted, nowMs());
-            m_services.document.updateTemplate(Json{{"elements", elementsWithAppended(design, element)}},
-                                               true);
-            m_services.session.selectElement(element.id());
-        });
+    placePictureElement(m_services, this, std::move(prepare), pasted);
 }
 
 void DesignCanvas::uploadImage()
@@ -603,24 +502,6 @@ void DesignCanvas::uploadImage()
     if (files.isEmpty())
         return;
     addPicture([path = files.front()] { return pictureFromFile(path); }, false);
-}
-
-void DesignCanvas::setLineOrientation(const std::string& orientation)
-{
-    const auto id = selectedId();
-    if (!id)
-        return;
-    const Template& design = m_services.document.state().design();
-    const TemplateElement line = design.elements()[*elementIndex(design, *id)];
-    if (!isLineShape(line))
-        return;
-    const TemplateElement changed = withLineOrientation(line, orientation);
-    m_services.document.updateTemplate(
-        Json{{"elements",
-              elementsWithChange(
-                  design, *id,
-                  Json{{"lineOrientation", orientation}, {"w", changed.w()}, {"h", changed.h()}})}},
-        true);
 }
 
 QuickEditDialog* DesignCanvas::quickEditDialog() const
@@ -638,140 +519,11 @@ void DesignCanvas::openQuickEdit(const std::string& elementId)
         dialog->textInput()->setFocus();
 }
 
-void DesignCanvas::undo()
-{
-    if (forwardToTextInput("undo"))
-        return;
-    if (m_services.document.state().canUndo())
-        m_services.document.undo();
-}
-
-void DesignCanvas::redo()
-{
-    if (forwardToTextInput("redo"))
-        return;
-    if (m_services.document.state().canRedo())
-        m_services.document.redo();
-}
-
-void DesignCanvas::copy()
-{
-    if (forwardToTextInput("copy"))
-        return;
-    const auto id = selectedId();
-    if (!id)
-        return;
-    const Template& design = m_services.document.state().design();
-    const TemplateElement element = design.elements()[*elementIndex(design, *id)];
-    auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(kElementMimeType),
-                  QByteArray::fromStdString(elementClipboardText(element)));
-    QApplication::clipboard()->setMimeData(data);
-}
-
-void DesignCanvas::cut()
-{
-    if (forwardToTextInput("cut"))
-        return;
-    const auto id = selectedId();
-    if (!id)
-        return;
-    copy();
-    deleteElement(*id);
-}
-
-void DesignCanvas::paste()
-{
-    if (forwardToTextInput("paste"))
-        return;
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (!data)
-        return;
-    const Template& design = m_services.document.state().design();
-    const QString elementType = QString::fromLatin1(kElementMimeType);
-    if (data->hasFormat(elementType)) {
-        if (const auto element =
-                elementFromClipboard(design, data->data(elementType).toStdString(), nowMs())) {
-            m_services.document.updateTemplate(Json{{"elements", elementsWithAppended(design, *element)}},
-                                               true);
-            m_services.session.selectElement(element->id());
-        }
-        return;
-    }
-    for (const QString& format : data->formats()) {
-        if (!format.contains(QLatin1String("image")))
-            continue;
-        QByteArray bytes = data->data(format);
-        if (!bytes.isEmpty()) {
-            addPicture([bytes, format] { return placedPicture(bytes, format); }, true);
-            return;
-        }
-        // Platform clipboards may hand pictures over as an image object only.
-        addPicture([image = qvariant_cast<QImage>(data->imageData())] { return placedPicture(image); }, true);
-        return;
-    }
-    if (data->hasText()) {
-        const BoundedText text = boundPastedText(data->text());
-        if (const auto element = pastedTextElement(design, text.text.toStdString(), nowMs())) {
-            m_services.document.updateTemplate(Json{{"elements", elementsWithAppended(design, *element)}},
-                                               true);
-            m_services.session.selectElement(element->id());
-            if (text.shortened())
-                showLimitNotice(this, ToastKind::Info, shortenedTextNotice(text), m_services.locale);
-        }
-    }
-}
-
-void DesignCanvas::duplicate()
-{
-    if (focusedTextInput())
-        return;
-    const auto id = selectedId();
-    if (!id)
-        return;
-    const Template& design = m_services.document.state().design();
-    const TemplateElement copy =
-        duplicatedElement(design, design.elements()[*elementIndex(design, *id)], nowMs());
-    m_services.document.updateTemplate(Json{{"elements", elementsWithAppended(design, copy)}}, true);
-    m_services.session.selectElement(copy.id());
-}
-
-void DesignCanvas::deleteSelected()
-{
-    if (focusedTextInput())
-        return;
-    if (const auto id = selectedId())
-        deleteElement(*id);
-}
-
 void DesignCanvas::deleteElement(const std::string& id)
 {
-    const Template& design = m_services.document.state().design();
-    if (!elementIndex(design, id))
-        return;
-    const bool wasSelected = selectedId() == id;
-    m_services.document.updateTemplate(Json{{"elements", elementsWithout(design, id)}}, true);
-    if (wasSelected)
-        m_services.session.selectElement(std::nullopt);
-}
-
-void DesignCanvas::nudge(int stepX, int stepY, bool large)
-{
-    if (focusedTextInput())
-        return;
-    const auto id = selectedId();
-    if (!id)
-        return;
-    const EditorState& state = m_services.document.state();
-    const Template& design = state.design();
-    const FaceRect face = editableFace(design, state.sheetLayout().paper);
-    const Offset offset = nudgeOffset(stepX, stepY, large, face.width, face.height);
-    const TemplateElement element = design.elements()[*elementIndex(design, *id)];
-    m_services.document.updateTemplate(
-        Json{{"elements",
-              elementsWithChange(design, *id,
-                                 Json{{"x", element.x() + offset.dx}, {"y", element.y() + offset.dy}})}},
-        true);
+    // The round button deletes the element it sits on, whatever else is selected.
+    m_services.document.setSelectedElementId(id);
+    deleteSelection(m_services.document);
 }
 
 } // namespace tagsmith::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/pasted_content.h"
+#include "ui/canvas/edit_actions.h"
 #include "ui/common/editor_services.h"
 
 #include <QList>
@@ -11,6 +12,7 @@
 #include <string>
 
 class QAction;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -25,24 +27,17 @@ class QuickEditDialog;
 class SaveStatusButton;
 
 // The design canvas: the toolbar (undo, redo, add elements, shapes, pictures, line
-// orientation, the save status, the label size), the label with its rulers, and the zoom
-// controls. It owns the editing actions with their shortcuts; the window's Edit menu shows
-// the same QAction objects (editActions()).
+// orientation, arranging, the save status, the label size), the label with its rulers, and
+// the zoom controls. Its editing commands are EditActions; the window's Edit menu and the
+// label's right-click menu show the same QAction objects.
 class DesignCanvas : public QWidget {
     Q_OBJECT
 
 public:
     explicit DesignCanvas(EditorServices services, QWidget* parent = nullptr);
 
-    // Undo, Redo, Cut, Copy, Paste, Duplicate, Delete, then the eight arrow nudges, in menu order.
-    QList<QAction*> editActions() const;
-    QAction* undoAction() const { return m_undo; }
-    QAction* redoAction() const { return m_redo; }
-    QAction* cutAction() const { return m_cut; }
-    QAction* copyAction() const { return m_copy; }
-    QAction* pasteAction() const { return m_paste; }
-    QAction* duplicateAction() const { return m_duplicate; }
-    QAction* deleteAction() const { return m_delete; }
+    EditActions* actions() const { return m_actions; }
+    QAction* action(EditCommand command) const;
 
     LabelView* labelView() const { return m_view; }
     double zoom() const;
@@ -57,6 +52,7 @@ public:
     QLineEdit* sizeWidthInput() const { return m_sizeWidth; }
     QLineEdit* sizeHeightInput() const { return m_sizeHeight; }
     QToolButton* sizeConfirmButton() const { return m_sizeConfirm; }
+    QCheckBox* scaleContentBox() const { return m_scaleContent; }
     QToolButton* sizeButton() const { return m_sizeButton; }
     QToolButton* horizontalLineButton() const { return m_lineH; }
     QToolButton* verticalLineButton() const { return m_lineV; }
@@ -70,7 +66,6 @@ public:
     // Operations the toolbar, the keyboard and the shell's menus share.
     void addElement(const std::string& type, const std::string& shapeKind = {});
     void uploadImage();
-    void setLineOrientation(const std::string& orientation);
     void openQuickEdit(const std::string& elementId);
     // Adds the picture `prepare` makes (on a worker thread) once it is ready; a picture that
     // cannot be placed is refused with a notice that says why.
@@ -83,34 +78,20 @@ protected:
 
 private:
     void buildToolbar(QWidget* bar);
-    void buildActions();
     void refreshToolbar();
-    void refreshActions();
     void refreshZoom();
     void scheduleFit();
     void confirmSize();
     void closeSizeEditor();
-
-    void undo();
-    void redo();
-    void cut();
-    void copy();
-    void paste();
-    void duplicate();
-    void deleteSelected();
     void deleteElement(const std::string& id);
-    void nudge(int stepX, int stepY, bool large);
-    std::optional<std::string> selectedId() const;
 
     EditorServices m_services;
+    EditActions* m_actions;
     LabelView* m_view;
     QScrollArea* m_scroll;
     QTimer* m_fitTimer;
     bool m_fitted = false;
     double m_lastWidth = 0, m_lastHeight = 0;
-
-    QAction *m_undo, *m_redo, *m_cut, *m_copy, *m_paste, *m_duplicate, *m_delete;
-    QList<QAction*> m_nudges;
 
     QToolButton *m_undoButton, *m_redoButton, *m_addText, *m_addBarcode, *m_addQr, *m_addShape, *m_upload;
     QMenu* m_shapeMenu;
@@ -121,6 +102,7 @@ private:
     QToolButton* m_sizeButton;
     QWidget* m_sizeEditor;
     QLineEdit *m_sizeWidth, *m_sizeHeight;
+    QCheckBox* m_scaleContent;
     QToolButton *m_sizeConfirm, *m_sizeCancel;
     QToolButton* m_presetButton;
     QMenu* m_presetMenu;

@@ -3,10 +3,14 @@
 #include "editor/field_jobs.h"
 
 #include "editor/canvas_elements.h"
+#include "editor/design_commands.h"
 #include "ui/canvas/canvas_style.h"
+#include "ui/canvas/edit_actions.h"
 #include "ui/common/ui_text.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -509,10 +513,7 @@ void LabelView::mousePressEvent(QMouseEvent* event)
         hit = selected;
         kind = GestureKind::Resize;
     } else {
-        const QRectF face = faceRect();
-        if (face.width() > 0 && face.height() > 0)
-            hit = elementAt(state.design(), (pos.x() - face.x()) / face.width(),
-                            (pos.y() - face.y()) / face.height(), selected);
+        hit = elementUnder(pos);
     }
     if (!hit) {
         if (selected)
@@ -549,26 +550,29 @@ void LabelView::mouseMoveEvent(QMouseEvent* event)
     const QRectF face = faceRect();
     const QRectF oldBox = elementRect(g.id);
     const std::vector<SnapGuide> oldGuides = m_guides;
-    Json changes;
+    Template next;
     if (g.kind == GestureKind::Drag) {
         const DragOutcome outcome = dragPosition(g.before.elements(), g.index, g.startX, g.startY, delta.x(),
                                                  delta.y(), face.width(), face.height());
-        changes = Json{{"x", outcome.x}, {"y", outcome.y}};
+        next = movedElements(g.before, {g.id}, outcome.x - g.startX, outcome.y - g.startY);
         m_guides = outcome.guides;
     } else {
         const ElementSize size =
             resizedSize(g.startW, g.startH, delta.x(), delta.y(), face.width(), face.height());
-        changes = Json{{"w", size.w}, {"h", size.h}};
+        next = withElementBox(g.before, g.id, FaceBox{g.startX, g.startY, size.w, size.h});
     }
     const bool first = !g.moved;
     if (first)
         buildGestureLayers();
     g.moved = true;
     m_applying = true;
-    // The first movement records the design as it was before the gesture; the rest follow the
+    // The first change records the design as it was before the gesture; the rest follow the
     // pointer without adding undo steps.
-    m_services.document.updateTemplate(Json{{"elements", elementsWithChange(g.before, g.id, changes)}},
-                                       first);
+    const bool record = !g.recorded && !next.sameValueAs(m_services.document.state().design());
+    m_services.document.editDesign(
+        next, record ? Recording(g.kind == GestureKind::Drag ? EditStep::Move : EditStep::Resize)
+                     : kFoldIntoLastStep);
+    g.recorded = g.recorded || record;
     m_applying = false;
     m_cacheValid = false;
 
@@ -592,19 +596,7 @@ void LabelView::finishGesture()
     m_gesture.reset();
     m_guides.clear();
     dropGestureLayers();
-    if (g.moved) {
-        // The last value is written once more, without an undo step; this repaints the label
-        // exactly as the painter draws it.
-        const auto index = elementIndex(m_services.document.state().design(), g.id);
-        if (index) {
-            const TemplateElement element = m_services.document.state().design().elements()[*index];
-            const Json changes = g.kind == GestureKind::Drag ? Json{{"x", element.x()}, {"y", element.y()}}
-                                                             : Json{{"w", element.w()}, {"h", element.h()}};
-            m_services.document.updateTemplate(
-                Json{{"elements", elementsWithChange(m_services.document.state().design(), g.id, changes)}},
-                false);
-        }
-    }
+    // The label is painted again whole, exactly as the painter draws it.
     m_cacheValid = false;
     update();
 }
@@ -621,14 +613,7 @@ void LabelView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    const QRectF face = faceRect();
-    const EditorState& state = m_services.document.state();
-    const QPointF pos = event->position();
-    if (face.width() <= 0 || face.height() <= 0)
-        return;
-    const auto hit = elementAt(state.design(), (pos.x() - face.x()) / face.width(),
-                               (pos.y() - face.y()) / face.height(), state.ui().selectedElementId);
-    if (hit) {
+    if (const auto hit = elementUnder(event->position())) {
         // The double click's own press started a gesture; it must not outlive the dialog.
         m_gesture.reset();
         Q_EMIT quickEditRequested(QString::fromStdString(*hit));
@@ -647,6 +632,39 @@ void LabelView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+std::optional<std::string> LabelView::elementUnder(QPointF pos) const
+{
+    const QRectF face = faceRect();
+    if (face.width() <= 0 || face.height() <= 0)
+        return std::nullopt;
+    const double scale = kCanvasPxPerMm * m_zoom;
+    const EditorState& state = m_services.document.state();
+    return elementAt(state.design(), (pos - face.topLeft()) / scale, editableFaceSize(state),
+                     state.ui().selectedElementIds);
+}
+
+void LabelView::setContextMenuActions(EditActions* actions)
+{
+    m_contextActions = actions;
+}
+
+void LabelView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!m_contextActions)
+        return;
+    // The element under the pointer becomes the selection unless it is part of it already.
+    if (const auto hit = elementUnder(event->pos())) {
+        const auto& ids = m_services.document.state().ui().selectedElementIds;
+        if (std::find(ids.begin(), ids.end(), *hit) == ids.end())
+            m_services.session.selectElement(hit);
+    }
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("canvasContextMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    m_contextActions->fillContextMenu(menu);
+    menu->popup(event->globalPos());
 }
 
 bool LabelView::focusNextPrevChild(bool next)

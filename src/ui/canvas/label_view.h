@@ -15,6 +15,8 @@
 
 namespace tagsmith::ui {
 
+class EditActions;
+
 // The label at its screen size with rulers, drawn by the label painter, and the designer's
 // overlays above it (dot grid, snap guides, selection outline, resize handle, delete button,
 // badge). Mouse: press selects and starts a drag, the handle resizes, the round button deletes,
@@ -46,6 +48,10 @@ public:
 
     // Forgets the painted label (a picture arrived, the language changed).
     void invalidate();
+    // The actions the right-click menu shows.
+    void setContextMenuActions(EditActions* actions);
+    // The element a press at this point (widget coordinates) would take.
+    std::optional<std::string> elementUnder(QPointF pos) const;
 
 Q_SIGNALS:
     void quickEditRequested(const QString& elementId);
@@ -59,6 +65,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -72,6 +79,7 @@ private:
         double startX, startY, startW, startH;
         Template before; // the design when the press happened
         bool moved = false;
+        bool recorded = false; // the gesture's undo step is on the history
     };
 
     LabelPaintOptions paintOptions() const;
@@ -107,6 +115,7 @@ private:
     QRectF m_spriteStartRect;
     bool m_layersValid = false;
     QRegion m_lastOverlay;
+    EditActions* m_contextActions = nullptr;
 };
 
 } // namespace tagsmith::ui

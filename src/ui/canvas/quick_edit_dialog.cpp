@@ -108,10 +108,11 @@ void QuickEditDialog::build()
         tabs->addWidget(tab);
     }
     layout->addLayout(tabs);
-    connect(m_staticTab, &QPushButton::clicked, this, [this] { apply(Json{{"field", nullptr}}); });
-    connect(m_dynamicTab, &QPushButton::clicked, this, [this] {
-        apply(Json{{"field", "guestName"}, {"staticText", nullptr}});
+    connect(m_staticTab, &QPushButton::clicked, this, [this] {
+        apply(EditStep::ChangeColumn,
+              [](const Template& design, const ElementIds& ids) { return withoutBinding(design, ids); });
     });
+    connect(m_dynamicTab, &QPushButton::clicked, this, [this] { bind(std::string("guestName")); });
 
     m_pages = new QStackedWidget(this);
     layout->addWidget(m_pages);
@@ -127,7 +128,9 @@ void QuickEditDialog::build()
     staticLayout->addWidget(m_textInput);
     connect(m_textInput, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_refreshing)
-            apply(Json{{"staticText", m_textInput->toPlainText().toStdString()}});
+            apply(EditStep::EditContent, [&](const Template& d, const ElementIds& ids) {
+                return withStaticText(d, ids, m_textInput->toPlainText().toStdString());
+            });
     });
     m_pages->addWidget(staticPage);
 
@@ -141,7 +144,11 @@ void QuickEditDialog::build()
     m_fieldInput = new QLineEdit(dynamicPage);
     connect(m_fieldInput, &QLineEdit::textEdited, this, [this](const QString& typed) {
         const std::string name = sanitizeFieldName(typed.toStdString());
-        apply(name.empty() ? Json{{"field", nullptr}} : Json{{"field", name}});
+        if (name.empty())
+            apply(EditStep::ChangeColumn,
+                  [](const Template& design, const ElementIds& ids) { return withoutBinding(design, ids); });
+        else
+            bind(name);
     });
     m_fieldsCaption = caption(dynamicPage);
     auto* fieldsHolder = new QWidget(dynamicPage);
@@ -174,9 +181,8 @@ void QuickEditDialog::build()
         button->setCheckable(true);
         button->setIcon(uiIcon(kHorizontalIcons[i]));
         button->setAccessibleName(QString::fromLatin1(kHorizontal[i]));
-        connect(button, &QToolButton::clicked, this, [this, i] {
-            apply(Json::object(), Json{{"textAlign", kHorizontal[i]}});
-        });
+        connect(button, &QToolButton::clicked, this,
+                [this, i] { style(StyleField::TextAlign, std::string(kHorizontal[i])); });
         m_hAlign.push_back(button);
         alignRow->addWidget(button);
     }
@@ -187,9 +193,8 @@ void QuickEditDialog::build()
         button->setCheckable(true);
         button->setIcon(uiIcon(kVerticalIcons[i]));
         button->setAccessibleName(QString::fromLatin1(kVertical[i]));
-        connect(button, &QToolButton::clicked, this, [this, i] {
-            apply(Json::object(), Json{{"verticalAlign", kVertical[i]}});
-        });
+        connect(button, &QToolButton::clicked, this,
+                [this, i] { style(StyleField::VerticalAlign, std::string(kVertical[i])); });
         m_vAlign.push_back(button);
         alignRow->addWidget(button);
     }
@@ -214,11 +219,11 @@ void QuickEditDialog::build()
     fontRow->addWidget(m_size);
     layout->addLayout(fontRow);
     connect(m_font, &QComboBox::activated, this, [this](int index) {
-        apply(Json::object(), Json{{"fontFamily", m_font->itemData(index).toString().toStdString()}});
+        style(StyleField::FontFamily, m_font->itemData(index).toString().toStdString());
     });
     connect(m_size, &QSpinBox::valueChanged, this, [this](int value) {
         if (!m_refreshing)
-            apply(Json::object(), Json{{"fontSize", value}});
+            style(StyleField::FontSize, double(value));
     });
 
     m_colorCaption = caption(this);
@@ -231,9 +236,7 @@ void QuickEditDialog::build()
         swatch->setIconSize(QSize(24, 24));
         swatch->setToolTip(QString::fromStdString(color));
         swatch->setAccessibleName(QString::fromStdString(color));
-        connect(swatch, &QToolButton::clicked, this, [this, color] {
-            apply(Json::object(), Json{{"color", color}});
-        });
+        connect(swatch, &QToolButton::clicked, this, [this, color] { style(StyleField::Color, color); });
         m_swatches.push_back(swatch);
         swatches->addWidget(swatch);
     }
@@ -247,7 +250,7 @@ void QuickEditDialog::build()
         const QColor chosen =
             QColorDialog::getColor(QColor(QString::fromStdString(element.style().color())), this);
         if (chosen.isValid())
-            apply(Json::object(), Json{{"color", chosen.name().toStdString()}});
+            style(StyleField::Color, chosen.name().toStdString());
     });
     swatches->addWidget(m_customColor);
     swatches->addStretch();
@@ -258,9 +261,8 @@ void QuickEditDialog::build()
     m_bold->setCheckable(true);
     m_bold->setIcon(uiIcon(u"bold"));
     m_bold->setAutoDefault(false);
-    connect(m_bold, &QPushButton::clicked, this, [this](bool on) {
-        apply(Json::object(), Json{{"fontWeight", on ? "bold" : "normal"}});
-    });
+    connect(m_bold, &QPushButton::clicked, this,
+            [this](bool on) { style(StyleField::FontWeight, std::string(on ? "bold" : "normal")); });
     m_done = new QPushButton(this);
     m_done->setDefault(true);
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
@@ -330,9 +332,7 @@ void QuickEditDialog::rebuildFieldButtons()
         auto* button = new QPushButton(QString::fromStdString(key), m_fieldGrid->parentWidget());
         button->setCheckable(true);
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, key] {
-            apply(Json{{"field", key}, {"staticText", nullptr}});
-        });
+        connect(button, &QPushButton::clicked, this, [this, key] { bind(key); });
         m_fieldGrid->addWidget(button, i / 3, i % 3);
         m_fieldButtons.push_back(button);
         ++i;
@@ -387,15 +387,29 @@ void QuickEditDialog::refresh()
     m_refreshing = false;
 }
 
-void QuickEditDialog::apply(const Json& changes, const Json& styleChanges)
+void QuickEditDialog::apply(EditStep step,
+                            const std::function<Template(const Template&, const ElementIds&)>& edit)
 {
     if (m_refreshing)
         return;
     const Template& design = m_services.document.state().design();
     if (!elementIndex(design, m_id))
         return;
-    m_services.document.updateTemplate(
-        Json{{"elements", elementsWithChange(design, m_id, changes, styleChanges)}}, true);
+    // Every change in the dialog is its own undo step.
+    m_services.document.editDesign(edit(design, {m_id}), step);
+}
+
+void QuickEditDialog::bind(const std::string& column)
+{
+    apply(EditStep::ChangeColumn,
+          [&](const Template& design, const ElementIds& ids) { return withBinding(design, ids, column); });
+}
+
+void QuickEditDialog::style(StyleField field, const StyleValue& value)
+{
+    apply(EditStep::ChangeStyle, [&](const Template& design, const ElementIds& ids) {
+        return withStyle(design, ids, field, value);
+    });
 }
 
 } // namespace tagsmith::ui

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "editor/element_edits.h"
 #include "ui/common/editor_services.h"
 
 #include <QDialog>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,7 +49,9 @@ private:
     void retranslate();
     void refresh();
     void rebuildFieldButtons();
-    void apply(const Json& changes, const Json& styleChanges = Json::object());
+    void apply(EditStep step, const std::function<Template(const Template&, const ElementIds&)>& edit);
+    void bind(const std::string& column);
+    void style(StyleField field, const StyleValue& value);
 
     EditorServices m_services;
     std::string m_id;

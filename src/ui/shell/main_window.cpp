@@ -8,6 +8,7 @@
 #include "i18n/message_format.h"
 #include "ui/common/accessible_children.h"
 #include "ui/common/icons.h"
+#include "ui/common/text_input_focus.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
 #include "ui/data_manager/data_manager_panel.h"
@@ -85,8 +86,8 @@ struct MainWindow::Menus {
 };
 
 MainWindow::MainWindow(EditorServices services, QWidget* parent)
-    : QMainWindow(parent), m_services(services), m_prompts(std::make_unique<FeedbackPrompts>(services.settings)),
-      m_menus(std::make_unique<Menus>())
+    : QMainWindow(parent), m_services(services),
+      m_prompts(std::make_unique<FeedbackPrompts>(services.settings)), m_menus(std::make_unique<Menus>())
 {
     guardAccessibleChildren(); // before the first child widget gets an accessible interface
     setObjectName(QStringLiteral("mainWindow"));
@@ -189,9 +190,15 @@ MainWindow::~MainWindow()
         qApp->removeEventFilter(this);
 }
 
-QWidget* MainWindow::mainArea() const { return m_mainArea; }
+QWidget* MainWindow::mainArea() const
+{
+    return m_mainArea;
+}
 
-TourOverlay* MainWindow::tour() const { return m_tour.data(); }
+TourOverlay* MainWindow::tour() const
+{
+    return m_tour.data();
+}
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
@@ -340,7 +347,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         if (!m_idleSpent)
             m_idleTimer->start();
         break;
-    default: break;
+    default:
+        break;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -355,19 +363,8 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::sendToFocusedText(const char* operation)
 {
-    QWidget* focus = QApplication::focusWidget();
-    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-        QMetaObject::invokeMethod(line, operation);
+    if (forwardToTextInput(operation))
         return;
-    }
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
-        QMetaObject::invokeMethod(plain, operation);
-        return;
-    }
-    if (auto* rich = qobject_cast<QTextEdit*>(focus)) {
-        QMetaObject::invokeMethod(rich, operation);
-        return;
-    }
     // Outside a text field, undo and redo step through the design's history.
     if (qstrcmp(operation, "undo") == 0)
         m_services.document.undo();
@@ -401,19 +398,21 @@ void MainWindow::buildMenus()
     m.quit->setMenuRole(QAction::QuitRole);
 
     m.edit = bar->addMenu(QString());
-    const QList<QAction*> canvasActions = canvasEditActions(m_canvas);
-    if (!canvasActions.isEmpty()) {
-        m.edit->addActions(canvasActions);
-    } else {
-        m.undo = m.edit->addAction(QString(), QKeySequence::Undo, this, [this] { sendToFocusedText("undo"); });
-        m.redo = m.edit->addAction(QString(), QKeySequence::Redo, this, [this] { sendToFocusedText("redo"); });
+    if (!fillCanvasEditMenu(m_canvas, m.edit)) {
+        m.undo =
+            m.edit->addAction(QString(), QKeySequence::Undo, this, [this] { sendToFocusedText("undo"); });
+        m.redo =
+            m.edit->addAction(QString(), QKeySequence::Redo, this, [this] { sendToFocusedText("redo"); });
         m.edit->addSeparator();
         m.cut = m.edit->addAction(QString(), QKeySequence::Cut, this, [this] { sendToFocusedText("cut"); });
-        m.copy = m.edit->addAction(QString(), QKeySequence::Copy, this, [this] { sendToFocusedText("copy"); });
-        m.paste = m.edit->addAction(QString(), QKeySequence::Paste, this, [this] { sendToFocusedText("paste"); });
+        m.copy =
+            m.edit->addAction(QString(), QKeySequence::Copy, this, [this] { sendToFocusedText("copy"); });
+        m.paste =
+            m.edit->addAction(QString(), QKeySequence::Paste, this, [this] { sendToFocusedText("paste"); });
+        m.edit->addSeparator();
+        m.selectAll = m.edit->addAction(QString(), QKeySequence::SelectAll, this,
+                                        [this] { sendToFocusedText("selectAll"); });
     }
-    m.edit->addSeparator();
-    m.selectAll = m.edit->addAction(QString(), QKeySequence::SelectAll, this, [this] { sendToFocusedText("selectAll"); });
 
     m.view = bar->addMenu(QString());
     auto* modes = new QActionGroup(this);
@@ -428,13 +427,14 @@ void MainWindow::buildMenus()
     m_languageMenu->setObjectName(QStringLiteral("languageMenu"));
     buildLanguageMenu();
     m.view->addSeparator();
-    m.fullScreen = m.view->addAction(QString(), QKeySequence::FullScreen, this, [this] {
-        setWindowState(windowState() ^ Qt::WindowFullScreen);
-    });
+    m.fullScreen = m.view->addAction(QString(), QKeySequence::FullScreen, this,
+                                     [this] { setWindowState(windowState() ^ Qt::WindowFullScreen); });
 
     m.window = bar->addMenu(QString());
-    m.minimize = m.window->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_M), this, &QWidget::showMinimized);
-    m.zoom = m.window->addAction(QString(), this, [this] { setWindowState(windowState() ^ Qt::WindowMaximized); });
+    m.minimize =
+        m.window->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_M), this, &QWidget::showMinimized);
+    m.zoom =
+        m.window->addAction(QString(), this, [this] { setWindowState(windowState() ^ Qt::WindowMaximized); });
 
     m.help = bar->addMenu(QString());
     m.tour = m.help->addAction(QString(), this, &MainWindow::startTour);
@@ -453,11 +453,12 @@ void MainWindow::buildMenus()
     });
     m.help->addSeparator();
     m.about = m.help->addAction(QString(), this, [this] {
-        QMessageBox::about(this, m_menus->about->text(),
-                           QStringLiteral("<b>Tagsmith for Mac</b><br>%1")
-                               .arg(formatMessage(uiText(m_services.locale, "shell.version", u"Version {version}"),
-                                                  m_services.locale.locale(),
-                                                  {{QStringLiteral("version"), QString::fromLatin1(programVersion())}})));
+        QMessageBox::about(
+            this, m_menus->about->text(),
+            QStringLiteral("<b>Tagsmith for Mac</b><br>%1")
+                .arg(formatMessage(uiText(m_services.locale, "shell.version", u"Version {version}"),
+                                   m_services.locale.locale(),
+                                   {{QStringLiteral("version"), QString::fromLatin1(programVersion())}})));
     });
     m.about->setMenuRole(QAction::AboutRole);
     showMainPiece();
@@ -472,7 +473,8 @@ void MainWindow::buildLanguageMenu()
         action->setCheckable(true);
         action->setData(code);
         m_languages->addAction(action);
-        connect(action, &QAction::triggered, this, [this, code = code] { m_services.locale.setLocale(code); });
+        connect(action, &QAction::triggered, this,
+                [this, code = code] { m_services.locale.setLocale(code); });
     }
 }
 
@@ -492,7 +494,8 @@ void MainWindow::retranslate()
         m.copy->setText(text("shell.copy", u"Copy"));
         m.paste->setText(text("shell.paste", u"Paste"));
     }
-    m.selectAll->setText(text("shell.select_all", u"Select All"));
+    if (m.selectAll)
+        m.selectAll->setText(text("shell.select_all", u"Select All"));
     m.view->setTitle(text("shell.menu_view", u"&View"));
     m.singleLabel->setText(text("actions.view_single", u"Single Label"));
     m.singleLabel->setToolTip(text("actions.tooltip_single", u"Design one label"));

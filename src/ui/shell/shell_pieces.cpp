@@ -73,10 +73,13 @@ QAction* exportAction(QWidget* exportController)
     return controller ? controller->exportAction() : nullptr;
 }
 
-QList<QAction*> canvasEditActions(QWidget* canvas)
+bool fillCanvasEditMenu(QWidget* canvas, QMenu* menu)
 {
     auto* designCanvas = qobject_cast<DesignCanvas*>(canvas);
-    return designCanvas ? designCanvas->editActions() : QList<QAction*>{};
+    if (!designCanvas)
+        return false;
+    designCanvas->actions()->fillEditMenu(menu);
+    return true;
 }
 
 void connectPieceRequests(QWidget* piece, MainWindow* window)

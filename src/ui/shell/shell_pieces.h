@@ -5,6 +5,7 @@
 #include <QList>
 
 class QAction;
+class QMenu;
 class QObject;
 class QWidget;
 
@@ -30,9 +31,10 @@ QList<QAction*> printActions(QWidget* printController);
 bool startExport(QWidget* exportController);
 // The export controller's "Export PDF" action for the File menu.
 QAction* exportAction(QWidget* exportController);
-// The canvas's editing actions (undo, redo, cut, copy, paste...) for the Edit menu; empty
-// when the canvas has none (the window then makes its own for text fields and undo).
-QList<QAction*> canvasEditActions(QWidget* canvas);
+// Fills the Edit menu with the canvas's editing actions (undo, redo, cut, copy, paste, select
+// all, nudges, Arrange); false when `canvas` is none (the window then makes its own for text
+// fields and undo).
+bool fillCanvasEditMenu(QWidget* canvas, QMenu* menu);
 // Connects the requests a piece makes of the window (tour, feedback, export history).
 void connectPieceRequests(QWidget* piece, MainWindow* window);
 // Opens the export history dialog over the window.

@@ -1,6 +1,7 @@
 #include "ui/sidebar/add_elements_panel.h"
 
 #include "data/column_rules.h"
+#include "editor/element_edits.h"
 #include "editor/element_properties.h"
 #include "host/dialogs.h"
 #include "i18n/locales.h"
@@ -210,7 +211,7 @@ void AddElementsPanel::placeColumn(const std::string& column)
 
 void AddElementsPanel::applyPlacement(const Template& design, const std::string& selectId)
 {
-    m_services.document.updateTemplate(Json{{"elements", design.json().at("elements")}}, true);
+    m_services.document.editDesign(design, EditStep::Add);
     m_services.session.selectElement(selectId);
     m_services.document.setViewMode(ViewMode::Single);
 }
@@ -226,26 +227,15 @@ void AddElementsPanel::addImage(const std::optional<std::string>& replaceElement
         this, m_services.locale, [path = files.front()] { return pictureFromFile(path); },
         [this, replaceElementId](const PlacedPicture& picture) {
             const std::string address = pictureDataAddress(picture).toStdString();
-            if (!replaceElementId) {
-                m_services.session.addElementFromPanel("image", address, QDateTime::currentMSecsSinceEpoch(),
-                                                       "rect",
-                                                       double(picture.size.width()) / picture.size.height());
+            if (replaceElementId) {
+                m_services.document.editDesign(
+                    withReplacedPicture(m_services.document.state().design(), *replaceElementId, address),
+                    EditStep::EditContent);
                 return;
             }
-            const Template& design = m_services.document.state().design();
-            for (const TemplateElement& element : design.elements()) {
-                if (element.id() != *replaceElementId)
-                    continue;
-                const ElementStyle style = element.style();
-                Json changes = {
-                    {"src", address},
-                    {"field", nullptr},
-                    {"staticText", nullptr},
-                    {"style", Json{{"opacity", style.opacity()}, {"objectFit", style.objectFit()}}}};
-                const Template next = withElementChanged(design, element.id(), changes);
-                m_services.document.updateTemplate(Json{{"elements", next.json().at("elements")}}, true);
-                return;
-            }
+            m_services.session.addElementFromPanel("image", address, QDateTime::currentMSecsSinceEpoch(),
+                                                   "rect",
+                                                   double(picture.size.width()) / picture.size.height());
         });
 }
 

@@ -1,7 +1,8 @@
 #include "ui/sidebar/design_tab.h"
 
+#include "editor/editor_state.h"
 #include "ui/sidebar/add_elements_panel.h"
-#include "ui/sidebar/element_panel.h"
+#include "ui/sidebar/element_panels.h"
 #include "ui/sidebar/label_panel.h"
 
 #include <QFrame>
@@ -29,21 +30,19 @@ void DesignTab::retranslate()
     rebuildPanel();
 }
 
+std::vector<std::pair<std::string, std::string>> DesignTab::panelKey() const
+{
+    std::vector<std::pair<std::string, std::string>> key;
+    const EditorState& state = m_services.document.state();
+    for (const TemplateElement& element : elementsOf(state.design(), selectedElementsIn(state)))
+        key.emplace_back(element.id(), element.type());
+    return key;
+}
+
 void DesignTab::sync()
 {
-    const EditorState& state = m_services.document.state();
-    std::string id;
-    std::string type;
-    if (const auto& selected = state.ui().selectedElementId) {
-        for (const TemplateElement& element : state.design().elements()) {
-            if (element.id() == *selected) {
-                id = element.id();
-                type = element.type();
-            }
-        }
-    }
     m_add->refreshColumns();
-    if (!m_panel || id != m_panelId || type != m_panelType)
+    if (!m_panel || panelKey() != m_panelKey)
         rebuildPanel();
     else
         m_panel->showModel();
@@ -51,29 +50,21 @@ void DesignTab::sync()
 
 void DesignTab::rebuildPanel()
 {
-    const EditorState& state = m_services.document.state();
-    m_panelId.clear();
-    m_panelType.clear();
-    if (const auto& selected = state.ui().selectedElementId) {
-        for (const TemplateElement& element : state.design().elements()) {
-            if (element.id() == *selected) {
-                m_panelId = element.id();
-                m_panelType = element.type();
-            }
-        }
-    }
+    m_panelKey = panelKey();
     if (m_panel) {
         // The panel may be inside one of its own signal handlers (a type change it reported).
         m_panel->hide();
         m_panel->deleteLater();
     }
-    if (m_panelId.empty()) {
-        m_panel = new LabelPanel(m_services, this);
-    } else {
-        auto* panel = new ElementPanel(m_services, m_panelId, m_panelType, this);
+    ElementIds ids;
+    for (const auto& [id, type] : m_panelKey)
+        ids.push_back(id);
+    if (ElementPanel* panel = makeElementPanel(m_services, ids, this)) {
         connect(panel, &ElementPanel::uploadRequested, this,
                 [this](const std::string& id) { m_add->addImage(id); });
         m_panel = panel;
+    } else {
+        m_panel = new LabelPanel(m_services, this);
     }
     m_layout->addWidget(m_panel, 1);
 }

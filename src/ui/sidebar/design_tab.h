@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 class QVBoxLayout;
 
@@ -15,9 +17,9 @@ namespace tagsmith::ui {
 class AddElementsPanel;
 class PropertyPanel;
 
-// The design tab: "Add to canvas" above the properties of the selected element, or of the
-// label when nothing is selected. The property panel is rebuilt only when the selected element
-// or its type changes; any other change refreshes it.
+// The design tab: "Add to canvas" above the properties of the selected elements, or of the
+// label when nothing is selected. The property panel is rebuilt only when the selection or the
+// kind of a selected element changes; any other change refreshes it.
 class DesignTab : public QWidget {
     Q_OBJECT
 
@@ -31,14 +33,14 @@ public:
 private:
     void sync();
     void rebuildPanel();
+    // What the panel is built for: each selected element's id and kind.
+    std::vector<std::pair<std::string, std::string>> panelKey() const;
 
     EditorServices m_services;
     QVBoxLayout* m_layout;
     AddElementsPanel* m_add = nullptr;
     QPointer<PropertyPanel> m_panel;
-    // What the panel was built for: element id and type, or empty for the label.
-    std::string m_panelId;
-    std::string m_panelType;
+    std::vector<std::pair<std::string, std::string>> m_panelKey;
 };
 
 } // namespace tagsmith::ui

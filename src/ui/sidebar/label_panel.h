@@ -1,6 +1,11 @@
 #pragma once
 
+#include "editor/element_edits.h"
 #include "ui/sidebar/property_panel.h"
+
+#include <optional>
+
+class QCheckBox;
 
 namespace tagsmith::ui {
 
@@ -19,7 +24,8 @@ protected:
     void refresh() override;
 
 private:
-    void editBackground(const std::string& key, const Json& value, bool record = true);
+    void editBackground(BackgroundField field, const StyleValue& value, bool firstOfStretch = true);
+    void editSize(std::optional<double> widthMm, std::optional<double> heightMm, bool firstOfStretch);
 
     NumberEdit* m_width;
     NumberEdit* m_height;
@@ -27,6 +33,8 @@ private:
     NumberEdit* m_radius;
     ColorSwatches* m_borderColor;
     NumberEdit* m_borderWidth;
+    QCheckBox* m_scaleContent;
+    std::optional<Template> m_stretchBase;
 };
 
 } // namespace tagsmith::ui

@@ -1,6 +1,5 @@
 #include "ui/sidebar/property_panel.h"
 
-#include "editor/element_properties.h"
 #include "ui/common/ui_text.h"
 
 #include <QFrame>
@@ -22,19 +21,21 @@ void PropertyPanel::showModel()
     refresh();
 }
 
-void PropertyPanel::applyDesignChanges(const Json& changes, bool record)
+void PropertyPanel::applyEdit(const Template& next, EditStep step)
 {
     if (m_refreshing)
         return;
-    m_services.document.updateTemplate(changes, record);
+    m_stretch.restart();
+    m_services.document.editDesign(next, step);
 }
 
-void PropertyPanel::updateElement(const std::string& id, const Json& changes, bool record)
+void PropertyPanel::applyFieldEdit(const Template& next, EditStep step, bool firstOfStretch)
 {
-    if (m_refreshing || changes.empty())
+    if (m_refreshing)
         return;
-    const Template next = withElementChanged(m_services.document.state().design(), id, changes);
-    applyDesignChanges(Json{{"elements", next.json().at("elements")}}, record);
+    if (firstOfStretch)
+        m_stretch.restart();
+    m_stretch.apply(m_services.document, next, step);
 }
 
 QString PropertyPanel::text(std::string_view key, QStringView english) const

@@ -47,10 +47,11 @@ protected:
     virtual void refresh() = 0;
     bool refreshing() const { return m_refreshing; }
 
-    // Design-level changes (merged into the design) as an undo step when `record`.
-    void applyDesignChanges(const Json& changes, bool record = true);
-    // Merges `changes` into the element (`style` into its style).
-    void updateElement(const std::string& id, const Json& changes, bool record = true);
+    // The design edited into `next` as one undo step. Not while the panel shows values.
+    void applyEdit(const Template& next, EditStep step);
+    // A field's edit: the first of a stretch of typing (since the field got focus) records
+    // the step, the rest fold into it.
+    void applyFieldEdit(const Template& next, EditStep step, bool firstOfStretch);
 
     QString text(std::string_view key, QStringView english) const;
     // A titled section appended to the panel; returns its body layout.
@@ -63,6 +64,7 @@ protected:
 private:
     QVBoxLayout* m_layout;
     bool m_refreshing = false;
+    EditStretch m_stretch;
 };
 
 } // namespace tagsmith::ui

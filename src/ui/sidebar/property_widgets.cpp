@@ -1,12 +1,15 @@
 #include "ui/sidebar/property_widgets.h"
 
 #include "editor/element_properties.h"
+#include "ui/common/icons.h"
 
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,6 +31,16 @@ std::optional<QColor> nativeColorDialog(QWidget* parent, const QColor& initial)
 }
 
 constexpr int kSwatchSize = 22;
+
+// A number as typed: a decimal point or, as German and French keyboards give it, a comma.
+std::optional<double> typedNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = QString(text.trimmed()).replace(u',', u'.').toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
 constexpr int kSwatchColumns = 9;
 
 } // namespace
@@ -56,6 +69,11 @@ QIcon swatchIcon(const QString& value, const QSize& size, bool ringed)
         painter.fillPath(path, Qt::white);
         painter.setPen(QPen(QColor(0xb0, 0x3a, 0x2e), 1.5));
         painter.drawLine(box.bottomLeft(), box.topRight());
+    } else if (value.isEmpty()) {
+        painter.fillPath(path, Qt::white);
+        painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 1.5));
+        painter.drawLine(QPointF(box.left() + 4, box.center().y()),
+                         QPointF(box.right() - 4, box.center().y()));
     } else {
         painter.fillPath(path, QColor(value));
     }
@@ -66,6 +84,44 @@ QIcon swatchIcon(const QString& value, const QSize& size, bool ringed)
         painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1, 1, -1, -1), 4, 4);
     }
     return QIcon(pixmap);
+}
+
+QToolButton* sidebarToggle(const QString& icon, const QString& name, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setIcon(uiIcon(icon));
+    button->setIconSize(QSize(18, 18));
+    button->setToolTip(name);
+    button->setAccessibleName(name);
+    return button;
+}
+
+QWidget* widgetRow(QWidget* parent, std::initializer_list<QWidget*> widgets, bool stretch)
+{
+    auto* holder = new QWidget(parent);
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    for (QWidget* w : widgets)
+        layout->addWidget(w);
+    if (stretch)
+        layout->addStretch(1);
+    return holder;
+}
+
+QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(buddy);
+    buddy->setAccessibleName(text);
+    return label;
+}
+
+void selectData(QComboBox* combo, const std::optional<QString>& value)
+{
+    combo->setCurrentIndex(value ? combo->findData(*value) : -1);
 }
 
 QComboBox* compactCombo(QComboBox* combo)
@@ -97,10 +153,9 @@ NumberEdit::NumberEdit(double min, double max, double step, QWidget* parent)
     setAlignment(Qt::AlignRight);
     setMaximumWidth(72);
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
-        bool ok = false;
-        const double value = text.trimmed().toDouble(&ok);
-        if (ok && std::isfinite(value) && value >= m_min && value <= m_max)
-            report(value);
+        const auto value = typedNumber(text);
+        if (value && *value >= m_min && *value <= m_max)
+            report(*value);
     });
     connect(this, &QLineEdit::editingFinished, this, &NumberEdit::finish);
 }
@@ -113,10 +168,23 @@ void NumberEdit::setRange(double min, double max)
 
 void NumberEdit::showValue(double value)
 {
+    if (m_decimals >= 0) {
+        const double unit = std::pow(10.0, m_decimals);
+        value = std::round(value * unit) / unit;
+    }
     m_shown = value;
+    m_mixed = false;
     if (hasFocus() && isModified())
         return;
     setText(QString::number(value));
+}
+
+void NumberEdit::showMixed()
+{
+    m_mixed = true;
+    if (hasFocus() && isModified())
+        return;
+    clear();
 }
 
 void NumberEdit::report(double value)
@@ -124,17 +192,21 @@ void NumberEdit::report(double value)
     const bool first = !m_stretchStarted;
     m_stretchStarted = true;
     m_shown = value;
+    m_mixed = false;
     Q_EMIT edited(value, first);
 }
 
 void NumberEdit::finish()
 {
-    bool ok = false;
-    const double value = text().trimmed().toDouble(&ok);
-    if (isModified() && ok && std::isfinite(value) && (value < m_min || value > m_max))
-        report(std::clamp(value, m_min, m_max));
+    const auto value = typedNumber(text());
+    if (isModified() && value && (*value < m_min || *value > m_max))
+        report(std::clamp(*value, m_min, m_max));
+    const bool typed = isModified() && value;
     setModified(false);
-    setText(QString::number(m_shown));
+    if (m_mixed && !typed)
+        clear();
+    else
+        setText(QString::number(m_shown));
 }
 
 void NumberEdit::focusInEvent(QFocusEvent* event)
@@ -152,10 +224,7 @@ void NumberEdit::focusOutEvent(QFocusEvent* event)
 void NumberEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-        bool ok = false;
-        double value = text().trimmed().toDouble(&ok);
-        if (!ok)
-            value = m_shown;
+        double value = typedNumber(text()).value_or(m_shown);
         value = std::clamp(value + (event->key() == Qt::Key_Up ? m_step : -m_step), m_min, m_max);
         value = std::round(value * 1000) / 1000;
         setText(QString::number(value));

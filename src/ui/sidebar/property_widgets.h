@@ -7,10 +7,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 class QButtonGroup;
 class QComboBox;
+class QLabel;
 
 namespace tagsmith::ui {
 
@@ -20,8 +22,9 @@ using ColorDialogHook = std::function<std::optional<QColor>(QWidget* parent, con
 ColorDialogHook& colorDialogHook();
 void resetColorDialogHook();
 
-// A number typed in a line: values within [min, max] apply while typing, an entry outside is
-// held back and clamped when editing ends, text that is not a number is ignored. Up and Down
+// A number typed in a line ("9.5" or "9,5"): values within [min, max] apply while typing, an
+// entry outside is held back and clamped when editing ends, text that is not a number is
+// ignored. Up and Down
 // step by `step`. `edited(value, firstOfStretch)` marks the first change since the field got
 // focus, so one stretch of typing can be one undo step.
 class NumberEdit : public QLineEdit {
@@ -30,9 +33,13 @@ class NumberEdit : public QLineEdit {
 public:
     NumberEdit(double min, double max, double step = 1, QWidget* parent = nullptr);
 
-    // Shows a value unless the user is typing in the field.
+    // Shows a value unless the user is typing in the field; rounded to `decimals` places when
+    // set (millimetres show two).
     void showValue(double value);
+    // Shows nothing: the selected elements differ in this value. Typing sets them all.
+    void showMixed();
     void setRange(double min, double max);
+    void setDecimals(int decimals) { m_decimals = decimals; }
 
 Q_SIGNALS:
     void edited(double value, bool firstOfStretch);
@@ -49,8 +56,10 @@ private:
     double m_min;
     double m_max;
     double m_step;
+    int m_decimals = -1;
     bool m_stretchStarted = false;
     double m_shown = 0;
+    bool m_mixed = false;
 };
 
 // Colour swatches: optionally "transparent" first, the palette, then a button for any other
@@ -108,7 +117,17 @@ void setComboItems(QComboBox* combo, const QList<std::pair<QString, QVariant>>& 
 // shows entries in full).
 QComboBox* compactCombo(QComboBox* combo);
 
-// The picture of a colour for swatches: a filled rounded square, crossed out for transparent.
+// Small pieces the property panels are built from: a checkable icon button named `name`; a
+// row of widgets; a caption that names its field (and gives it the accessible name); a
+// select showing the entry with this value (none, or a value it lacks: no entry, for
+// elements that differ).
+QToolButton* sidebarToggle(const QString& icon, const QString& name, QWidget* parent);
+QWidget* widgetRow(QWidget* parent, std::initializer_list<QWidget*> widgets, bool stretch = true);
+QLabel* labelFor(const QString& text, QWidget* buddy, QWidget* parent);
+void selectData(QComboBox* combo, const std::optional<QString>& value);
+
+// The picture of a colour for swatches: a filled rounded square, crossed out for transparent,
+// a dash for an empty value (elements of different colours).
 QIcon swatchIcon(const QString& value, const QSize& size, bool ringed);
 
 } // namespace tagsmith::ui

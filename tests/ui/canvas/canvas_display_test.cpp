@@ -12,7 +12,7 @@ TEST_F(CanvasDisplay, EmptyBoundTextShowsStaticTextElseTheKeyInBraces)
     const auto labelWith = [&](Json element) {
         document.setTemplate(
             Template(Json{{"id", "t"}, {"width", 60}, {"height", 40}, {"elements", Json::array({element})}}),
-            false);
+            kFoldIntoLastStep);
         return view->labelImage();
     };
     Json bound = element("x", 0.1, 0.1, 0.8, 0.5);

@@ -24,7 +24,7 @@ protected:
                                            {"height", 40},
                                            {"elements", Json::array({element("a", 0.1, 0.1, 0.2, 0.2),
                                                                      element("b", 0.6, 0.6, 0.15, 0.2)})}}),
-                             false);
+                             kFoldIntoLastStep);
         session.markSaved();
         canvas = std::make_unique<DesignCanvas>(services());
         canvas->resize(1100, 700);

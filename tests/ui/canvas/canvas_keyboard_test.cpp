@@ -72,7 +72,7 @@ TEST_F(CanvasKeys, DuplicateUndoAndBothRedoKeys)
     EXPECT_EQ(design().elements().size(), 3u);
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(design().elements().size(), 4u);
-    EXPECT_FALSE(canvas->redoAction()->isEnabled());
+    EXPECT_FALSE(canvas->action(EditCommand::Redo)->isEnabled());
 }
 
 TEST_F(CanvasKeys, TabWalksTheSelection)
@@ -178,7 +178,7 @@ TEST_F(CanvasKeys, PasteIntoATextFieldStaysInTheField)
     EXPECT_NEAR(find("a").x(), 0.1, 1e-12);
     // The menu's Copy acts on the field that has focus.
     width->selectAll();
-    canvas->copyAction()->trigger();
+    canvas->action(EditCommand::Copy)->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("7"));
 }
 
@@ -296,7 +296,7 @@ TEST_F(CanvasKeys, QuickEditSwitchesBetweenStaticTextAndADataColumn)
 
 TEST_F(CanvasKeys, SaveStatusSavesTheDesign)
 {
-    document.setTemplate(startTemplate(), false);
+    document.setTemplate(startTemplate(), kFoldIntoLastStep);
     session.markSaved();
     EXPECT_EQ(canvas->saveStatus()->text(), QStringLiteral("Synced"));
     session.selectElement(design().elements().front().id());
@@ -321,7 +321,7 @@ TEST_F(CanvasKeys, EveryControlHasANameAndIconOnlyOnesATooltip)
             EXPECT_FALSE(button->toolTip().isEmpty());
         }
     }
-    for (QAction* action : canvas->editActions())
+    for (QAction* action : canvas->actions()->all())
         EXPECT_FALSE(action->text().isEmpty());
 }
 

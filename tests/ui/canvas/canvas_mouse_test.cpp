@@ -106,7 +106,7 @@ TEST_F(CanvasMouse, DeleteButtonRemovesTheSelection)
 // only the dot grid lies above it here (nothing is selected).
 TEST_F(CanvasMouse, LabelAreaMatchesThePainter)
 {
-    document.setTemplate(startTemplate(), false);
+    document.setTemplate(startTemplate(), kFoldIntoLastStep);
     QTest::qWait(80); // the fit after a size change
     canvas->setZoom(1);
     const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);

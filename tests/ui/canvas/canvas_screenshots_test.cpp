@@ -23,7 +23,7 @@ protected:
     }
     void show(const std::string& id)
     {
-        document.setTemplate(*findTemplate(id), false);
+        document.setTemplate(*findTemplate(id), kFoldIntoLastStep);
         session.markSaved();
         QTest::qWait(80);
         canvas->fitToScreen();

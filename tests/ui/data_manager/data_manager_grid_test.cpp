@@ -40,7 +40,7 @@ protected:
                  {"width", 10},
                  {"height", 5}},
         });
-        document.setTemplate(Template(design));
+        document.setTemplate(Template(design), EditStep::Change);
     }
 
     void clickCheckBox(int pageRow)

@@ -157,7 +157,7 @@ TEST_F(ExportControllerTest, AContinuingCounterGoesOnAfterAKeptFileAndNotAfterAC
     Json elements = averyNameDesign().json()["elements"];
     elements[0]["staticText"] = "{serial(name=\"box\", continue=true, width=4)}";
     elements[0].erase("field");
-    document.setTemplate(averyNameDesign().merged(Json{{"elements", elements}}), false);
+    document.setTemplate(averyNameDesign().merged(Json{{"elements", elements}}), kFoldIntoLastStep);
     const auto stored = [&] { return settings.value(QStringLiteral("label_counter_box")); };
 
     answerSaveDialog(folder.filePath(QStringLiteral("first.pdf")));

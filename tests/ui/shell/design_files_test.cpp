@@ -158,7 +158,7 @@ TEST_F(DesignFilesTest, SaveSaveAsNewAndOpenFromTheMenuAndTheKeys)
     // Not in a file: the design's name, and the unsaved marker once edited.
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Standard Address Label[*] \u2014 Tagsmith"));
     EXPECT_FALSE(window.isWindowModified());
-    document.updateTemplate(Json{{"name", "Shelf"}});
+    document.updateTemplate(Json{{"name", "Shelf"}}, EditStep::Change);
     EXPECT_TRUE(window.isWindowModified());
 
     // Ctrl+S the first time asks where (Save As), and the name gets its suffix.
@@ -268,7 +268,7 @@ TEST_F(DesignFilesTest, TheUnsavedQuestionGuardsADesignFile)
 {
     files().openFile(write("a.tagsmith", shelfFile("A")));
     ASSERT_TRUE(settled());
-    document.updateTemplate(Json{{"name", "A edited"}});
+    document.updateTemplate(Json{{"name", "A edited"}}, EditStep::Change);
     int openDialogs = 0;
     host::dialogs().openFiles = [&](QWidget*, const host::OpenFileRequest&) {
         ++openDialogs;

@@ -11,14 +11,14 @@
 #include "ui/shell/tour_overlay.h"
 
 #include <QDropEvent>
-#include <QMenu>
-#include <QMimeData>
-#include <QTemporaryDir>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QStackedWidget>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -34,7 +34,7 @@ ProductList someRows(int count)
 }
 
 class MainWindowTest : public UiFixture {
-  protected:
+protected:
     MainWindowTest() : window(services())
     {
         window.show();
@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, ADataFileDroppedOnTheWindowIsImported)
 
 TEST_F(MainWindowTest, CancelOnUnsavedChangesKeepsTheWindowAndTheEdit)
 {
-    document.updateTemplate(Json{{"name", "Edited"}});
+    document.updateTemplate(Json{{"name", "Edited"}}, EditStep::Change);
     ASSERT_TRUE(session.isDirty());
     answerUnsaved(0);
     EXPECT_FALSE(window.close());
@@ -163,7 +163,7 @@ TEST_F(MainWindowTest, CancelOnUnsavedChangesKeepsTheWindowAndTheEdit)
 TEST_F(MainWindowTest, SaveAndLeaveSavesABuiltInDesignAsACopy)
 {
     const std::string builtInName = document.state().design().name();
-    document.updateTemplate(Json{{"name", builtInName}, {"width", 70}});
+    document.updateTemplate(Json{{"name", builtInName}, {"width", 70}}, EditStep::Change);
     answerUnsaved(2);
     EXPECT_TRUE(window.close());
     ASSERT_EQ(session.userTemplates().size(), 1u);

@@ -41,7 +41,7 @@ protected:
         }
         Json elements = document.state().design().json().at("elements");
         elements.push_back(element);
-        document.updateTemplate(Json{{"elements", elements}}, true);
+        document.updateTemplate(Json{{"elements", elements}}, EditStep::Change);
         session.selectElement(std::string("t1"));
         settle();
         return "t1";
@@ -186,20 +186,38 @@ TEST_F(DesignTabTest, TypingAFontSizeIsOneUndoStep)
     EXPECT_EQ(elementById("t1")->style().fontSize(), 12);
 }
 
-TEST_F(DesignTabTest, PositionFieldsClampAndShowMillimetres)
+TEST_F(DesignTabTest, PositionFieldsAreMillimetresWithTwoDecimals)
 {
     addTextElement();
+    const double width = document.state().design().width();
+    auto* x = find<NumberEdit>("geometry_x");
+    ASSERT_NE(x, nullptr);
+    const std::size_t before = undoSteps();
+    QTest::mouseClick(x, Qt::LeftButton);
+    QTest::keyClick(x, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(x, "9.5");
+    QTest::keyClick(x, Qt::Key_Return);
+    settle();
+    EXPECT_NEAR(elementById("t1")->x() * width, 9.5, 1e-9);
+    EXPECT_EQ(x->text(), "9.5");
+    EXPECT_EQ(undoSteps(), before + 1); // one stretch of typing
+    EXPECT_EQ(document.state().undoStep(), EditStep::Move);
+
+    // A German keyboard's comma, and an entry past the label's edge held at the edge.
     auto* w = find<NumberEdit>("geometry_w");
-    ASSERT_NE(w, nullptr);
     QTest::mouseClick(w, Qt::LeftButton);
     QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(w, "150");
+    QTest::keyClicks(w, "12,25");
+    QTest::keyClick(w, Qt::Key_Tab);
+    settle();
+    EXPECT_NEAR(elementById("t1")->w() * width, 12.25, 1e-9);
+    QTest::mouseClick(w, Qt::LeftButton);
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, "5000");
     QTest::keyClick(w, Qt::Key_Return);
     settle();
     EXPECT_DOUBLE_EQ(elementById("t1")->w(), 1.0);
-    EXPECT_EQ(w->text(), "100");
-    const double width = document.state().design().width();
-    EXPECT_EQ(w->toolTip(), positionTooltip("W", 1.0, width));
+    EXPECT_EQ(w->text(), QString::number(std::round(width * 100) / 100));
 }
 
 TEST_F(DesignTabTest, TextStyleTogglesFlipTheirValues)

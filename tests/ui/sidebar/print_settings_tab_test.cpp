@@ -96,7 +96,7 @@ TEST_F(PrintSettingsTabTest, ALabelWiderThanThePaperShowsTheOverflowWarning)
     ASSERT_TRUE(width->isEnabled());
     // Three columns of 80 mm labels cannot fit on Letter; the grid stays as the user set it.
     typeInto(find<NumberEdit>("cols"), "3");
-    document.updateTemplate(Json{{"width", 80}}, true);
+    document.updateTemplate(Json{{"width", 80}}, EditStep::Change);
     settle();
     EXPECT_FALSE(find<QLabel>("overflowWarning")->isHidden());
     EXPECT_EQ(find<QLabel>("overflowWarning")->text(),
