@@ -217,7 +217,7 @@ TEST_F(DesignFilesTest, SaveSaveAsNewAndOpenFromTheMenuAndTheKeys)
 
 TEST_F(DesignFilesTest, AFileThatCannotBeWrittenSaysWhyAndStaysUnsaved)
 {
-    document.updateTemplate(Json{{"name", "Unsaved"}});
+    document.updateTemplate(Json{{"name", "Unsaved"}}, EditStep::Change);
     host::dialogs().saveFile = [&](QWidget*, const host::SaveFileRequest&) -> std::optional<QString> {
         return path("no-such-folder/label.tagsmith");
     };
