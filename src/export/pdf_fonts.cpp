@@ -54,6 +54,24 @@ hb_blob_t* blobOf(const QByteArray& bytes)
                           nullptr, nullptr);
 }
 
+// Which character each glyph shows, from the font's own character map (the lowest code
+// point where several map to one glyph; 0 where none does).
+std::vector<char32_t> charactersOf(hb_face_t* face, unsigned glyphCount)
+{
+    std::vector<char32_t> characters(glyphCount, 0);
+    hb_font_t* font = hb_font_create(face);
+    hb_set_t* unicodes = hb_set_create();
+    hb_face_collect_unicodes(face, unicodes);
+    for (hb_codepoint_t u = HB_SET_VALUE_INVALID; hb_set_next(unicodes, &u);) {
+        hb_codepoint_t glyph = 0;
+        if (hb_font_get_nominal_glyph(font, u, &glyph) && glyph < glyphCount && characters[glyph] == 0)
+            characters[glyph] = u;
+    }
+    hb_set_destroy(unicodes);
+    hb_font_destroy(font);
+    return characters;
+}
+
 } // namespace
 
 struct PdfFonts::File {
@@ -121,6 +139,7 @@ const PdfFonts::Font* PdfFonts::fontFor(const QRawFont& raw)
     {
         Blob sfnt{blobOf(file->sfnt)};
         Face face{hb_face_create(sfnt.blob, 0)};
+        file->font.characters = charactersOf(face.face, glyphCount);
         char name[128];
         unsigned length = sizeof name;
         if (hb_ot_name_get_utf8(face.face, HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &length,
@@ -155,26 +174,13 @@ std::string hex4(unsigned value)
             '>'};
 }
 
-// Which character each used glyph shows, from the font's own character map (the lowest
-// code point where several map to one glyph).
-std::map<unsigned, hb_codepoint_t> charactersOf(hb_face_t* face, const std::vector<bool>& used)
+// The used glyphs' characters as a ToUnicode character map.
+std::string toUnicodeCMap(const std::vector<char32_t>& characterOf, const std::vector<bool>& used)
 {
-    std::map<unsigned, hb_codepoint_t> characters;
-    hb_font_t* font = hb_font_create(face);
-    hb_set_t* unicodes = hb_set_create();
-    hb_face_collect_unicodes(face, unicodes);
-    for (hb_codepoint_t u = HB_SET_VALUE_INVALID; hb_set_next(unicodes, &u);) {
-        hb_codepoint_t glyph = 0;
-        if (hb_font_get_nominal_glyph(font, u, &glyph) && glyph < used.size() && used[glyph])
-            characters.try_emplace(glyph, u);
-    }
-    hb_set_destroy(unicodes);
-    hb_font_destroy(font);
-    return characters;
-}
-
-std::string toUnicodeCMap(const std::map<unsigned, hb_codepoint_t>& characters)
-{
+    std::map<unsigned, char32_t> characters;
+    for (unsigned glyph = 0; glyph < used.size() && glyph < characterOf.size(); ++glyph)
+        if (used[glyph] && characterOf[glyph] != 0)
+            characters.emplace(glyph, characterOf[glyph]);
     std::string text = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
@@ -185,7 +191,7 @@ std::string toUnicodeCMap(const std::map<unsigned, hb_codepoint_t>& characters)
         text += std::to_string(count) + " beginbfchar\n";
         for (std::size_t i = 0; i < count; ++i, ++at) {
             text += hex4(at->first);
-            const hb_codepoint_t u = at->second;
+            const char32_t u = at->second;
             if (u < 0x10000) {
                 text += hex4(u);
             } else {
@@ -289,7 +295,7 @@ void PdfFonts::write(int index, int id, PdfObjectWriter& writer) const
                            " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
                            " /FontDescriptor " +
                            reference(descriptorId) + " /CIDToGIDMap /Identity /W " + widths + " >>");
-    const std::string cmap = toUnicodeCMap(charactersOf(face.face, file.used));
+    const std::string cmap = toUnicodeCMap(file.font.characters, file.used);
     const QByteArray packedCMap = deflated(cmap);
     writer.writeStream(toUnicodeId, "/Filter /FlateDecode",
                        std::string_view(packedCMap.constData(), size_t(packedCMap.size())));

@@ -31,6 +31,9 @@ public:
         bool italic = false; // without it is drawn slanted or twice (as Qt's text does)
         // Advance of each glyph in thousandths of the em, as the document's width array says.
         std::vector<double> widths;
+        // The character each glyph stands for in the document's character map (ToUnicode):
+        // the lowest code point the font maps to it, 0 for a glyph no character maps to.
+        std::vector<char32_t> characters;
     };
 
     // The font for a raw font's file, registered on first use. Thread-safe. Null when the file

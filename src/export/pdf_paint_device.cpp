@@ -12,6 +12,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <map>
@@ -140,6 +141,77 @@ void appendPath(std::string& out, const QPainterPath& path, const QTransform& m,
 // The clip as the content stream holds it: paths in page points, each intersected with
 // those before.
 using ClipPaths = std::vector<QPainterPath>;
+
+// Glyphs of a run whose text the content stream says itself, in a marked span with an
+// ActualText: what a viewer then copies and searches instead of what the glyphs map to.
+struct SaidText {
+    qsizetype firstGlyph = 0;
+    qsizetype endGlyph = 0;
+    std::string text; // a UTF-16 hex string, "<>" for no text
+};
+
+std::string utf16Hex(QStringView text)
+{
+    if (text.isEmpty())
+        return "<>";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string hex = "<FEFF";
+    for (const QChar c : text) {
+        const unsigned unit = c.unicode();
+        hex += {kHex[(unit >> 12) & 15], kHex[(unit >> 8) & 15], kHex[(unit >> 4) & 15], kHex[unit & 15]};
+    }
+    return hex + '>';
+}
+
+// Whether the glyphs, read through the document's character map, give back `typed`.
+bool readsBackAs(const PdfFonts::Font& font, const QList<quint32>& glyphs, qsizetype first, qsizetype end,
+                 QStringView typed)
+{
+    qsizetype at = 0;
+    for (qsizetype k = first; k < end; ++k) {
+        const quint32 glyph = glyphs[k];
+        const char32_t shown = glyph < font.characters.size() ? font.characters[glyph] : 0;
+        if (shown == 0)
+            continue; // a glyph no character maps to reads as nothing
+        if (at >= typed.size())
+            return false;
+        char32_t character = typed[at++].unicode();
+        if (QChar::isHighSurrogate(character) && at < typed.size() && typed[at].isLowSurrogate())
+            character = QChar::surrogateToUcs4(char16_t(character), typed[at++].unicode());
+        if (character != shown)
+            return false;
+    }
+    return at == typed.size();
+}
+
+// The clusters of a run whose glyphs would not read back as their characters: a ligature, a
+// contextual form, a conjunct, a character that shares its glyph with a lower one (a no-break
+// space). A cluster whose glyphs come apart says its text once.
+std::vector<SaidText> textToSay(const QList<quint32>& glyphs, const GlyphRunText& text,
+                                const PdfFonts::Font& font)
+{
+    std::vector<SaidText> said;
+    if (text.clusterOfGlyph.size() != glyphs.size())
+        return said;
+    std::vector<QPair<qsizetype, qsizetype>> spoken;
+    for (qsizetype i = 0; i < glyphs.size();) {
+        const auto cluster = text.clusterOfGlyph[i];
+        qsizetype end = i + 1;
+        while (end < glyphs.size() && text.clusterOfGlyph[end] == cluster)
+            ++end;
+        const qsizetype from = std::clamp<qsizetype>(cluster.first, 0, text.line.size());
+        const qsizetype to = std::clamp<qsizetype>(cluster.second, from, text.line.size());
+        QStringView typed = QStringView(text.line).sliced(from, to - from);
+        if (std::find(spoken.begin(), spoken.end(), cluster) != spoken.end())
+            typed = {};
+        else if (!typed.isEmpty())
+            spoken.push_back(cluster);
+        if (!readsBackAs(font, glyphs, i, end, typed))
+            said.push_back({i, end, utf16Hex(typed)});
+        i = end;
+    }
+    return said;
+}
 
 } // namespace
 
@@ -300,7 +372,7 @@ public:
         m_out += "/I" + std::to_string(index) + " Do\nQ\n";
     }
 
-    void drawGlyphRun(const QPointF& origin, const QGlyphRun& run) override;
+    void drawGlyphRun(const QPointF& origin, const QGlyphRun& run, const GlyphRunText* text) override;
 
     // QPainter::drawText gives an engine of our own the text and its font: shaped again here,
     // it becomes glyphs of the embedded font like the label painter's text. An item without
@@ -319,8 +391,10 @@ public:
         layout.endLayout();
         if (!line.isValid())
             return;
-        for (const QGlyphRun& run : line.glyphRuns())
-            drawGlyphRun(baseline - QPointF(line.x(), line.y() + line.ascent()), run);
+        const QList<QGlyphRun> runs = line.glyphRuns();
+        const QList<GlyphRunText> texts = glyphRunTexts(line, text, runs);
+        for (qsizetype i = 0; i < runs.size(); ++i)
+            drawGlyphRun(baseline - QPointF(line.x(), line.y() + line.ascent()), runs[i], &texts[i]);
     }
 
 private:
@@ -537,7 +611,8 @@ private:
         return info;
     }
 
-    void appendGlyphs(const QPointF& origin, const QGlyphRun& run, const RawFontInfo& info, double shift);
+    void appendGlyphs(const QPointF& origin, const QGlyphRun& run, const RawFontInfo& info, double shift,
+                      const std::vector<SaidText>& said);
 
     double m_pageHeight;
     PdfPart& m_part;
@@ -558,7 +633,7 @@ private:
     std::map<int, std::vector<bool>> m_glyphs; // used by this part, by font index
 };
 
-void PdfPaintEngine::drawGlyphRun(const QPointF& origin, const QGlyphRun& run)
+void PdfPaintEngine::drawGlyphRun(const QPointF& origin, const QGlyphRun& run, const GlyphRunText* text)
 {
     const QRawFont raw = run.rawFont();
     const QList<quint32> glyphs = run.glyphIndexes();
@@ -588,19 +663,19 @@ void PdfPaintEngine::drawGlyphRun(const QPointF& origin, const QGlyphRun& run)
         if (glyph < used.size())
             used[glyph] = true;
     m_out += "BT\n";
-    appendGlyphs(origin, run, info, 0);
+    appendGlyphs(origin, run, info, 0, text ? textToSay(glyphs, *text, *info.font) : std::vector<SaidText>{});
     if (info.syntheticBold) {
         // Qt's writer draws a bold asked of a regular file twice, the second time half a line
         // width to the left, marked as no text of its own so that it is extracted once.
         m_out += "/Span << /ActualText <> >> BDC\n";
-        appendGlyphs(origin, run, info, -0.5 * raw.lineThickness());
+        appendGlyphs(origin, run, info, -0.5 * raw.lineThickness(), {});
         m_out += "EMC\n";
     }
     m_out += "ET\n";
 }
 
 void PdfPaintEngine::appendGlyphs(const QPointF& origin, const QGlyphRun& run, const RawFontInfo& info,
-                                  double shift)
+                                  double shift, const std::vector<SaidText>& said)
 {
     const double s = scaleOf(m_matrix);
     if (!(s > 0))
@@ -647,7 +722,12 @@ void PdfPaintEngine::appendGlyphs(const QPointF& origin, const QGlyphRun& run, c
     };
     double lineX = 0, lineY = 0, pen = 0; // text space, points
     static constexpr char kHex[] = "0123456789ABCDEF";
+    auto span = said.begin();
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        if (span != said.end() && span->firstGlyph == i) {
+            flush();
+            m_out += "/Span << /ActualText " + span->text + " >> BDC\n";
+        }
         const QPointF offset = (positions[i] - positions[0]) * s;
         const double x = offset.x(), y = -offset.y();
         if (std::abs(y - lineY) > 0.001) {
@@ -678,6 +758,11 @@ void PdfPaintEngine::appendGlyphs(const QPointF& origin, const QGlyphRun& run, c
         array += kHex[(glyph >> 4) & 15];
         array += kHex[glyph & 15];
         pen += (glyph < info.font->widths.size() ? info.font->widths[glyph] : 0) * size / 1000;
+        if (span != said.end() && span->endGlyph == i + 1) {
+            flush();
+            m_out += "EMC\n";
+            ++span;
+        }
     }
     flush();
 }

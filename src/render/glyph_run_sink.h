@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/glyph_run_text.h"
+
 #include <QGlyphRun>
 #include <QPointF>
 
@@ -15,8 +17,9 @@ class GlyphRunSink {
 public:
     virtual ~GlyphRunSink() = default;
     // Draws `run` at `origin` with the painter's pen colour, transform, clip and opacity,
-    // which the engine has been given by syncState().
-    virtual void drawGlyphRun(const QPointF& origin, const QGlyphRun& run) = 0;
+    // which the engine has been given by syncState(). `text`, when known, is what the glyphs
+    // stand for, so that the engine can keep it where the font's character map cannot.
+    virtual void drawGlyphRun(const QPointF& origin, const QGlyphRun& run, const GlyphRunText* text) = 0;
 
 protected:
     GlyphRunSink() = default;
@@ -25,6 +28,7 @@ protected:
 };
 
 // `painter.drawGlyphRun(origin, run)`, through the engine's GlyphRunSink where it has one.
-void drawGlyphRunOn(QPainter& painter, const QPointF& origin, const QGlyphRun& run);
+void drawGlyphRunOn(QPainter& painter, const QPointF& origin, const QGlyphRun& run,
+                    const GlyphRunText* text = nullptr);
 
 } // namespace tagsmith

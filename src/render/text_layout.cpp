@@ -28,7 +28,8 @@ constexpr qsizetype kWholeParagraphChars = 256;
 // x = 0, its advance and the rectangle its ink covers (font units).
 struct ShapedLine {
     QList<QGlyphRun> runs;
-    QList<QRectF> rules; // underline, strike-through
+    QList<GlyphRunText> texts; // what each run stands for
+    QList<QRectF> rules;       // underline, strike-through
     double advance = 0;
     QRectF ink;
 };
@@ -86,7 +87,9 @@ ShapedLine shapeLine(const QString& text, const QFont& font)
         return shaped;
     shaped.advance = line.horizontalAdvance();
     const QPointF origin(line.x(), line.y() + line.ascent());
-    for (QGlyphRun run : line.glyphRuns()) {
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    shaped.texts = glyphRunTexts(line, text, runs);
+    for (QGlyphRun run : runs) {
         QList<QPointF> positions = run.positions();
         const QRawFont raw = run.rawFont();
         const QList<quint32> glyphs = run.glyphIndexes();
@@ -316,8 +319,8 @@ void drawShapedLines(QPainter& painter, const PlacedLines& lines, const QColor& 
     painter.scale(1 / kTextUnitsPerMm, 1 / kTextUnitsPerMm);
     painter.setPen(color);
     for (const auto& [shaped, origin] : lines) {
-        for (const QGlyphRun& run : shaped.runs)
-            drawGlyphRunOn(painter, origin, run);
+        for (qsizetype i = 0; i < shaped.runs.size(); ++i)
+            drawGlyphRunOn(painter, origin, shaped.runs[i], &shaped.texts[i]);
         for (const QRectF& rule : shaped.rules)
             painter.fillRect(rule.translated(origin), color);
     }
@@ -326,12 +329,12 @@ void drawShapedLines(QPainter& painter, const PlacedLines& lines, const QColor& 
 
 } // namespace
 
-void drawGlyphRunOn(QPainter& painter, const QPointF& origin, const QGlyphRun& run)
+void drawGlyphRunOn(QPainter& painter, const QPointF& origin, const QGlyphRun& run, const GlyphRunText* text)
 {
     if (auto* sink = dynamic_cast<GlyphRunSink*>(painter.paintEngine())) {
         // QPainter hands its state to an engine only when it draws; the sink draws now.
         painter.paintEngine()->syncState();
-        sink->drawGlyphRun(origin, run);
+        sink->drawGlyphRun(origin, run, text);
     } else {
         painter.drawGlyphRun(origin, run);
     }

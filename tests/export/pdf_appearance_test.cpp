@@ -45,47 +45,6 @@ QString drawnByQt(const SheetPageContent& content)
     return test::writeTempFile(buffer.data(), QStringLiteral("qt.pdf"));
 }
 
-// The page scaled down three times (each pixel the mean of nine), so that a glyph's edge
-// drawn a fraction of a pixel aside counts for a third of what it did.
-QImage reduced(const QImage& page)
-{
-    QImage out(page.width() / 3, page.height() / 3, QImage::Format_Grayscale8);
-    for (int y = 0; y < out.height(); ++y) {
-        for (int x = 0; x < out.width(); ++x) {
-            int sum = 0;
-            for (int dy = 0; dy < 3; ++dy)
-                for (int dx = 0; dx < 3; ++dx)
-                    sum += page.constScanLine(3 * y + dy)[3 * x + dx];
-            out.scanLine(y)[x] = uchar(sum / 9);
-        }
-    }
-    return out;
-}
-
-// Pixels of `b` further than `tolerance` outside the range of `a`'s 3 x 3 neighbourhood:
-// what antialiasing and a shift of a pixel cannot explain.
-int pixelsOutside(const QImage& a, const QImage& b, int tolerance)
-{
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            int low = 255, high = 0;
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int yy = std::clamp(y + dy, 0, a.height() - 1),
-                              xx = std::clamp(x + dx, 0, a.width() - 1);
-                    low = std::min<int>(low, a.constScanLine(yy)[xx]);
-                    high = std::max<int>(high, a.constScanLine(yy)[xx]);
-                }
-            }
-            const int value = b.constScanLine(y)[x];
-            if (value < low - tolerance || value > high + tolerance)
-                ++count;
-        }
-    }
-    return count;
-}
-
 TEST(PdfAppearance, BuiltInDesignsLookAsQtsWriterDrewThem)
 {
     registerLabelFonts();
@@ -125,13 +84,12 @@ TEST(PdfAppearance, BuiltInDesignsLookAsQtsWriterDrewThem)
         // Qt's page is whole points, ours exact: a few pixels more or less at the far edges.
         ASSERT_LE(std::abs(a.width() - b.width()) + std::abs(a.height() - b.height()), 10);
         const QSize common = a.size().boundedTo(b.size());
-        const QImage ra = reduced(a.copy(QRect(QPoint(), common))),
-                     rb = reduced(b.copy(QRect(QPoint(), common)));
+        const QImage ca = a.copy(QRect(QPoint(), common)), cb = b.copy(QRect(QPoint(), common));
         // A missing bar or glyph is hundreds of pixels; edges a fraction of a pixel apart
         // are a few dozen on a whole page.
-        const int limit = ra.width() * ra.height() / 2000;
-        EXPECT_LE(pixelsOutside(ra, rb, 48), limit);
-        EXPECT_LE(pixelsOutside(rb, ra, 48), limit);
+        const int limit = (common.width() / 3) * (common.height() / 3) / 2000;
+        EXPECT_LE(test::pixelsUnexplained(ca, cb), limit);
+        EXPECT_LE(test::pixelsUnexplained(cb, ca), limit);
     }
 }
 

@@ -230,4 +230,54 @@ QString writeTempFile(const QByteArray& bytes, const QString& name)
     return path;
 }
 
+namespace {
+
+// The page scaled down three times (each pixel the mean of nine), so that a glyph's edge
+// drawn a fraction of a pixel aside counts for a third of what it did.
+QImage reduced(const QImage& page)
+{
+    QImage out(page.width() / 3, page.height() / 3, QImage::Format_Grayscale8);
+    for (int y = 0; y < out.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) {
+            int sum = 0;
+            for (int dy = 0; dy < 3; ++dy)
+                for (int dx = 0; dx < 3; ++dx)
+                    sum += page.constScanLine(3 * y + dy)[3 * x + dx];
+            out.scanLine(y)[x] = uchar(sum / 9);
+        }
+    }
+    return out;
+}
+
+// Pixels of `b` further than `tolerance` outside the range of `a`'s 3 x 3 neighbourhood:
+// what antialiasing and a shift of a pixel cannot explain.
+int pixelsOutside(const QImage& a, const QImage& b, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            int low = 255, high = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int yy = std::clamp(y + dy, 0, a.height() - 1),
+                              xx = std::clamp(x + dx, 0, a.width() - 1);
+                    low = std::min<int>(low, a.constScanLine(yy)[xx]);
+                    high = std::max<int>(high, a.constScanLine(yy)[xx]);
+                }
+            }
+            const int value = b.constScanLine(y)[x];
+            if (value < low - tolerance || value > high + tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+int pixelsUnexplained(const QImage& a, const QImage& b)
+{
+    return pixelsOutside(reduced(a), reduced(b), 48);
+}
+
 } // namespace tagsmith::test

@@ -70,6 +70,12 @@ std::optional<QRectF> inkBoundsMm(const QImage& page, int dpi, const QRectF& are
 // of a cut mark, or the centre of a crosshair; none when the window is blank.
 std::optional<QPointF> lineCrossingMm(const QImage& page, int dpi, QPointF nearMm, double radiusMm);
 
+// Pixels of grey page `b` that antialiasing and a shift of a pixel cannot explain against `a`
+// (same size): both scaled down three times, a pixel of `b` counts when it lies more than 48
+// grey levels outside the range of `a`'s 3 x 3 neighbourhood there. A missing bar or glyph is
+// hundreds; edges a fraction of a pixel apart are a few dozen on a whole page.
+int pixelsUnexplained(const QImage& a, const QImage& b);
+
 // Writes bytes to a file in a fresh temporary folder kept for the test's lifetime.
 QString writeTempFile(const QByteArray& bytes, const QString& name = QStringLiteral("out.pdf"));
 
