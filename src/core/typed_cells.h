@@ -19,6 +19,8 @@ struct TypedCell {
     std::int64_t instant = 0; // Date: days since 1970-01-01; DateTime: milliseconds since 1970-01-01T00:00
     std::string error;        // Error: what is wrong with the cell ("february-29-1900")
     std::string shown;        // the text of the column it belongs to
+
+    friend bool operator==(const TypedCell&, const TypedCell&) = default;
 };
 
 // The hidden row key of a column's typed value.

@@ -1,5 +1,6 @@
 #include "data/biff_records.h"
 
+#include "data/number_formats.h"
 #include "data/text_decoding.h"
 
 #include <QtEndian>
@@ -7,6 +8,7 @@
 #include <algorithm>
 
 #include <cstdint>
+#include <cstring>
 
 namespace tagsmith {
 
@@ -23,6 +25,11 @@ constexpr std::uint16_t kFormat = 0x041E;
 constexpr std::uint16_t kDimension = 0x0200;
 constexpr std::uint16_t kBiff8 = 0x0600;
 constexpr std::uint16_t kSst = 0x00FC;
+constexpr std::uint16_t kDateMode = 0x0022;
+constexpr std::uint16_t kXf = 0x00E0;
+constexpr std::uint16_t kNumber = 0x0203;
+constexpr std::uint16_t kRk = 0x027E;
+constexpr std::uint16_t kMulRk = 0x00BD;
 constexpr std::uint16_t kContinue = 0x003C;
 constexpr std::uint32_t kMaxSharedStrings = 1024 * 1024; // FreeXL refuses more
 constexpr std::uint16_t kMaxRecordBytes = 8224;          // FreeXL takes a longer one as the end
@@ -476,6 +483,123 @@ std::vector<BiffCell> biffFormulaAndBooleanCells(QByteArrayView stream)
         return std::pair(a.row, a.column) < std::pair(b.row, b.column);
     });
     return cells;
+}
+
+namespace {
+
+// An RK number: 30 bits of an integer or of a double's high bits, perhaps divided by 100.
+double rkValue(std::uint32_t rk)
+{
+    double value = 0;
+    if (rk & 0x02) {
+        value = double(std::int32_t(rk) >> 2);
+    } else {
+        const std::uint64_t bits = std::uint64_t(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&value, &bits, sizeof value);
+    }
+    return (rk & 0x01) ? value / 100 : value;
+}
+
+// The code of a FORMAT record: its index, then (BIFF8) a Unicode string or (BIFF5) a byte
+// count and bytes in the workbook's code page.
+std::optional<std::pair<int, std::string>> formatRecord(const Record& record, bool biff8)
+{
+    const std::int64_t index = record.word(0);
+    if (index < 0)
+        return std::nullopt;
+    const QByteArrayView data = record.data;
+    if (!biff8) {
+        if (data.size() < 3)
+            return std::nullopt;
+        const qsizetype length = std::min<qsizetype>(static_cast<std::uint8_t>(data[2]), data.size() - 3);
+        return std::pair{int(index), utf8Text(data.sliced(3, length).toByteArray()).toStdString()};
+    }
+    const std::int64_t characters = record.word(2);
+    if (characters < 0 || data.size() < 5)
+        return std::nullopt;
+    const bool wide = (static_cast<std::uint8_t>(data[4]) & 0x01) != 0;
+    QString text;
+    for (qsizetype i = 0; i < characters; ++i) {
+        const qsizetype at = 5 + i * (wide ? 2 : 1);
+        if (at + (wide ? 2 : 1) > data.size())
+            break;
+        text.append(wide ? QChar(qFromLittleEndian<std::uint16_t>(data.data() + at))
+                         : QChar(uchar(data[at])));
+    }
+    return std::pair{int(index), text.toStdString()};
+}
+
+} // namespace
+
+BiffNumberFormats biffNumberFormats(QByteArrayView stream)
+{
+    SheetTracker sheets;
+    BiffNumberFormats result;
+    std::vector<std::pair<int, std::string>> formats; // FORMAT records: index and code
+    std::vector<int> formatIndexOfXf;
+    std::vector<bool> plain; // by cell format: shows numbers as the general format does
+    // The cell formats all come before the first sheet's cells.
+    const auto resolveFormats = [&] {
+        result.formatOfXf.clear();
+        for (const int index : formatIndexOfXf) {
+            const auto own =
+                std::find_if(formats.begin(), formats.end(), [&](const auto& f) { return f.first == index; });
+            result.formatOfXf.push_back(
+                own != formats.end() ? own->second : builtinNumberFormat(index).value_or("General"));
+            plain.push_back(NumberFormat(result.formatOfXf.back()).isGeneral());
+        }
+    };
+    forEachRecord(stream, [&](const Record& record) {
+        if (!sheets.see(record))
+            return false;
+        const int sheet = sheets.active();
+        if (sheet < 0) {
+            if (record.type == kDateMode)
+                result.date1904 = record.word(0) == 1;
+            else if (record.type == kFormat) {
+                if (auto format = formatRecord(record, sheets.biff8()))
+                    formats.push_back(std::move(*format));
+            } else if (record.type == kXf && formatIndexOfXf.size() < 0x10000)
+                formatIndexOfXf.push_back(int(std::max<std::int64_t>(0, record.word(2))));
+            return true;
+        }
+        if (sheet != 0)
+            return true;
+        if (result.formatOfXf.empty() && !formatIndexOfXf.empty())
+            resolveFormats();
+        const std::int64_t row = record.word(0), column = record.word(2), xf = record.word(4);
+        if (row < 0 || column < 0 || xf < 0)
+            return true;
+        // Only the cells whose format shows them otherwise than the general format does.
+        const auto add = [&](std::int64_t col, std::int64_t format, double value) {
+            if (std::size_t(format) < plain.size() && !plain[std::size_t(format)])
+                result.cells.push_back(
+                    {std::uint32_t(row), std::uint16_t(col), std::uint16_t(format), value});
+        };
+        if (record.type == kNumber && record.data.size() >= 14)
+            add(column, xf, qFromLittleEndian<double>(record.data.data() + 6));
+        else if (record.type == kRk && record.data.size() >= 10)
+            add(column, xf, rkValue(std::uint32_t(record.dword(6))));
+        else if (record.type == kFormula && record.data.size() >= 14 && record.word(12) != 0xFFFF)
+            add(column, xf, qFromLittleEndian<double>(record.data.data() + 6));
+        else if (record.type == kMulRk) {
+            // Row, first column, then one cell format and RK number for each column, the last column.
+            const qsizetype count = (record.data.size() - 6) / 6;
+            for (qsizetype i = 0; i < count && column + i < 0x10000; ++i) {
+                const std::int64_t cellXf = record.word(4 + 6 * i);
+                if (cellXf >= 0)
+                    add(column + i, cellXf, rkValue(std::uint32_t(record.dword(6 + 6 * i))));
+            }
+        }
+        return true;
+    });
+    if (result.formatOfXf.empty())
+        resolveFormats();
+    std::stable_sort(result.cells.begin(), result.cells.end(),
+                     [](const BiffNumberCell& a, const BiffNumberCell& b) {
+                         return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+                     });
+    return result;
 }
 
 } // namespace tagsmith

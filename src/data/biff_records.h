@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tagsmith {
@@ -41,5 +42,24 @@ struct BiffCell {
 
 // Those cells of the first sheet in the workbook's sheet order, ordered by row, then column.
 std::vector<BiffCell> biffFormulaAndBooleanCells(QByteArrayView workbookStream);
+
+// What a legacy workbook says about how its numbers show: its date system, the number format
+// code of each cell format (XF) by index, and the number cells of the first sheet (numbers,
+// RK numbers, formula results that are numbers) with their value and cell format, ordered by
+// row, then column. FreeXL gives none of the formats.
+struct BiffNumberCell {
+    std::uint32_t row = 0;
+    std::uint16_t column = 0;
+    std::uint16_t xf = 0;
+    double value = 0;
+};
+
+struct BiffNumberFormats {
+    bool date1904 = false;
+    std::vector<std::string> formatOfXf; // "General" where a format is not known
+    std::vector<BiffNumberCell> cells;
+};
+
+BiffNumberFormats biffNumberFormats(QByteArrayView workbookStream);
 
 } // namespace tagsmith

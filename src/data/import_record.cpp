@@ -14,6 +14,8 @@ std::optional<std::string> cellText(const CellValue& cell)
         return formatNumber(*number);
     if (const auto* flag = std::get_if<bool>(&cell))
         return *flag ? "true" : "false";
+    if (const auto* shown = std::get_if<ShownCell>(&cell))
+        return shown->shown;
     return std::nullopt;
 }
 

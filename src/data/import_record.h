@@ -2,6 +2,7 @@
 
 #include "core/bounded_read.h"
 #include "core/result.h"
+#include "core/typed_cells.h"
 
 #include <QtGlobal>
 
@@ -12,8 +13,18 @@
 
 namespace tagsmith {
 
-// One cell as a reader found it: absent, text, a number or a boolean.
-using CellValue = std::variant<std::monostate, std::string, double, bool>;
+// A spreadsheet cell under a number format: the text the spreadsheet shows, which the row
+// keeps under the column, and its typed value (a number, a date), which the row keeps beside
+// it for field templates (core/typed_cells.h).
+struct ShownCell {
+    std::string shown;
+    TypedCell typed;
+
+    friend bool operator==(const ShownCell&, const ShownCell&) = default;
+};
+
+// One cell as a reader found it: absent, text, a number, a boolean or a formatted cell.
+using CellValue = std::variant<std::monostate, std::string, double, bool, ShownCell>;
 
 // What a reader yields before rows are built: the header names in source order, untrimmed,
 // and one record per data row. A record holds one cell per header, at the header's position;
@@ -24,7 +35,7 @@ struct ImportRecord {
 };
 
 // Text of a cell: texts as they are, numbers in their shortest round-trip form, booleans as
-// "true"/"false"; none for an absent cell.
+// "true"/"false", a formatted cell as the spreadsheet shows it; none for an absent cell.
 std::optional<std::string> cellText(const CellValue& cell);
 
 // Makes repeated header names unique the way spreadsheet users expect: the second "Price"

@@ -2,6 +2,7 @@
 
 #include "data/biff_records.h"
 #include "data/compound_file.h"
+#include "data/number_formats.h"
 #include "data/sheet_rows.h"
 
 #include <freexl.h>
@@ -73,10 +74,46 @@ CellValue mergedCell(const FreeXL_CellValue* freexl, unsigned int row, unsigned 
     return freexl ? cellValue(*freexl) : CellValue{};
 }
 
+// The number cells of the first sheet as the workbook shows them: each cell format's number
+// format read once, the cells walked in the order of the grid.
+class ShownNumbers {
+public:
+    explicit ShownNumbers(BiffNumberFormats formats) : m_formats(std::move(formats))
+    {
+        m_compiled.resize(m_formats.formatOfXf.size());
+    }
+
+    // The cell at (row, column) as it shows, when it is a number with a format other than General.
+    std::optional<CellValue> at(unsigned int row, unsigned short column)
+    {
+        const auto& cells = m_formats.cells;
+        while (m_next < cells.size() &&
+               std::pair(cells[m_next].row, cells[m_next].column) < std::pair(std::uint32_t(row), column))
+            ++m_next;
+        if (m_next >= cells.size() || cells[m_next].row != row || cells[m_next].column != column)
+            return std::nullopt;
+        const BiffNumberCell& cell = cells[m_next];
+        if (cell.xf >= m_compiled.size())
+            return std::nullopt;
+        auto& format = m_compiled[cell.xf];
+        if (!format)
+            format.emplace(m_formats.formatOfXf[cell.xf]);
+        if (format->isGeneral())
+            return std::nullopt;
+        return format->cell(cell.value, m_formats.date1904);
+    }
+
+private:
+    BiffNumberFormats m_formats;
+    std::vector<std::optional<NumberFormat>> m_compiled;
+    std::size_t m_next = 0;
+};
+
 // Reads a compound file this program wrote, with the workbook stream in regular sectors.
-// `own` holds the cells of the first sheet FreeXL leaves out or reads in another form.
+// `own` holds the cells of the first sheet FreeXL leaves out or reads in another form, `shown`
+// the number cells with a format.
 Result<ImportRecord> readWithFreeXl(const QString& path, const ImportLimits& limits,
-                                    const std::vector<BiffCell>& own)
+                                    const std::vector<BiffCell>& own, ShownNumbers& shown)
 {
     const QByteArray localPath = QFile::encodeName(path);
     unsigned int rowCount = 0;
@@ -119,6 +156,8 @@ Result<ImportRecord> readWithFreeXl(const QString& path, const ImportLimits& lim
             FreeXL_CellValue cell;
             const bool read = freexl_get_cell_value(handle.get(), r, c, &cell) == FREEXL_OK;
             CellValue value = mergedCell(read ? &cell : nullptr, r, c, own, next);
+            if (auto formatted = shown.at(r, c))
+                value = std::move(*formatted);
             if (!std::holds_alternative<std::monostate>(value))
                 cells.emplace_back(int(c), std::move(value));
         }
@@ -157,7 +196,8 @@ Result<ImportRecord> readXls(const QString& path, const ImportLimits& limits)
     const QString copy = folder.filePath(QStringLiteral("workbook.xls"));
     if (const Status written = writeWorkbookStream(stream, copy); !written)
         return written.error();
-    return readWithFreeXl(copy, limits, biffFormulaAndBooleanCells(stream.bytes));
+    ShownNumbers shown(biffNumberFormats(stream.bytes));
+    return readWithFreeXl(copy, limits, biffFormulaAndBooleanCells(stream.bytes), shown);
 }
 
 } // namespace tagsmith

@@ -8,7 +8,7 @@
 namespace tagsmith {
 
 // Reads the first worksheet of a legacy binary (BIFF) workbook through FreeXL, with the same
-// rules as the .xlsx reader; dates arrive as day serial numbers, formulas as their cached
+// rules as the .xlsx reader: numbers under a format as the workbook shows them, formulas as their cached
 // results, booleans as true and false.
 Result<ImportRecord> readXls(const QString& path, const ImportLimits& limits = {});
 

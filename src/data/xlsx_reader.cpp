@@ -1,5 +1,6 @@
 #include "data/xlsx_reader.h"
 
+#include "data/number_formats.h"
 #include "data/sheet_rows.h"
 
 #include <expat.h>
@@ -10,6 +11,7 @@
 #include <QHash>
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 namespace tagsmith {
@@ -194,12 +196,19 @@ struct RelationshipsHandler {
     Status text(const char*, std::size_t) { return Done{}; }
 };
 
-// The relationship id of the first <sheet> in workbook order ("r:id", whatever the prefix).
+// The relationship id of the first <sheet> in workbook order ("r:id", whatever the prefix),
+// and whether the workbook counts dates from 1904.
 struct WorkbookHandler {
     std::optional<QString> firstSheet;
+    bool date1904 = false;
 
     Status start(const char* name, const char** attributes)
     {
+        if (is(name, "workbookPr")) {
+            const char* system = attribute(attributes, "date1904");
+            date1904 = system && (std::strcmp(system, "1") == 0 || std::strcmp(system, "true") == 0);
+            return Done{};
+        }
         if (firstSheet || !is(name, "sheet"))
             return Done{};
         for (int i = 0; attributes[i]; i += 2)
@@ -209,6 +218,50 @@ struct WorkbookHandler {
     }
     Status end(const char*) { return Done{}; }
     Status text(const char*, std::size_t) { return Done{}; }
+};
+
+// The number format of each cell format (the <xf> list of <cellXfs>, which cells name by their
+// "s" index): the workbook's own codes and the built-in ones by id.
+struct StylesHandler {
+    QHash<int, std::string> ownFormats;
+    std::vector<int> formatOfStyle;
+    bool inCellFormats = false;
+
+    Status start(const char* name, const char** attributes)
+    {
+        if (is(name, "numFmt")) {
+            const char* id = attribute(attributes, "numFmtId");
+            const char* code = attribute(attributes, "formatCode");
+            if (id && code)
+                ownFormats.insert(std::atoi(id), code);
+        } else if (is(name, "cellXfs")) {
+            inCellFormats = true;
+        } else if (inCellFormats && is(name, "xf") && formatOfStyle.size() < kMaxColumns * 4) {
+            const char* id = attribute(attributes, "numFmtId");
+            formatOfStyle.push_back(id ? std::atoi(id) : 0);
+        }
+        return Done{};
+    }
+    Status end(const char* name)
+    {
+        if (is(name, "cellXfs"))
+            inCellFormats = false;
+        return Done{};
+    }
+    Status text(const char*, std::size_t) { return Done{}; }
+
+    // One compiled format per cell format.
+    std::vector<NumberFormat> formats() const
+    {
+        std::vector<NumberFormat> compiled;
+        compiled.reserve(formatOfStyle.size());
+        for (const int id : formatOfStyle) {
+            const auto own = ownFormats.find(id);
+            compiled.emplace_back(own != ownFormats.end() ? own.value()
+                                                          : builtinNumberFormat(id).value_or("General"));
+        }
+        return compiled;
+    }
 };
 
 struct SharedStringsHandler {
@@ -270,17 +323,21 @@ std::optional<std::pair<int, int>> parseReference(const char* ref)
 }
 
 struct SheetHandler {
-    SheetHandler(const std::vector<std::string>& shared, const ImportLimits& limits)
-        : sharedStrings(shared), limits(limits), rows(limits)
+    SheetHandler(const std::vector<std::string>& shared, const std::vector<NumberFormat>& formats,
+                 bool date1904, const ImportLimits& limits)
+        : sharedStrings(shared), formats(formats), date1904(date1904), limits(limits), rows(limits)
     {
     }
 
     const std::vector<std::string>& sharedStrings;
+    const std::vector<NumberFormat>& formats;
+    bool date1904;
     const ImportLimits& limits;
     SheetRows rows;
     SheetRows::Cells cells;
     int column = -1;
     std::string type;
+    std::size_t style = 0; // index of the cell's format
     std::string value;
     std::string inlineText;
     bool hasValue = false;
@@ -305,6 +362,8 @@ struct SheetHandler {
                 return Error{QStringLiteral("a cell lies beyond the last column"), {}};
             const char* t = attribute(attributes, "t");
             type = t ? t : "";
+            const char* s = attribute(attributes, "s");
+            style = s ? std::size_t(std::strtoul(s, nullptr, 10)) : 0;
             value.clear();
             inlineText.clear();
             hasValue = false;
@@ -369,15 +428,19 @@ struct SheetHandler {
             return value == "1" || value == "true";
         if (type == "e")
             return std::monostate{}; // #N/A and friends carry no value
+        const NumberFormat* format = style < formats.size() ? &formats[style] : nullptr;
         if (type == "d") {
-            if (const auto serial = spreadsheetSerial(QString::fromStdString(value)))
-                return *serial;
-            return value;
+            static const NumberFormat general("General");
+            return (format ? *format : general).dateCell(value);
         }
         double number = 0;
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
-        if (ec == std::errc() && end == value.data() + value.size())
+        if (ec == std::errc() && end == value.data() + value.size()) {
+            // A number shows as its format shows it; the typed value goes beside the text.
+            if (format && !format->isGeneral())
+                return format->cell(number, date1904);
             return number;
+        }
         return value;
     }
 };
@@ -416,7 +479,14 @@ public:
                 if (auto status = readPart(shared, rel.target, false); !status)
                     return status.error();
 
-        SheetHandler sheet(shared.strings, m_limits);
+        StylesHandler styles;
+        for (const auto& rel : rels.found)
+            if (rel.type.endsWith(QLatin1String("/styles")))
+                if (auto status = readPart(styles, rel.target, false); !status)
+                    return status.error();
+        const std::vector<NumberFormat> formats = styles.formats();
+
+        SheetHandler sheet(shared.strings, formats, workbook.date1904, m_limits);
         if (auto status = readPart(sheet, rels.found.value(*workbook.firstSheet).target, true); !status)
             return status.error();
         return sheet.rows.take();

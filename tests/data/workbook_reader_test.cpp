@@ -29,27 +29,29 @@ struct WorkbookCase {
 
 } // namespace
 
-TEST(WorkbookReader, ReadsStoredValuesOfTheFirstSheet)
+TEST(WorkbookReader, ReadsTheFirstSheetAsItShows)
 {
     const WorkbookCase cases[] = {
-        // Currency-formatted 1299 arrives bare, 1 January 2024 as its day serial; the column
+        // A currency-formatted 1299 and 1 January 2024 arrive as the sheet shows them; the column
         // without a header and the empty rows are dropped; the repeated "Color" keeps both values.
         {"products.xlsx",
          {"Product Name", "SKU", "Price", "Released", "Color", "Color_1", "In Stock", "Qty"},
-         {{"Desk", "D-100", "1299", "45292", "Oak", "Brown", "true", "3"},
-          {"Lamp", "4006381333931", "9.99", "45351.5", "White", none, "false", "0"}}},
+         {{"Desk", "D-100", "$1,299.00", "2024-01-01", "Oak", "Brown", "true", "3"},
+          {"Lamp", "4006381333931", "$9.99", "2024-02-29", "White", none, "false", "0"}}},
         {"products.xls",
          {"Product Name", "SKU", "Price", "Released", "Color", "Color_1"},
-         {{"Desk", "D-100", "1299", "45292", "Oak", "Brown"}, {"Lamp", none, "9.99", none, "White", none}}},
+         {{"Desk", "D-100", "$1,299.00", "2024-01-01", "Oak", "Brown"},
+          {"Lamp", none, "$9.99", none, "White", none}}},
         {"offset_range.xlsx", {"name", "price"}, {{"Apple", "0.1"}, {"Pear", none}}},
-        // Inline and rich-text strings, a formula's text result, an error cell, an ISO date cell.
+        // Inline and rich-text strings, a formula's text result, an error cell, an ISO date cell
+        // (a date whatever its format).
         {"inline_strings.xlsx",
          {"name", "price", "made"},
-         {{" Kettle ", "25.5", "45292"}, {"Mug", none, "true"}}},
+         {{" Kettle ", "25.5", "2024-01-01"}, {"Mug", none, "true"}}},
         {"padded.xlsx",
          {"Product Name", "SKU", "Price", "Released", "Color", "Color_1", "In Stock", "Qty"},
-         {{"Desk", "D-100", "1299", "45292", "Oak", "Brown", "true", "3"},
-          {"Lamp", "4006381333931", "9.99", "45351.5", "White", none, "false", "0"}}},
+         {{"Desk", "D-100", "$1,299.00", "2024-01-01", "Oak", "Brown", "true", "3"},
+          {"Lamp", "4006381333931", "$9.99", "2024-02-29", "White", none, "false", "0"}}},
         // Small workbooks from spreadsheet libraries keep their stream in the compound file's
         // mini stream: SheetJS's own BIFF8, and xlwt's records in SheetJS's container.
         {"small_sheetjs.xls",
@@ -90,7 +92,7 @@ TEST(WorkbookReader, RowsFromAWorkbookUseTheSynonymRules)
     ASSERT_TRUE(rows.ok());
     ASSERT_EQ(rows->size(), 2u);
     EXPECT_EQ((*rows)[0].value("name"), "Desk");
-    EXPECT_EQ((*rows)[0].value("price"), "1299");
+    EXPECT_EQ((*rows)[0].value("price"), "$1,299.00");
     EXPECT_EQ((*rows)[1].value("sku"), "4006381333931");
 
     const auto empty = importFromFile(dataFixture("empty_first_sheet.xlsx"));
