@@ -115,7 +115,7 @@ Result<ProductList> finishImport(ImportRecord record)
     std::vector<int> cellOfKey(keys.size(), -1); // the column whose cell a key shows
     std::vector<int> keyOrder;                   // keys in the order they first hold a value
     std::string scratch;
-    std::vector<std::pair<std::string, const ShownCell*>> typedCells; // of the row being built
+    std::vector<std::pair<std::string, const TypedCell*>> typedCells; // of the row being built
     const auto cellView = [&scratch](const CellValue& cell) -> std::string_view {
         if (const auto* text = std::get_if<std::string>(&cell))
             return *text;
@@ -142,8 +142,8 @@ Result<ProductList> finishImport(ImportRecord record)
         for (const int key : keyOrder) {
             const CellValue& cell = cells[std::size_t(cellOfKey[std::size_t(key)])];
             builder.addText(keyNumbers[std::size_t(key)], cellView(cell));
-            if (const auto* shown = std::get_if<ShownCell>(&cell))
-                typedCells.emplace_back(keys[std::size_t(key)], shown);
+            if (const auto* formatted = std::get_if<FormattedCell>(&cell); formatted && *formatted)
+                typedCells.emplace_back(keys[std::size_t(key)], formatted->get());
         }
         for (std::size_t c = 0; c < canonical.size(); ++c) {
             // Values in the row are never empty, so a key that is there has a value.
@@ -156,15 +156,15 @@ Result<ProductList> finishImport(ImportRecord record)
                 continue;
             if (const std::string_view text = cellView(cell); !text.empty()) {
                 builder.addText(canonicalNumbers[c], text);
-                if (const auto* shown = std::get_if<ShownCell>(&cell))
-                    typedCells.emplace_back(canonical[c].key, shown);
+                if (const auto* formatted = std::get_if<FormattedCell>(&cell); formatted && *formatted)
+                    typedCells.emplace_back(canonical[c].key, formatted->get());
             }
         }
         // A formatted cell's typed value, after the columns so that they keep their order.
-        for (const auto& [key, shown] : typedCells) {
+        for (const auto& [key, typed] : typedCells) {
             const std::string hidden = typedCellKey(key);
             if (!keyIds.count(hidden))
-                builder.addText(builder.key(hidden), encodeTypedCell(shown->typed));
+                builder.addText(builder.key(hidden), encodeTypedCell(*typed));
         }
         rows.push_back(builder.finishRow());
         // Free each record as soon as its row exists: a large import never holds both in full.

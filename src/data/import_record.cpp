@@ -14,8 +14,8 @@ std::optional<std::string> cellText(const CellValue& cell)
         return formatNumber(*number);
     if (const auto* flag = std::get_if<bool>(&cell))
         return *flag ? "true" : "false";
-    if (const auto* shown = std::get_if<ShownCell>(&cell))
-        return shown->shown;
+    if (const auto* formatted = std::get_if<FormattedCell>(&cell); formatted && *formatted)
+        return (*formatted)->shown;
     return std::nullopt;
 }
 

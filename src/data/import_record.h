@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -15,16 +16,11 @@ namespace tagsmith {
 
 // A spreadsheet cell under a number format: the text the spreadsheet shows, which the row
 // keeps under the column, and its typed value (a number, a date), which the row keeps beside
-// it for field templates (core/typed_cells.h).
-struct ShownCell {
-    std::string shown;
-    TypedCell typed;
-
-    friend bool operator==(const ShownCell&, const ShownCell&) = default;
-};
+// it for field templates. Shared, so that a cell costs what a text does.
+using FormattedCell = std::shared_ptr<const TypedCell>;
 
 // One cell as a reader found it: absent, text, a number, a boolean or a formatted cell.
-using CellValue = std::variant<std::monostate, std::string, double, bool, ShownCell>;
+using CellValue = std::variant<std::monostate, std::string, double, bool, FormattedCell>;
 
 // What a reader yields before rows are built: the header names in source order, untrimmed,
 // and one record per data row. A record holds one cell per header, at the header's position;

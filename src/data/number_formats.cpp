@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 namespace tagsmith {
 
@@ -222,12 +223,11 @@ CellValue shownNumber(double value, std::string shown)
 {
     if (shown == formatNumber(value))
         return value;
-    ShownCell cell;
-    cell.typed.kind = TypedCell::Kind::Number;
-    cell.typed.number = value;
-    cell.typed.shown = shown;
+    TypedCell cell;
+    cell.kind = TypedCell::Kind::Number;
+    cell.number = value;
     cell.shown = std::move(shown);
-    return cell;
+    return std::make_shared<const TypedCell>(std::move(cell));
 }
 
 bool isGeneralCode(std::string_view code)
@@ -323,12 +323,11 @@ CellValue NumberFormat::cell(double value, bool date1904) const
         return value;
     const double day = std::floor(value);
     if (!date1904 && day == 60 && section.day) {
-        ShownCell cell;
+        TypedCell cell;
+        cell.kind = TypedCell::Kind::Error;
+        cell.error = "february-29-1900";
         cell.shown = "#VALUE!";
-        cell.typed.kind = TypedCell::Kind::Error;
-        cell.typed.error = "february-29-1900";
-        cell.typed.shown = cell.shown;
-        return cell;
+        return std::make_shared<const TypedCell>(std::move(cell));
     }
     if (section.day && day < (date1904 ? 0 : 1)) // "day 0 of January 1900"
         return value;
@@ -341,13 +340,12 @@ CellValue NumberFormat::cell(double value, bool date1904) const
         shownMs -= kDayMs;
         ++shownDay;
     }
-    ShownCell cell;
+    TypedCell cell;
     cell.shown = trimmedSpaces(renderDate(section.tokens, value, Moment{shownDay, shownMs}));
     const std::int64_t ms = std::llround((value - day) * double(kDayMs));
-    cell.typed.kind = ms == 0 ? TypedCell::Kind::Date : TypedCell::Kind::DateTime;
-    cell.typed.instant = ms == 0 ? days : days * kDayMs + ms;
-    cell.typed.shown = cell.shown;
-    return cell;
+    cell.kind = ms == 0 ? TypedCell::Kind::Date : TypedCell::Kind::DateTime;
+    cell.instant = ms == 0 ? days : days * kDayMs + ms;
+    return std::make_shared<const TypedCell>(std::move(cell));
 }
 
 CellValue NumberFormat::dateCell(const std::string& isoText) const
