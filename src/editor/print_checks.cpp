@@ -188,6 +188,17 @@ CalibrationSheetTexts calibrationSheetTexts(const Translations& translations, co
                       {{QStringLiteral("size"), millimetres(sheet.square.width(), 1)}}, square)};
 }
 
+QString calibrationSummaryText(const Translations& translations, const PrintCalibration& calibration)
+{
+    constexpr auto english = u"Offset X {offsetX} mm, Y {offsetY} mm; scale X {scaleX}, Y {scaleY}";
+    return formatMessage(lookupText(translations, "print.calibration_summary", english), translations.locale,
+                         {{QStringLiteral("offsetX"), millimetres(calibration.offsetXMm, 2)},
+                          {QStringLiteral("offsetY"), millimetres(calibration.offsetYMm, 2)},
+                          {QStringLiteral("scaleX"), millimetres(calibration.scaleX, 4)},
+                          {QStringLiteral("scaleY"), millimetres(calibration.scaleY, 4)}},
+                         english);
+}
+
 QString printHandedOverText(const Translations& translations, const QString& printer)
 {
     constexpr auto english = u"Sent to {printer}";

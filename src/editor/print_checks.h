@@ -77,6 +77,9 @@ QString unknownPrinterText(const Translations& translations, const QString& prin
 // The texts printed on the calibration sheet.
 CalibrationSheetTexts calibrationSheetTexts(const Translations& translations, const CalibrationSheet& sheet);
 
+// A stored correction in a line: "Offset X 1.5 mm, Y -2 mm; scale X 1.01, Y 0.99".
+QString calibrationSummaryText(const Translations& translations, const PrintCalibration& calibration);
+
 // The toast once a job is with the print system.
 QString printHandedOverText(const Translations& translations, const QString& printer);
 

@@ -99,6 +99,19 @@ std::optional<CalibrationProfile> findCalibration(const std::vector<CalibrationP
     return find(QString(), QString());
 }
 
+std::vector<QString> printersCalibratedFor(const std::vector<CalibrationProfile>& profiles,
+                                           const QString& paper)
+{
+    std::vector<QString> printers;
+    for (const auto& p : profiles) {
+        if (findCalibration(profiles, p.printer, paper, QString()))
+            printers.push_back(p.printer);
+    }
+    std::sort(printers.begin(), printers.end());
+    printers.erase(std::unique(printers.begin(), printers.end()), printers.end());
+    return printers;
+}
+
 Result<std::vector<CalibrationProfile>> PrinterCalibrations::all() const
 {
     const auto text = m_settings.value(QString::fromLatin1(kPrinterCalibrationKey));

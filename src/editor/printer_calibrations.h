@@ -43,6 +43,11 @@ std::optional<CalibrationProfile> findCalibration(const std::vector<CalibrationP
                                                   const QString& printer, const QString& paper,
                                                   const QString& tray);
 
+// The printers, in name order, that have a calibration for `paper` on any tray: their own for
+// that paper, or one for every paper. What a PDF for that paper can be corrected for.
+std::vector<QString> printersCalibratedFor(const std::vector<CalibrationProfile>& profiles,
+                                           const QString& paper);
+
 struct CalibrationLookup {
     std::optional<PrintCalibration> calibration; // none: print as laid out
     std::optional<QString> warning;              // the stored value could not be read

@@ -23,7 +23,8 @@
 namespace tagsmith::ui {
 
 ExportController::ExportController(EditorServices services, QWidget* parent)
-    : QWidget(parent), m_services(services), m_action(new QAction(this)), m_progress(new QProgressBar(this)),
+    : QWidget(parent), m_services(services), m_action(new QAction(this)),
+      m_calibratedAction(new QAction(this)), m_progress(new QProgressBar(this)),
       m_cancel(new QPushButton(this)), m_cancelled(std::make_shared<std::atomic<bool>>(false))
 {
     setObjectName(QStringLiteral("exportController"));
@@ -36,7 +37,8 @@ ExportController::ExportController(EditorServices services, QWidget* parent)
     row->addWidget(m_cancel);
     hide();
 
-    connect(m_action, &QAction::triggered, this, &ExportController::startExport);
+    connect(m_action, &QAction::triggered, this, [this] { startExport(); });
+    connect(m_calibratedAction, &QAction::triggered, this, &ExportController::askCalibratedExport);
     connect(m_cancel, &QPushButton::clicked, this, &ExportController::cancelExport);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
@@ -66,6 +68,8 @@ ExportController::~ExportController()
 void ExportController::retranslate()
 {
     m_action->setText(uiText(m_services.locale, "editor.actions.export_pdf", u"Export PDF"));
+    m_calibratedAction->setText(
+        uiText(m_services.locale, "print.export_calibrated", u"Export PDF with Printer Calibration…"));
     m_cancel->setText(uiText(m_services.locale, "editor.import_dialog.cancel", u"Cancel"));
     m_cancel->setAccessibleName(uiText(m_services.locale, "editor.actions.cancel_export", u"Cancel export"));
     m_cancel->setToolTip(m_cancel->accessibleName() + QStringLiteral(" (Esc)"));
@@ -73,12 +77,28 @@ void ExportController::retranslate()
     Q_EMIT m_services.session.exportStateChanged();
 }
 
-void ExportController::startExport()
+CalibratedExportDialog* ExportController::askCalibratedExport()
+{
+    if (m_busy)
+        return nullptr;
+    auto* dialog = new CalibratedExportDialog(m_services, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        if (auto chosen = dialog->chosen())
+            startExport(std::move(chosen));
+    });
+    dialog->open();
+    return dialog;
+}
+
+void ExportController::startExport(std::optional<ExportCalibration> calibration)
 {
     if (m_busy)
         return;
     m_busy = true;
     m_action->setEnabled(false);
+    m_calibratedAction->setEnabled(false);
+    m_calibration = std::move(calibration);
     m_cancelled->store(false);
 
     const EditorDocument& document = m_services.document;
@@ -91,6 +111,8 @@ void ExportController::startExport()
     request.options.fieldJob = windowFieldJob(design, m_services.locale.locale(), m_services.settings);
     request.options.cutLines =
         cutLineStyleFromText(document.printChoices().cutMarks).value_or(CutLineStyle::Corner);
+    if (m_calibration)
+        request.options.calibration = m_calibration->calibration;
     request.templates = m_services.session.userTemplates();
     // Progress comes from the worker thread; it is handed to the session on this one.
     request.onProgress = [this](int percent) {
@@ -182,9 +204,18 @@ void ExportController::saved()
     m_services.session.setExportDone();
     Q_EMIT exportSucceeded();
 
+    // Viewers offer to fit the page to the printer's margins; the labels only land true to size
+    // at 100 %.
+    const QString howToPrint =
+        m_calibration
+            ? formatMessage(uiText(m_services.locale, "print.pdf_calibrated_actual_size",
+                                   u"Calibrated for {printer}: print it there at Actual size (100 %)"),
+                            m_services.locale.locale(), {{QStringLiteral("printer"), m_calibration->printer}},
+                            u"Calibrated for {printer}: print it there at Actual size (100 %)")
+            : uiText(m_services.locale, "print.pdf_actual_size", u"Print at Actual size (100 %)");
     Toast toast{ToastKind::Success,
                 uiText(m_services.locale, "editor.actions.file_saved", u"File saved"),
-                m_fileName,
+                m_fileName + QLatin1Char('\n') + howToPrint,
                 {},
                 {}};
     const QString path = m_savedTo.value_or(QString());
@@ -221,8 +252,10 @@ void ExportController::finish()
 {
     m_pdf = {};
     m_savedTo.reset();
+    m_calibration.reset();
     m_busy = false;
     m_action->setEnabled(true);
+    m_calibratedAction->setEnabled(true);
     Q_EMIT exportFinished();
 }
 

@@ -2,6 +2,7 @@
 
 #include "export/pdf_export.h"
 #include "ui/common/editor_services.h"
+#include "ui/export/calibrated_export_dialog.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
@@ -32,7 +33,9 @@ struct SavedExport {
 // progress in the session (the step bar shows "Generating 42%..."), then asks where to save
 // it, writes it and records it in the export history, also when the save dialog was
 // cancelled. Visible only while a PDF is being generated: a progress bar and a Cancel button
-// (Esc cancels too); a cancelled export leaves no file and no history record.
+// (Esc cancels too); a cancelled export leaves no file and no history record. The toast of a
+// saved file says to print it at Actual size. "Export PDF with Printer Calibration..." asks
+// for a printer with a stored calibration first and writes the pages corrected for it.
 class ExportController : public QWidget {
     Q_OBJECT
 
@@ -42,11 +45,14 @@ public:
 
     // The action the shell puts on its export step and in its menu; disabled while running.
     QAction* exportAction() const { return m_action; }
+    QAction* calibratedExportAction() const { return m_calibratedAction; }
     QPushButton* cancelButton() const { return m_cancel; }
     // From the click until the toasts: generating, asking, writing, recording.
     bool busy() const { return m_busy; }
 
-    void startExport();
+    void startExport(std::optional<ExportCalibration> calibration = std::nullopt);
+    // Opens the printer choice (non-modal); accepting it exports.
+    CalibratedExportDialog* askCalibratedExport();
     void cancelExport();
     void retranslate();
 
@@ -65,6 +71,7 @@ private:
 
     EditorServices m_services;
     QAction* m_action;
+    QAction* m_calibratedAction;
     QProgressBar* m_progress;
     QPushButton* m_cancel;
     bool m_busy = false;
@@ -77,6 +84,7 @@ private:
     std::vector<CounterRange> m_countersToStore;
     QString m_fileName;
     std::optional<QString> m_savedTo;
+    std::optional<ExportCalibration> m_calibration;
 };
 
 } // namespace tagsmith::ui

@@ -73,6 +73,12 @@ QAction* exportAction(QWidget* exportController)
     return controller ? controller->exportAction() : nullptr;
 }
 
+QAction* calibratedExportAction(QWidget* exportController)
+{
+    auto* controller = qobject_cast<ExportController*>(exportController);
+    return controller ? controller->calibratedExportAction() : nullptr;
+}
+
 bool fillCanvasEditMenu(QWidget* canvas, QMenu* menu)
 {
     auto* designCanvas = qobject_cast<DesignCanvas*>(canvas);

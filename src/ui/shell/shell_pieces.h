@@ -31,6 +31,8 @@ QList<QAction*> printActions(QWidget* printController);
 bool startExport(QWidget* exportController);
 // The export controller's "Export PDF" action for the File menu.
 QAction* exportAction(QWidget* exportController);
+// Its "Export PDF with Printer Calibration..." for the File menu.
+QAction* calibratedExportAction(QWidget* exportController);
 // Fills the Edit menu with the canvas's editing actions (undo, redo, cut, copy, paste, select
 // all, nudges, Arrange); false when `canvas` is none (the window then makes its own for text
 // fields and undo).

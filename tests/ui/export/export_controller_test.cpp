@@ -82,7 +82,8 @@ TEST_F(ExportControllerTest, SavesTheFileMarksTheStepAndRecordsTheExport)
     const auto shown = toasts->visibleToasts();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, QStringLiteral("File saved"));
-    EXPECT_EQ(shown[0].description, proposedName);
+    // Viewers fit pages to the printer's margins unless told otherwise.
+    EXPECT_EQ(shown[0].description, proposedName + QStringLiteral("\nPrint at Actual size (100 %)"));
     EXPECT_EQ(shown[0].actionText, QStringLiteral("Show in Finder"));
 
     const auto records = history();
