@@ -13,6 +13,7 @@
 #include "ui/common/ui_text.h"
 #include "ui/data_manager/data_manager_panel.h"
 #include "ui/feedback/feedback_dialog.h"
+#include "ui/print/print_button.h"
 #include "ui/shell/data_manager_sheet.h"
 #include "ui/shell/design_file_actions.h"
 #include "ui/shell/shell_pieces.h"
@@ -36,7 +37,6 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtDebug>
 
@@ -126,12 +126,7 @@ MainWindow::MainWindow(EditorServices services, QWidget* parent)
     m_printController = makePrintController(m_services, header);
     headerRow->addWidget(m_printController);
     if (const QList<QAction*> printing = printActions(m_printController); !printing.isEmpty()) {
-        auto* printButton = new QToolButton(m_stepBar);
-        printButton->setObjectName(QStringLiteral("printButton"));
-        printButton->setDefaultAction(printing.front());
-        printButton->setIcon(uiIcon(u"printer"));
-        printButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        printButton->setAutoRaise(true);
+        auto* printButton = new PrintButton(printing.front(), m_stepBar);
         if (auto* steps = qobject_cast<QHBoxLayout*>(m_stepBar->layout()))
             steps->insertWidget(steps->count() - 1, printButton);
     }
@@ -381,6 +376,8 @@ void MainWindow::buildMenus()
     m_files->addTo(m.file);
     if (QAction* exporting = exportAction(m_exportController)) {
         m.file->addAction(exporting);
+        if (QAction* calibrated = calibratedExportAction(m_exportController))
+            m.file->addAction(calibrated);
         m.file->addSeparator();
     }
     // Printing.
