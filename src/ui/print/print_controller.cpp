@@ -2,6 +2,7 @@
 
 #include "editor/print_checks.h"
 #include "host/dialogs.h"
+#include "ui/common/icons.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
 #include "ui/print/print_run.h"
@@ -34,6 +35,7 @@ PrintController::PrintController(EditorServices services, QWidget* parent)
 
     m_print->setObjectName(QStringLiteral("printAction"));
     m_print->setShortcut(QKeySequence::Print);
+    m_print->setIcon(uiIcon(u"printer"));
     connect(m_print, &QAction::triggered, this, &PrintController::startPrint);
     connect(m_calibrationSheet, &QAction::triggered, this, [this] { startCalibrationSheet(); });
     connect(m_calibration, &QAction::triggered, this, &PrintController::calibrationRequested);
@@ -41,6 +43,9 @@ PrintController::PrintController(EditorServices services, QWidget* parent)
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, &PrintController::cancelPrint);
+    connect(&m_opening, &QFutureWatcher<Result<std::shared_ptr<PrintRun>>>::finished, this,
+            &PrintController::opened);
+    connect(&m_settling, &QFutureWatcher<Status>::finished, this, &PrintController::settled);
     connect(&m_sending, &QFutureWatcher<Result<host::SubmittedJob>>::finished, this, &PrintController::sent);
     connect(&m_services.locale, &LocaleController::localeChanged, this, &PrintController::retranslate);
     retranslate();
@@ -49,6 +54,8 @@ PrintController::PrintController(EditorServices services, QWidget* parent)
 PrintController::~PrintController()
 {
     m_cancelled->store(true);
+    m_opening.waitForFinished();
+    m_settling.waitForFinished();
     m_sending.waitForFinished();
 }
 
@@ -57,7 +64,8 @@ void PrintController::retranslate()
     const LocaleController& locale = m_services.locale;
     m_print->setText(uiText(locale, "print.print", u"Print…"));
     m_print->setToolTip(
-        uiText(locale, "print.print_tooltip", u"Print the labels on a printer, true to size"));
+        uiText(locale, "print.print_tooltip", u"Print the labels on a printer, true to size") +
+        QStringLiteral(" (") + m_print->shortcut().toString(QKeySequence::NativeText) + QLatin1Char(')'));
     m_calibrationSheet->setText(uiText(locale, "print.calibration_sheet", u"Print Calibration Sheet…"));
     m_calibration->setText(uiText(locale, "print.calibration", u"Printer Calibration…"));
     m_cancel->setText(uiText(locale, "editor.import_dialog.cancel", u"Cancel"));
@@ -93,55 +101,70 @@ void PrintController::run(PrintRunRequest request)
     if (m_busy)
         return;
     const LocaleController& locale = m_services.locale;
-    const auto failed = [this, &locale](const QString& message) {
-        showToast(
-            this,
-            Toast{ToastKind::Error, uiText(locale, "print.failed", u"Printing failed"), message, {}, {}});
-    };
     if (request.labels.empty() && !request.calibrationSheet)
         return failed(uiText(locale, "print.nothing_to_print", u"There are no labels to print."));
-    auto opened = PrintRun::open(std::move(request), locale.translations(), m_services.settings);
+    m_busy = true;
+    m_print->setEnabled(false);
+    m_calibrationSheet->setEnabled(false);
+    m_focusBefore = QApplication::focusWidget();
+    m_opening.setFuture(
+        QtConcurrent::run([request = std::move(request), translations = locale.translations(),
+                           settings = m_services.settings]() mutable -> Result<std::shared_ptr<PrintRun>> {
+            auto opened = PrintRun::open(std::move(request), std::move(translations), settings);
+            if (!opened)
+                return opened.error();
+            return std::shared_ptr<PrintRun>(std::move(opened).value());
+        }));
+}
+
+void PrintController::opened()
+{
+    Result<std::shared_ptr<PrintRun>> opened = m_opening.result();
     if (!opened)
         return failed(opened.error().message);
-    std::shared_ptr<PrintRun> printing = std::move(opened).value();
-    const QString title = uiText(locale, "print.dialog_title", u"Print");
-    if (!printing->job().askOptions(window(), title, int(printing->pageCount())))
-        return;
-    if (Status settled = printing->settle(); !settled)
+    m_run = std::move(opened).value();
+    const QString title = uiText(m_services.locale, "print.dialog_title", u"Print");
+    if (!m_run->job().askOptions(window(), title, int(m_run->pageCount())))
+        return finish();
+    m_settling.setFuture(QtConcurrent::run([printing = m_run] { return printing->settle(); }));
+}
+
+void PrintController::settled()
+{
+    const Status settled = m_settling.result();
+    if (!settled)
         return failed(settled.error().message);
-    if (!printing->marginWarnings().isEmpty()) {
+    const LocaleController& locale = m_services.locale;
+    if (!m_run->marginWarnings().isEmpty()) {
         host::ConfirmRequest question;
         question.title = uiText(locale, "print.margin_title", u"Labels in the unprintable margin");
-        question.text = printing->marginWarnings().join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+        question.text = m_run->marginWarnings().join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
                         uiText(locale, "print.margin_question", u"Print anyway?");
         question.yesText = uiText(locale, "print.print_anyway", u"Print");
         question.noText = uiText(locale, "editor.import_dialog.cancel", u"Cancel");
         if (!host::askConfirm(window(), question))
-            return;
+            return finish();
     }
-    if (const auto& warning = printing->calibrationWarning())
+    if (m_run->calibrationWarning())
         showToast(this,
                   Toast{ToastKind::Info,
                         uiText(locale, "print.calibration_unreadable_title", u"Printing without calibration"),
-                        *warning,
+                        uiText(locale, "print.calibration_unreadable",
+                               u"The stored printer calibrations cannot be read; printing without "
+                               u"calibration."),
                         {},
                         {}});
 
-    m_busy = true;
-    m_run = printing;
     m_cancelled->store(false);
-    m_print->setEnabled(false);
-    m_calibrationSheet->setEnabled(false);
     m_progress->setValue(0);
     m_progress->setFormat(uiText(locale, "print.printing", u"Printing") + QStringLiteral(" %p%"));
-    m_focusBefore = QApplication::focusWidget();
     show();
     m_cancel->setFocus(Qt::OtherFocusReason);
     const auto progress = [this](int percent) {
         QMetaObject::invokeMethod(
             this, [this, percent] { m_progress->setValue(percent); }, Qt::QueuedConnection);
     };
-    m_sending.setFuture(QtConcurrent::run([printing, progress, flag = m_cancelled] {
+    m_sending.setFuture(QtConcurrent::run([printing = m_run, progress, flag = m_cancelled] {
         return printing->send(progress, [flag] { return flag->load(); });
     }));
 }
@@ -163,21 +186,29 @@ void PrintController::sent()
                               {},
                               {}});
     } else if (result.error().key != QLatin1String(host::kPrintCancelled)) {
-        qWarning("[Print] Printing failed: %s", qPrintable(result.error().message));
-        showToast(this, Toast{ToastKind::Error,
-                              uiText(locale, "print.failed", u"Printing failed"),
-                              result.error().message,
-                              {},
-                              {}});
+        return failed(result.error().message);
     }
+    finish();
+}
+
+void PrintController::failed(const QString& message)
+{
+    qWarning("[Print] Printing failed: %s", qPrintable(message));
+    showToast(this, Toast{ToastKind::Error,
+                          uiText(m_services.locale, "print.failed", u"Printing failed"),
+                          message,
+                          {},
+                          {}});
     finish();
 }
 
 void PrintController::finish()
 {
+    const bool wasShown = isVisible();
     hide();
-    if (m_focusBefore)
+    if (wasShown && m_focusBefore)
         m_focusBefore->setFocus(Qt::OtherFocusReason);
+    m_focusBefore.clear();
     m_run.reset();
     m_busy = false;
     m_print->setEnabled(true);

@@ -26,7 +26,9 @@ struct PrintRunRequest;
 // page a printer is calibrated with. The paper is checked after the dialog, labels in the
 // printer's unprintable margin are named before anything is sent, and the pages are drawn
 // and handed over on a worker thread while a progress bar and Cancel (Esc) show here. A
-// toast says when the job is with the printer.
+// toast says when the job is with the printer. Everything that asks the print system (its
+// printers, their papers, the page it set up) runs off this thread too: a queue on the
+// network can take seconds to answer.
 class PrintController : public QWidget {
     Q_OBJECT
 
@@ -38,6 +40,7 @@ public:
     QAction* calibrationSheetAction() const { return m_calibrationSheet; }
     QAction* calibrationAction() const { return m_calibration; }
     QPushButton* cancelButton() const { return m_cancel; }
+    // From the command until the job is handed over, refused or cancelled.
     bool busy() const { return m_busy; }
 
     void startPrint();
@@ -55,7 +58,10 @@ Q_SIGNALS:
 
 private:
     void run(PrintRunRequest request);
+    void opened();
+    void settled();
     void sent();
+    void failed(const QString& message);
     void finish();
 
     EditorServices m_services;
@@ -68,6 +74,8 @@ private:
     std::shared_ptr<std::atomic<bool>> m_cancelled;
     std::shared_ptr<PrintRun> m_run;
     QPointer<QWidget> m_focusBefore;
+    QFutureWatcher<Result<std::shared_ptr<PrintRun>>> m_opening;
+    QFutureWatcher<Status> m_settling;
     QFutureWatcher<Result<host::SubmittedJob>> m_sending;
 };
 

@@ -21,22 +21,11 @@ namespace {
 
 class PrintCommand : public UiFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new test::CupsTestServer;
-        problem = new QString(server->start());
-        // Qt's print support and libcups read the server from here when first asked.
-        qputenv("CUPS_SERVER", server->address().toUtf8());
-    }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        delete problem;
-        qunsetenv("CUPS_SERVER");
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(problem->isEmpty()) << problem->toStdString();
+        QString problem;
+        server = &test::processCupsServer(&problem);
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
         window.resize(800, 600);
         window.addAction(controller->printAction());
         window.show();
@@ -57,12 +46,8 @@ protected:
     QWidget window;
     ToastArea* toasts = new ToastArea(&window);
     PrintController* controller = new PrintController(services(), &window);
-    static test::CupsTestServer* server;
-    static QString* problem;
+    test::CupsTestServer* server = nullptr;
 };
-
-test::CupsTestServer* PrintCommand::server = nullptr;
-QString* PrintCommand::problem = nullptr;
 
 TEST_F(PrintCommand, CtrlPPrintsTheSheetOnTheChosenPrinter)
 {
@@ -107,7 +92,7 @@ TEST_F(PrintCommand, APrinterThatRefusesThePaperGetsNothing)
         return true;
     };
     const int jobs = server->jobCount("labels");
-    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    pressPrint();
     ASSERT_FALSE(toasts->visibleToasts().empty());
     const Toast toast = toasts->visibleToasts().back();
     EXPECT_EQ(toast.title, QStringLiteral("Printing failed"));
@@ -121,7 +106,7 @@ TEST_F(PrintCommand, ClosingTheDialogPrintsNothing)
 {
     host::printDialogHook() = [](QWidget*, const host::PrintDialogRequest&) { return false; };
     const int jobs = server->jobCount("office");
-    QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+    pressPrint();
     EXPECT_FALSE(controller->busy());
     EXPECT_TRUE(toasts->visibleToasts().empty());
     EXPECT_EQ(server->jobCount("office"), jobs);
