@@ -278,4 +278,29 @@ int CupsTestServer::jobCount(const QString& queue) const
     return listed.isEmpty() ? 0 : int(listed.count(QLatin1Char('\n'))) + 1;
 }
 
+CupsTestServer& processCupsServer(QString* problem)
+{
+    static const auto server = std::make_unique<CupsTestServer>();
+    static const QString started = [] {
+        QString why = server->start();
+        qputenv("CUPS_SERVER", server->address().toUtf8());
+        return why;
+    }();
+    if (problem)
+        *problem = started;
+    return *server;
+}
+
+int CupsTestServer::newestJobId(const QString& queue) const
+{
+    // "office-12  user  1024  date", one job a line.
+    int newest = 0;
+    for (const QString& line : run("lpstat", {"-W", "all", "-o", queue}).split(QLatin1Char('\n'))) {
+        const QString id = line.section(QLatin1Char(' '), 0, 0);
+        if (id.startsWith(queue + QLatin1Char('-')))
+            newest = std::max(newest, id.mid(queue.size() + 1).toInt());
+    }
+    return newest;
+}
+
 } // namespace tagsmith::test

@@ -47,6 +47,8 @@ public:
     bool waitUntilIdle(int timeoutMs = 60000) const;
     // Jobs CUPS has for a queue, in any state.
     int jobCount(const QString& queue) const;
+    // The number of the newest of them, 0 when there is none.
+    int newestJobId(const QString& queue) const;
 
 private:
     QString startProcess(const QString& program, const QStringList& arguments, const QString& log);
@@ -58,5 +60,11 @@ private:
     int m_labelsPort = 0;
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
+
+// The one server of a test program that prints in its own process: libcups and Qt's print
+// support read CUPS_SERVER once per process, so every test of the program shares it. Started
+// on the first call (with CUPS_SERVER set for the process), stopped when the program ends.
+// `problem` is empty when it runs.
+CupsTestServer& processCupsServer(QString* problem = nullptr);
 
 } // namespace tagsmith::test

@@ -276,11 +276,12 @@ Result<SubmittedJob> PrintJob::print(const std::vector<std::int64_t>& pages,
     if (stopped) {
 #if defined(TAGSMITH_HAVE_CUPS)
         // Qt's CUPS engine sends whatever was painted when the painter ends and cannot abort:
-        // the job goes to the queue held, and is cancelled there before it can print.
+        // the job goes to the queue held, and is cancelled there before it can print. It stays
+        // in the queue's history as cancelled, as a job cancelled in the queue does.
         setCupsOptions(true);
         painter.end();
         if (const int job = newestJob(printerName(), m_printer->docName()); job > newestBefore)
-            cupsCancelJob2(CUPS_HTTP_DEFAULT, cupsQueue(printerName()).constData(), job, 1);
+            cupsCancelJob2(CUPS_HTTP_DEFAULT, cupsQueue(printerName()).constData(), job, 0);
 #else
         m_printer->abort();
         painter.end();

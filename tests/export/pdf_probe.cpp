@@ -140,6 +140,60 @@ QImage rasterPage(const QString& path, int page, int dpi)
     return QImage(stem + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
 }
 
+PageArea rasterArea(const QString& path, int page, int dpi, const QRectF& areaMm)
+{
+    const double px = dpi / 25.4;
+    const QRect pixels =
+        QRectF(areaMm.x() * px, areaMm.y() * px, areaMm.width() * px, areaMm.height() * px).toAlignedRect();
+    QTemporaryDir folder;
+    const auto stem = QDir(folder.path()).filePath(QStringLiteral("area"));
+    const auto run = runTool("pdftoppm", {"-r",
+                                          QString::number(dpi),
+                                          "-gray",
+                                          "-thinlinemode",
+                                          "solid",
+                                          "-f",
+                                          QString::number(page),
+                                          "-l",
+                                          QString::number(page),
+                                          "-x",
+                                          QString::number(pixels.x()),
+                                          "-y",
+                                          QString::number(pixels.y()),
+                                          "-W",
+                                          QString::number(pixels.width()),
+                                          "-H",
+                                          QString::number(pixels.height()),
+                                          "-singlefile",
+                                          path,
+                                          stem});
+    if (run.exitCode != 0)
+        return {};
+    return {QImage(stem + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8),
+            QPointF(pixels.x() / px, pixels.y() / px)};
+}
+
+std::optional<QRectF> exactMediaBox(const QString& path, int page)
+{
+    // "page 1: 8 0 R" for each page, then the page object itself.
+    const QString pages = runTool("qpdf", {"--show-pages", path}).output;
+    const auto reference = QRegularExpression(QStringLiteral("^page %1: (\\d+) (\\d+) R").arg(page),
+                                              QRegularExpression::MultilineOption)
+                               .match(pages);
+    if (!reference.hasMatch())
+        return std::nullopt;
+    const QString object =
+        runTool("qpdf", {"--show-object=" + reference.captured(1) + "," + reference.captured(2), path})
+            .output;
+    const auto box = QRegularExpression(
+                         QStringLiteral("/MediaBox \\[ *([-\\d.]+) +([-\\d.]+) +([-\\d.]+) +([-\\d.]+) *\\]"))
+                         .match(object);
+    if (!box.hasMatch())
+        return std::nullopt;
+    const double x0 = box.captured(1).toDouble(), y0 = box.captured(2).toDouble();
+    return QRectF(x0, y0, box.captured(3).toDouble() - x0, box.captured(4).toDouble() - y0);
+}
+
 int darkestInMm(const QImage& page, int dpi, const QRectF& areaMm)
 {
     const double px = dpi / 25.4;

@@ -58,6 +58,18 @@ std::vector<PdfImage> readPdfImages(const QString& path);
 // One page (1-based) rasterised by pdftoppm in grey at `dpi`; a null image on failure.
 QImage rasterPage(const QString& path, int page, int dpi);
 
+// A part of one page (1-based) rasterised in grey at `dpi`: the pixels from the ones holding
+// `areaMm`'s top-left corner, `originMm` being where the image's first pixel starts. For high
+// resolutions where the whole page would not fit in memory.
+struct PageArea {
+    QImage image;
+    QPointF originMm;
+};
+PageArea rasterArea(const QString& path, int page, int dpi, const QRectF& areaMm);
+
+// A page's MediaBox in points as the file states it (not rounded as pdfinfo prints it).
+std::optional<QRectF> exactMediaBox(const QString& path, int page);
+
 // Darkest grey value (0 black ... 255 white) inside a rectangle given in millimetres.
 int darkestInMm(const QImage& page, int dpi, const QRectF& areaMm);
 
