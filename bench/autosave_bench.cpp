@@ -1,6 +1,7 @@
 // The row autosave with 100,000 rows: what writing them in line would cost the window's
 // thread (converting the rows and the SQLite write), and what the window's thread pays when
-// the write goes to the writer thread (the hand-off only).
+// the write goes to the writer thread (the hand-off only). And how long a write holds its
+// caller while another program keeps the store locked (it gives up, to be tried again later).
 #include "core/key_value_store.h"
 #include "editor/persistence.h"
 
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <chrono>
 
@@ -69,7 +71,7 @@ void BM_AutosaveRowsHandOff(benchmark::State& state)
     ensureCoreApplication();
     Stores stores;
     Persistence persistence(stores.store, stores.settings, nullptr, std::chrono::milliseconds(0));
-    persistence.setBackgroundRowWrites(true);
+    persistence.setBackgroundWrites(true);
     persistence.restore();
     const auto rows = benchRows(int(state.range(0)));
     for (auto _ : state) {
@@ -84,5 +86,30 @@ void BM_AutosaveRowsHandOff(benchmark::State& state)
 }
 // Each round waits for the writer outside the timing, so the rounds are counted, not timed.
 BENCHMARK(BM_AutosaveRowsHandOff)->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+
+// Another connection holds the write lock (as another program would); each write waits its
+// short while for it and fails. The window's thread is never held longer than this.
+void BM_WriteToALockedStore(benchmark::State& state)
+{
+    ensureCoreApplication();
+    Stores stores;
+    const Json rows = rowsForStorage(*benchRows(10));
+    if (!stores.store.setJson(kProductsKey, rows)) {
+        state.SkipWithError("cannot prepare the store");
+        return;
+    }
+    sqlite3* other = nullptr;
+    sqlite3_open(qPrintable(stores.store.path()), &other);
+    sqlite3_exec(other, "BEGIN IMMEDIATE; DELETE FROM settings WHERE key = 'none'", nullptr, nullptr, nullptr);
+    for (auto _ : state) {
+        const Status written = stores.store.setJson(kProductsKey, rows);
+        if (written)
+            state.SkipWithError("the write was not locked out");
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+BENCHMARK(BM_WriteToALockedStore)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -32,6 +32,11 @@ struct StoredValue {
 Result<std::optional<StoredValue>> readValue(SqliteDatabase& database, const std::string& key)
 {
     std::optional<StoredValue> found;
+    const Result<bool> tables = database.hasTables();
+    if (!tables)
+        return tables.error();
+    if (!*tables) // a new file whose tables wait for its first write
+        return found;
     Status status = database.run([&](sqlite3* db) -> Status {
         SqlStatement statement(db, "SELECT kind, media_type, value FROM keyval WHERE key = ?1");
         if (!statement.prepared())
@@ -146,9 +151,9 @@ Status KeyValueStore::writeAtomically(const std::function<Status()>& steps)
     return m_database->transaction(steps);
 }
 
-std::optional<QString> KeyValueStore::readOnlyReason()
+std::optional<Error> KeyValueStore::writeProblem()
 {
-    return m_database->readOnlyReason();
+    return m_database->writeProblem();
 }
 
 LocalSettings::LocalSettings(QString databasePath) : m_database(SqliteDatabase::forPath(databasePath)) {}

@@ -23,11 +23,13 @@ struct StoredBlob {
 
 // The device's key-value store ("keyval"): JSON documents and binary values under text
 // keys, in one SQLite database file. Opened on first use; a file that is corrupt is moved
-// aside and a fresh one created, one that cannot be written is only read (see SqliteDatabase). Each write is atomic and on disk when
-// it returns. Failures are reported as errors (callers log them with their own message),
-// never thrown. Safe to use from several threads; operations run one at a time.
+// aside and a fresh one created, one that cannot be written is only read (see SqliteDatabase).
+// Each write is atomic and on disk when it returns. Failures are reported as errors with
+// their cause (callers log them with their own message), never thrown. A write never waits
+// long for another program's lock. Safe to use from several threads; operations run one at a
+// time.
 class KeyValueStore {
-  public:
+public:
     // The database file "keyval-store.sqlite" in the per-user application data folder.
     static QString defaultPath();
 
@@ -50,11 +52,11 @@ class KeyValueStore {
     // Runs the steps (calls on this store) as one write: all of them are kept or none.
     Status writeAtomically(const std::function<Status()>& steps);
 
-    // Why changes cannot be saved (the file is read-only or locked by another running copy);
-    // none while writes are possible.
-    std::optional<QString> readOnlyReason();
+    // Why writes fail before one is tried (see SqliteDatabase::writeProblem); none while writes
+    // are possible.
+    std::optional<Error> writeProblem();
 
-  private:
+private:
     QString m_path;
     std::shared_ptr<SqliteDatabase> m_database;
 };
@@ -63,7 +65,7 @@ class KeyValueStore {
 // pending-import hand-over), in their own table of the key-value store's database file.
 // A failure is logged and reads as an absent value.
 class LocalSettings {
-  public:
+public:
     explicit LocalSettings(QString databasePath = KeyValueStore::defaultPath());
     ~LocalSettings();
     LocalSettings(const LocalSettings&) = delete;
@@ -73,9 +75,15 @@ class LocalSettings {
     Status setValue(const QString& key, const QString& value);
     Status remove(const QString& key);
 
-  private:
+private:
     std::shared_ptr<SqliteDatabase> m_database;
 };
+
+// The causes a store failure gives in Error::key: catalog keys of the words the window shows.
+inline constexpr const char* kStoreDiskFull = "editor.store.cause_disk_full";
+inline constexpr const char* kStoreLocked = "editor.store.cause_locked";
+inline constexpr const char* kStoreReadOnly = "editor.store.cause_read_only";
+inline constexpr const char* kStoreWriteFailed = "editor.store.cause_failed";
 
 // Storage keys.
 inline constexpr const char* kProductsKey = "quillory_products";

@@ -1,5 +1,7 @@
 #include "core/sqlite_database.h"
 
+#include "core/key_value_store.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 #include <map>
 #include <vector>
 
@@ -16,8 +20,10 @@ namespace tagsmith {
 
 namespace {
 
-// Long enough to ride out another instance's write, short enough not to freeze the editor.
-constexpr int kBusyTimeoutMs = 3000;
+// How long a write waits for another program's lock before it fails. Writes that fail are
+// kept and tried again later, so nothing is lost by giving up soon, and the window never
+// stalls on somebody else's lock (it waited 3 s per autosave with a longer wait).
+constexpr int kBusyTimeoutMs = 40;
 
 constexpr char kSchema[] = R"sql(
 CREATE TABLE IF NOT EXISTS keyval (
@@ -32,6 +38,17 @@ CREATE TABLE IF NOT EXISTS settings (
 );
 PRAGMA user_version = 1;
 )sql";
+
+// Whether the tables are there already: making them is a write, which has to wait for any
+// other program holding the lock.
+bool schemaReady(sqlite3* db)
+{
+    SqlStatement tables(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                            "('keyval', 'settings')");
+    SqlStatement version(db, "PRAGMA user_version");
+    return tables.prepared() && version.prepared() && tables.step() == SQLITE_ROW &&
+           tables.columnBytes(0) == "2" && version.step() == SQLITE_ROW && version.columnBytes(0) == "1";
+}
 
 // The 16 bytes every SQLite 3 database file starts with.
 constexpr char kHeader[] = "SQLite format 3";
@@ -55,19 +72,39 @@ HeaderCheck checkHeader(const QString& path, QString* problem)
     return HeaderCheck::FreshOrDatabase;
 }
 
-// Codes that say the file is fine but this program may not write it now: read-only file or
-// folder, or another running copy holding the write lock.
+// Codes that say the file is fine but this program may never write it: a read-only file or
+// folder. A lock another program holds is not one of them: it passes, and writes that failed
+// meanwhile are tried again.
 bool isCannotWriteCode(int code)
 {
     switch (code & 0xff) {
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
     case SQLITE_PERM:
         return true;
     default:
         return false;
+    }
+}
+
+bool isDiskFull(int code, int systemErrno)
+{
+    return (code & 0xff) == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT;
+}
+
+const char* causeKey(int code, int systemErrno)
+{
+    if (isDiskFull(code, systemErrno))
+        return kStoreDiskFull;
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return kStoreLocked;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return kStoreReadOnly;
+    default:
+        return kStoreWriteFailed;
     }
 }
 
@@ -79,7 +116,8 @@ Status execAll(sqlite3* db, const char* sql, const QString& what)
         return Done{};
     const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
     sqlite3_free(message);
-    return Error{QStringLiteral("%1: %2").arg(what, text)};
+    return Error{QStringLiteral("%1: %2").arg(what, text),
+                 QString::fromLatin1(causeKey(sqlite3_extended_errcode(db), sqlite3_system_errno(db)))};
 }
 
 // First column of the first row of a one-row query, as text.
@@ -122,7 +160,10 @@ bool isBrokenFileCode(int code)
 
 Error sqliteError(sqlite3* db, const QString& what)
 {
-    return Error{QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db)))};
+    if (!db)
+        return Error{what, QString::fromLatin1(kStoreWriteFailed)};
+    return Error{QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(db))),
+                 QString::fromLatin1(causeKey(sqlite3_extended_errcode(db), sqlite3_system_errno(db)))};
 }
 
 std::shared_ptr<SqliteDatabase> SqliteDatabase::forPath(const QString& path)
@@ -186,19 +227,35 @@ Status SqliteDatabase::ensureOpen()
     case HeaderCheck::FreshOrDatabase:
         break;
     }
-    OpenOutcome outcome = openChecked();
+    OpenOutcome outcome = openChecked(false);
     if (!outcome.status && outcome.fileAtFault && QFileInfo::exists(m_path)) {
         // The file itself is broken: keep it aside and start over, once.
         moveAside(outcome.status.error().message);
-        outcome = openChecked();
+        outcome = openChecked(false);
+    }
+    if (!outcome.status && outcome.diskFull) {
+        // SQLite could not make room for the file that lets readers and writers share it.
+        // Holding the file alone, it keeps that in memory: the saved data reads as it is,
+        // and writes succeed again once there is space.
+        outcome = openChecked(true);
+        if (outcome.status) {
+            m_openedOnFullDisk = true;
+            qWarning("[KeyValueStore] The disk holding %s is full; opened it for this program alone, changes "
+                     "are saved once there is space",
+                     qUtf8Printable(m_path));
+        }
     }
     if (!outcome.status && outcome.cannotWrite)
         return openReadOnly(outcome.status.error().message);
-    if (!outcome.status)
-        qWarning("[KeyValueStore] Cannot open %s: %s", qUtf8Printable(m_path),
-                 qUtf8Printable(outcome.status.error().message));
-    else
+    if (!outcome.status) {
+        if (outcome.status.error().message != m_lastOpenFailure)
+            qWarning("[KeyValueStore] Cannot open %s: %s", qUtf8Printable(m_path),
+                     qUtf8Printable(outcome.status.error().message));
+        m_lastOpenFailure = outcome.status.error().message;
+    } else {
         m_readOnlyReason.reset();
+        m_lastOpenFailure.clear();
+    }
     return outcome.status;
 }
 
@@ -234,18 +291,21 @@ Status SqliteDatabase::openReadOnly(const QString& reason)
             return Error{QStringLiteral("Cannot open %1: %2").arg(m_path, reason)};
         }
     }
+    m_schemaReady = schemaReady(m_db);
     if (!m_readOnlyReason)
         qWarning("[KeyValueStore] Database file %s %s; %s, changes will not be saved", qUtf8Printable(m_path),
-                 qUtf8Printable(reason), inMemory ? "working with an empty store in memory" : "opened it read-only");
+                 qUtf8Printable(reason),
+                 inMemory ? "working with an empty store in memory" : "opened it read-only");
     m_readOnlyReason = reason;
     return Done{};
 }
 
 // Opens the file, checks its health and prepares the schema. On failure the connection stays
 // closed and the outcome tells whether the file is at fault (corrupt, not a database): only
-// then may it be moved aside. A file that cannot be written now (read-only, locked by another
-// running copy) is not at fault.
-SqliteDatabase::OpenOutcome SqliteDatabase::openChecked()
+// then may it be moved aside. A file that cannot be written now (read-only) is not at fault,
+// nor is one on a full disk or one another program holds locked. `alone` keeps the file for
+// this connection (SQLite's exclusive locking), which needs no shared-memory file.
+SqliteDatabase::OpenOutcome SqliteDatabase::openChecked(bool alone)
 {
     sqlite3* db = nullptr;
     const QByteArray path = QFile::encodeName(m_path);
@@ -253,14 +313,20 @@ SqliteDatabase::OpenOutcome SqliteDatabase::openChecked()
         sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](const Error& error) {
         const int code = (db ? sqlite3_extended_errcode(db) : rc) & 0xff;
+        const bool full = db && isDiskFull(code, sqlite3_system_errno(db));
         sqlite3_close_v2(db);
-        const bool fileAtFault = code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
-        return OpenOutcome{Status(error), fileAtFault, isCannotWriteCode(code)};
+        const bool fileAtFault = !full && (code == SQLITE_CORRUPT || code == SQLITE_NOTADB);
+        return OpenOutcome{Status(error), fileAtFault, !full && isCannotWriteCode(code), full};
     };
     if (rc != SQLITE_OK)
         return fail(sqliteError(db, QStringLiteral("cannot be opened")));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (alone) {
+        if (Status s = execAll(db, "PRAGMA locking_mode = EXCLUSIVE", QStringLiteral("cannot hold the file"));
+            !s)
+            return fail(s.error());
+    }
 
     const Result<QByteArray> check = queryText(db, "PRAGMA quick_check");
     if (!check)
@@ -275,20 +341,32 @@ SqliteDatabase::OpenOutcome SqliteDatabase::openChecked()
         sqlite3_close_v2(db);
         return OpenOutcome{Status(Error{QStringLiteral("is read-only")}), false, true};
     }
+    // A file already in WAL mode stays so without a write; a new one may not get there while
+    // the disk is full, and works in its old mode meanwhile.
     const Result<QByteArray> mode = queryText(db, "PRAGMA journal_mode = WAL");
-    if (!mode)
-        return fail(mode.error());
-    if (mode->toLower() != "wal")
+    if (mode && mode->toLower() != "wal")
         qWarning("[KeyValueStore] %s runs in journal mode %s instead of WAL", qUtf8Printable(m_path),
                  mode->constData());
+    else if (!mode)
+        qWarning("[KeyValueStore] %s stays in its journal mode: %s", qUtf8Printable(m_path),
+                 qUtf8Printable(mode.error().message));
     // Full sync: a commit is on disk when the write returns, so a finished autosave survives
     // even a power cut, not just a crash.
     if (Status s = execAll(db, "PRAGMA synchronous = FULL", QStringLiteral("cannot set the sync level")); !s)
         return fail(s.error());
-    if (Status s = execAll(db, kSchema, QStringLiteral("cannot prepare the tables")); !s)
-        return fail(s.error());
     m_db = db;
+    m_schemaReady = schemaReady(db) || bool(prepareSchema());
     return OpenOutcome{Status(Done{}), false, false};
+}
+
+// Makes the tables. It is a write: another program's lock or a full disk may put it off, and
+// the next write tries again. Until then there is nothing stored to read.
+Status SqliteDatabase::prepareSchema()
+{
+    Status made = execAll(m_db, kSchema, QStringLiteral("cannot prepare the tables"));
+    if (!made)
+        qWarning("[KeyValueStore] %s: %s", qUtf8Printable(m_path), qUtf8Printable(made.error().message));
+    return made;
 }
 
 Status SqliteDatabase::run(const std::function<Status(sqlite3*)>& work)
@@ -322,17 +400,41 @@ Status SqliteDatabase::write(const std::function<Status(sqlite3*)>& work)
     if (m_readOnlyReason) {
         if (m_transactionDepth > 0)
             m_transactionFailed = true;
-        return Error{QStringLiteral("%1 %2: changes are not saved").arg(m_path, *m_readOnlyReason)};
+        return Error{QStringLiteral("%1 %2: changes are not saved").arg(m_path, *m_readOnlyReason),
+                     QString::fromLatin1(kStoreReadOnly)};
     }
-    return run(work);
+    if (!m_schemaReady) {
+        if (Status made = prepareSchema(); !made) {
+            if (m_transactionDepth > 0)
+                m_transactionFailed = true;
+            return made;
+        }
+        m_schemaReady = true;
+    }
+    Status status = run(work);
+    if (status && m_transactionDepth == 0)
+        m_openedOnFullDisk = false;
+    return status;
 }
 
-std::optional<QString> SqliteDatabase::readOnlyReason()
+Result<bool> SqliteDatabase::hasTables()
 {
     const std::lock_guard lock(m_mutex);
     if (Status opened = ensureOpen(); !opened)
-        return opened.error().message;
-    return m_readOnlyReason;
+        return opened.error();
+    return m_schemaReady;
+}
+
+std::optional<Error> SqliteDatabase::writeProblem()
+{
+    const std::lock_guard lock(m_mutex);
+    if (Status opened = ensureOpen(); !opened)
+        return opened.error();
+    if (m_readOnlyReason)
+        return Error{*m_readOnlyReason, QString::fromLatin1(kStoreReadOnly)};
+    if (m_openedOnFullDisk)
+        return Error{QStringLiteral("the disk is full"), QString::fromLatin1(kStoreDiskFull)};
+    return std::nullopt;
 }
 
 Status SqliteDatabase::transaction(const std::function<Status()>& steps)
@@ -359,8 +461,10 @@ Status SqliteDatabase::transaction(const std::function<Status()>& steps)
     if (status) {
         Status committed =
             run([](sqlite3* db) { return execAll(db, "COMMIT", QStringLiteral("cannot commit")); });
-        if (committed)
+        if (committed) {
+            m_openedOnFullDisk = false;
             return Done{};
+        }
         status = committed;
     }
     if (m_db && !sqlite3_get_autocommit(m_db))

@@ -1,6 +1,6 @@
 #include "editor/persistence.h"
 
-#include <QFutureWatcher>
+#include <QCoreApplication>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtGlobal>
 
@@ -44,6 +44,28 @@ Status writeRowsTo(KeyValueStore& store, const ProductList& rows, bool alsoAddre
     });
 }
 
+// A failure of the store itself (it names its cause), not a stored value of the wrong kind,
+// which is ignored as if nothing were stored.
+bool isStoreFailure(const Error& error)
+{
+    return !error.key.isEmpty();
+}
+
+// The stored designs with those in memory put in: an entry the user has in memory replaces
+// the stored one of its id, and the user's other designs follow the stored ones.
+std::vector<Template> mergedDesigns(std::vector<Template> stored, const std::vector<Template>& inMemory)
+{
+    for (const Template& design : inMemory) {
+        const auto same = std::find_if(stored.begin(), stored.end(),
+                                       [&](const Template& kept) { return kept.id() == design.id(); });
+        if (same != stored.end())
+            *same = design;
+        else
+            stored.push_back(design);
+    }
+    return stored;
+}
+
 } // namespace
 
 Json rowsForStorage(const ProductList& rows)
@@ -58,8 +80,9 @@ Json rowsForStorage(const ProductList& rows)
 }
 
 Persistence::Persistence(KeyValueStore& store, LocalSettings& settings, QObject* parent,
-                         std::chrono::milliseconds autosaveDelay)
-    : QObject(parent), m_store(store), m_settings(settings)
+                         std::chrono::milliseconds autosaveDelay, std::chrono::milliseconds retryDelay)
+    : QObject(parent), m_store(store), m_settings(settings), m_firstRetryDelay(retryDelay),
+      m_retryDelay(retryDelay)
 {
     for (QTimer* timer : {&m_rowsTimer, &m_designTimer}) {
         timer->setSingleShot(true);
@@ -67,10 +90,11 @@ Persistence::Persistence(KeyValueStore& store, LocalSettings& settings, QObject*
         timer->setTimerType(Qt::PreciseTimer);
         timer->setInterval(autosaveDelay);
     }
+    m_retryTimer.setSingleShot(true);
     connect(&m_rowsTimer, &QTimer::timeout, this, &Persistence::savePendingRows);
     connect(&m_designTimer, &QTimer::timeout, this, &Persistence::savePendingDesign);
-    // One writer thread keeps the row writes in the order they were made.
-    m_rowWriter.setMaxThreadCount(1);
+    connect(&m_retryTimer, &QTimer::timeout, this, &Persistence::retry);
+    m_writer.setMaxThreadCount(1);
 }
 
 Persistence::~Persistence()
@@ -94,11 +118,16 @@ void Persistence::restore(const std::optional<std::string>& requestedDesignId)
     if (m_restoreStarted)
         return;
     m_restoreStarted = true;
+    m_requestedDesignId = requestedDesignId;
 
     // 1. The user's designs.
-    if (const auto stored = m_store.getJson(kMyTemplatesKey); !stored)
+    if (const auto stored = m_store.getJson(kMyTemplatesKey); !stored) {
         logFailure("Failed to load products from storage", stored.error());
-    else if (*stored && (*stored)->is_array()) {
+        if (isStoreFailure(stored.error())) {
+            m_designsUnread = true;
+            m_unreadCause = stored.error();
+        }
+    } else if (*stored && (*stored)->is_array()) {
         m_userDesigns = designsFromJson(**stored);
         Q_EMIT designsRestored(m_userDesigns);
     }
@@ -112,15 +141,24 @@ void Persistence::restore(const std::optional<std::string>& requestedDesignId)
         }
     }
 
-    if (m_store.readOnlyReason())
-        Q_EMIT toastRequested(QStringLiteral("error"), QStringLiteral("editor.actions.toast_store_read_only"),
-                              QStringLiteral("Your saved data can only be read here: changes will not be saved."));
+    if (m_unreadCause) {
+        Q_EMIT restoreProblem(*m_unreadCause, false);
+    } else if (const std::optional<Error> problem = m_store.writeProblem()) {
+        if (problem->key == QLatin1String(kStoreReadOnly))
+            Q_EMIT toastRequested(
+                QStringLiteral("error"), QStringLiteral("editor.actions.toast_store_read_only"),
+                QStringLiteral("Your saved data can only be read here: changes will not be saved."));
+        else
+            Q_EMIT restoreProblem(*problem, true);
+    }
 
     // 4. From here on the autosaves may write.
     m_loadFinished = true;
     Q_EMIT loadFinishedChanged();
     if (m_rowsPending)
         m_rowsTimer.start();
+    if (m_designsUnread || m_rowsUnread)
+        m_retryTimer.start(m_retryDelay);
 }
 
 bool Persistence::takeOverPendingImport()
@@ -149,6 +187,7 @@ bool Persistence::takeOverPendingImport()
         logFailure("Failed to save products to IDB", written.error());
         m_rowsPending = true;
         m_rowsPendingForAddress = currentIsAddressDesign();
+        noteResult(Part::Rows, written.error(), true);
     } else {
         m_settings.remove(kPendingImportSettingKey);
     }
@@ -157,21 +196,69 @@ bool Persistence::takeOverPendingImport()
 
 std::optional<ProductList> Persistence::readStoredRows(const std::optional<std::string>& requestedDesignId)
 {
+    const auto unread = [this](const Error& error) -> std::optional<ProductList> {
+        logFailure("Failed to load products from storage", error);
+        if (isStoreFailure(error)) {
+            m_rowsUnread = true;
+            m_unreadCause = m_unreadCause.value_or(error);
+        }
+        return std::nullopt;
+    };
     if (requestedDesignId == kAddressStandardDesignId) {
         const auto shared = m_store.getJson(kAddressSharedProductsKey);
         if (!shared)
-            logFailure("Failed to load products from storage", shared.error());
-        else if (*shared && (*shared)->is_array())
+            return unread(shared.error());
+        if (*shared && (*shared)->is_array())
             return rowsFromJson(**shared);
     }
     const auto stored = m_store.getJson(kProductsKey);
-    if (!stored) {
-        logFailure("Failed to load products from storage", stored.error());
-        return std::nullopt;
-    }
+    if (!stored)
+        return unread(stored.error());
+    m_rowsUnread = false;
     if (*stored && (*stored)->is_array())
         return rowsFromJson(**stored);
     return std::nullopt; // nothing stored yet, or a value of the wrong kind
+}
+
+// Rows that could not be read at start come in once they can be, unless the user has made
+// rows of their own meanwhile: those are what they see, and they are stored as they are.
+void Persistence::readUnreadRows()
+{
+    if (!m_rowsUnread)
+        return;
+    if (m_rowsChangedSinceStart) {
+        m_rowsUnread = false;
+        return;
+    }
+    std::optional<ProductList> rows = readStoredRows(m_requestedDesignId);
+    if (m_rowsUnread || !rows)
+        return;
+    m_rows = std::make_shared<const ProductList>(std::move(*rows));
+    m_applyingRestore = true;
+    Q_EMIT rowsRestored(*m_rows);
+    m_applyingRestore = false;
+}
+
+// Designs that could not be read at start are read before the list is written, so that a
+// design saved meanwhile is added to them instead of replacing them. False while they still
+// cannot be read.
+bool Persistence::readUnreadDesigns()
+{
+    if (!m_designsUnread)
+        return true;
+    const auto stored = m_store.getJson(kMyTemplatesKey);
+    if (!stored && isStoreFailure(stored.error())) {
+        m_unreadCause = stored.error();
+        return false;
+    }
+    m_designsUnread = false;
+    if (stored && *stored && (*stored)->is_array()) {
+        const bool hadChanges = !m_userDesigns.empty();
+        m_userDesigns = mergedDesigns(designsFromJson(**stored), m_userDesigns);
+        m_designsUnsaved = m_designsUnsaved || hadChanges;
+        Q_EMIT userDesignsChanged(m_userDesigns);
+    }
+    return true;
 }
 
 void Persistence::rowsChanged(ProductList rows)
@@ -182,8 +269,9 @@ void Persistence::rowsChanged(ProductList rows)
 void Persistence::rowsShared(std::shared_ptr<const ProductList> rows)
 {
     m_rows = rows ? std::move(rows) : std::make_shared<const ProductList>();
-    if (!m_loadFinished)
+    if (!m_loadFinished || m_applyingRestore)
         return;
+    m_rowsChangedSinceStart = true;
     m_rowsPending = true;
     m_rowsPendingForAddress = m_rowsPendingForAddress || currentIsAddressDesign();
     m_rowsTimer.start();
@@ -215,10 +303,19 @@ void Persistence::setUserDesigns(std::vector<Template> designs)
 
 Status Persistence::saveUserDesigns(std::vector<Template> designs)
 {
+    // Autosaves on their way go first: they hold older lists.
+    waitForWrites();
     m_userDesigns = std::move(designs);
-    const Status written = writeDesignList();
-    if (!written)
-        logFailure("Failed to save templates", written.error());
+    ++m_designsVersion;
+    m_designsUnsaved = true;
+    if (!readUnreadDesigns()) {
+        noteResult(Part::Designs, m_unreadCause, false);
+        return *m_unreadCause;
+    }
+    const Status written = m_store.setJson(kMyTemplatesKey, designsToJson(m_userDesigns));
+    finishWrite(Written{Part::Designs, written ? std::nullopt : std::optional<Error>(written.error()),
+                        m_designsVersion, false, m_designAwaitingSave},
+                false);
     return written;
 }
 
@@ -227,54 +324,95 @@ Status Persistence::writeRows(const ProductList& rows, bool alsoAddressKey)
     return writeRowsTo(m_store, rows, alsoAddressKey);
 }
 
-void Persistence::setBackgroundRowWrites(bool on) { m_backgroundRows = on; }
-
-void Persistence::writeRowsInBackground(bool alsoAddressKey)
+void Persistence::setBackgroundWrites(bool on)
 {
-    m_rowsPending = false;
-    m_rowsPendingForAddress = false;
-    KeyValueStore* store = &m_store;
-    std::shared_ptr<const ProductList> rows = m_rows;
-    m_lastRowWrite = QtConcurrent::run(&m_rowWriter, [store, rows, alsoAddressKey]() -> std::optional<Error> {
-        if (const Status written = writeRowsTo(*store, *rows, alsoAddressKey); !written)
-            return written.error();
-        return std::nullopt;
-    });
-    m_lastRowWriteForAddress = alsoAddressKey;
-    auto* watcher = new QFutureWatcher<std::optional<Error>>(this);
-    connect(watcher, &QFutureWatcher<std::optional<Error>>::finished, this, [this, watcher, alsoAddressKey] {
-        watcher->deleteLater();
-        // flush() may have taken this result already.
-        if (!m_lastRowWrite.isValid())
-            return;
-        if (const std::optional<Error> failed = watcher->result())
-            retryFailedRowWrite(*failed, alsoAddressKey);
-    });
-    watcher->setFuture(m_lastRowWrite);
+    m_background = on;
 }
 
-void Persistence::retryFailedRowWrite(const Error& failed, bool alsoAddressKey)
+void Persistence::write(std::function<Status()> work, Written written, bool inLine)
 {
-    logFailure("Failed to save products to IDB", failed);
-    // Still pending: the next change or the flush at quit tries again.
-    m_rowsPending = true;
-    m_rowsPendingForAddress = m_rowsPendingForAddress || alsoAddressKey;
+    if (inLine) {
+        const Status status = work();
+        if (!status)
+            written.failure = status.error();
+        finishWrite(written, true);
+        return;
+    }
+    // The writer thread posts the outcome back; waitForWrites() collects it at once.
+    (void)QtConcurrent::run(&m_writer, [this, work = std::move(work), written]() mutable {
+        const Status status = work();
+        if (!status)
+            written.failure = status.error();
+        QMetaObject::invokeMethod(
+            this, [this, written] { finishWrite(written, true); }, Qt::QueuedConnection);
+    });
 }
 
-void Persistence::waitForRowWrites()
+void Persistence::finishWrite(const Written& written, bool announce)
 {
-    m_rowWriter.waitForDone();
-    if (m_lastRowWrite.isValid() && m_lastRowWrite.isFinished()) {
-        const std::optional<Error> failed = m_lastRowWrite.result();
-        m_lastRowWrite = {};
-        if (failed && !m_rowsPending)
-            retryFailedRowWrite(*failed, m_lastRowWriteForAddress);
+    if (written.part == Part::Rows) {
+        if (written.failure) {
+            // Still pending: the next change, the retry or the flush at quit tries again.
+            logFailure("Failed to save products to IDB", *written.failure);
+            m_rowsPending = true;
+            m_rowsPendingForAddress = m_rowsPendingForAddress || written.alsoAddressKey;
+        }
+    } else if (written.failure) {
+        // Not stored, so not saved: the editor keeps showing the design as unsaved.
+        logFailure("Failed to save templates", *written.failure);
+        m_designsUnsaved = true;
+    } else {
+        if (written.version == m_designsVersion)
+            m_designsUnsaved = false;
+        if (written.savedDesign) {
+            if (m_designAwaitingSave && m_designAwaitingSave->json() == written.savedDesign->json())
+                m_designAwaitingSave.reset();
+            Q_EMIT designSaved(*written.savedDesign);
+        }
+    }
+    noteResult(written.part, written.failure, announce);
+}
+
+void Persistence::noteResult(Part part, const std::optional<Error>& failure, bool announce)
+{
+    const std::optional<Error> before = m_failure;
+    (part == Part::Rows ? m_rowsFailure : m_designsFailure) = failure;
+    m_failure = m_rowsFailure ? m_rowsFailure : m_designsFailure;
+    if (failure && !m_retryTimer.isActive())
+        m_retryTimer.start(m_retryDelay);
+    if (!m_failure) {
+        m_retryDelay = m_firstRetryDelay;
+        if (!m_designsUnread && !m_rowsUnread)
+            m_retryTimer.stop();
+    }
+    const bool sameCause = before && failure && before->key == failure->key;
+    if (before.has_value() != m_failure.has_value() || (before && m_failure && before->key != m_failure->key))
+        Q_EMIT saveFailureChanged();
+    if (failure && announce && !sameCause)
+        Q_EMIT saveFailed(*failure);
+}
+
+void Persistence::retry()
+{
+    if (!m_loadFinished)
+        return;
+    readUnreadRows();
+    if (m_designsUnread && readUnreadDesigns() && !m_pendingDesign && !m_designsUnsaved)
+        noteResult(Part::Designs, std::nullopt, false);
+    if (m_rowsPending)
+        savePendingRows();
+    if (m_pendingDesign || m_designsUnsaved)
+        savePendingDesign();
+    if (m_failure || m_designsUnread || m_rowsUnread) {
+        m_retryDelay = std::min(m_retryDelay * 2, kLongestRetryDelay);
+        m_retryTimer.start(m_retryDelay);
     }
 }
 
-Status Persistence::writeDesignList()
+void Persistence::waitForWrites()
 {
-    return m_store.setJson(kMyTemplatesKey, designsToJson(m_userDesigns));
+    m_writer.waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void Persistence::savePendingRows()
@@ -283,52 +421,57 @@ void Persistence::savePendingRows()
     if (!m_rowsPending)
         return;
     const bool alsoAddressKey = m_rowsPendingForAddress || currentIsAddressDesign();
-    if (m_backgroundRows && !m_flushing) {
-        writeRowsInBackground(alsoAddressKey);
-        return;
-    }
-    if (const Status written = writeRows(*m_rows, alsoAddressKey); !written) {
-        // Still pending: the next change or the flush at quit tries again.
-        logFailure("Failed to save products to IDB", written.error());
-        return;
-    }
+    readUnreadRows();
     m_rowsPending = false;
     m_rowsPendingForAddress = false;
+    KeyValueStore* store = &m_store;
+    write([store, rows = m_rows, alsoAddressKey] { return writeRowsTo(*store, *rows, alsoAddressKey); },
+          Written{Part::Rows, std::nullopt, 0, alsoAddressKey, std::nullopt}, !m_background || m_flushing);
 }
 
 void Persistence::savePendingDesign()
 {
     m_designTimer.stop();
-    if (!m_pendingDesign)
+    if (m_pendingDesign) {
+        const Template design = *m_pendingDesign;
+        m_pendingDesign.reset();
+        // The design may have been deleted from the list while its write was waiting.
+        const auto entry = std::find_if(m_userDesigns.begin(), m_userDesigns.end(),
+                                        [&](const Template& kept) { return kept.id() == design.id(); });
+        if (entry != m_userDesigns.end()) {
+            *entry = design;
+            ++m_designsVersion;
+            m_designsUnsaved = true;
+            m_designAwaitingSave = design;
+            Q_EMIT userDesignsChanged(m_userDesigns);
+        }
+    }
+    if (!m_designsUnsaved)
         return;
-    const Template design = *m_pendingDesign;
-    m_pendingDesign.reset();
-    // The design may have been deleted from the list while its write was waiting.
-    const auto entry = std::find_if(m_userDesigns.begin(), m_userDesigns.end(),
-                                    [&](const Template& saved) { return saved.id() == design.id(); });
-    if (entry == m_userDesigns.end())
-        return;
-    *entry = design;
-    Q_EMIT userDesignsChanged(m_userDesigns);
-    if (const Status written = writeDesignList(); !written) {
-        // Not stored, so not saved: the editor keeps showing the design as unsaved, and the
-        // next change or the flush at quit tries again.
-        logFailure("Failed to save templates", written.error());
-        if (!m_pendingDesign)
-            m_pendingDesign = design;
+    writeDesigns(true);
+}
+
+void Persistence::writeDesigns(bool announce)
+{
+    if (!readUnreadDesigns()) {
+        // Writing now would put this list over designs that were never read.
+        noteResult(Part::Designs, m_unreadCause, announce);
         return;
     }
-    Q_EMIT designSaved(design);
+    KeyValueStore* store = &m_store;
+    write([store, list = designsToJson(m_userDesigns)] { return store->setJson(kMyTemplatesKey, list); },
+          Written{Part::Designs, std::nullopt, m_designsVersion, false, m_designAwaitingSave},
+          !m_background || m_flushing);
 }
 
 void Persistence::flush()
 {
-    // Rows already on their way go first, so the newest rows are written last.
-    waitForRowWrites();
+    // Writes already on their way go first, so the newest values are written last.
+    waitForWrites();
     m_flushing = true;
     savePendingRows();
-    m_flushing = false;
     savePendingDesign();
+    m_flushing = false;
 }
 
 } // namespace tagsmith

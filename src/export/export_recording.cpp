@@ -1,6 +1,8 @@
 #include "export/export_recording.h"
 
+#include <QElapsedTimer>
 #include <QSaveFile>
+#include <QThread>
 #include <QtGlobal>
 
 namespace tagsmith {
@@ -18,9 +20,17 @@ ExportRecord makeExportRecord(const QString& fileName, const std::string& templa
     return record;
 }
 
-Status recordExport(ExportHistoryStore& history, const ExportRecord& record, const QByteArray& pdf)
+Status recordExport(ExportHistoryStore& history, const ExportRecord& record, const QByteArray& pdf,
+                    std::chrono::milliseconds lockPatience)
 {
+    QElapsedTimer waited;
+    waited.start();
     auto saved = history.save(record, pdf);
+    while (!saved && saved.error().key == QLatin1String(kStoreLocked) &&
+           waited.elapsed() < lockPatience.count()) {
+        QThread::msleep(100);
+        saved = history.save(record, pdf);
+    }
     if (!saved)
         qWarning("[Desktop Export] Failed to save export history: %s", qPrintable(saved.error().message));
     return saved;

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 #include <string>
@@ -21,9 +22,12 @@ ExportRecord makeExportRecord(const QString& fileName, const std::string& templa
                               const PdfExport& pdf, const QDateTime& when);
 
 // Keeps the export, file and all, in the history (the store keeps the newest 20). The export
-// action records also when the user cancelled the save dialog, and only logs a failure here
-// ("[Desktop Export] Failed to save export history"): the exported file is not affected.
-Status recordExport(ExportHistoryStore& history, const ExportRecord& record, const QByteArray& pdf);
+// action records also when the user cancelled the save dialog. A store another program holds
+// is tried again for up to `lockPatience` (call it off the UI thread when that is not zero).
+// A failure is logged ("[Desktop Export] Failed to save export history") and returned: the
+// exported file is not affected, but the user is told the history has no copy.
+Status recordExport(ExportHistoryStore& history, const ExportRecord& record, const QByteArray& pdf,
+                    std::chrono::milliseconds lockPatience = std::chrono::milliseconds(0));
 
 // What the "File saved" notice offers after the save step: a returned path other than the
 // file name is shown in the file manager, the file name itself (a download) is opened, and

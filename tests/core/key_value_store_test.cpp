@@ -1,8 +1,11 @@
 #include "core/key_value_store.h"
 
 #include "log_capture.h"
+#include "small_disk.h"
+#include "store_lock.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -305,7 +308,11 @@ TEST(KeyValueStore, ReadOnlyFileIsReadAndNeverMovedAside)
             ASSERT_TRUE(rows && *rows) << qPrintable(log.joined());
             EXPECT_EQ((**rows)[0]["name"], "Tea");
             EXPECT_EQ(LocalSettings(path).value(kLocaleSettingKey), QString("de"));
-            EXPECT_FALSE(store.setJson(kProductsKey, Json::array()));
+            ASSERT_TRUE(store.writeProblem());
+            EXPECT_EQ(store.writeProblem()->key, kStoreReadOnly);
+            const Status refused = store.setJson(kProductsKey, Json::array());
+            ASSERT_FALSE(refused);
+            EXPECT_EQ(refused.error().key, kStoreReadOnly);
             EXPECT_FALSE(store.writeAtomically([&] { return store.setJson("x", 1); }));
             EXPECT_FALSE(LocalSettings(path).setValue(kLocaleSettingKey, "fr"));
         }
@@ -316,9 +323,10 @@ TEST(KeyValueStore, ReadOnlyFileIsReadAndNeverMovedAside)
     EXPECT_TRUE(fileBytes(path) == before);
 }
 
-// Another running copy holding the write lock longer than a write may wait: this copy reads
-// the store, leaves it in place and says once that its changes will not be saved.
-TEST(KeyValueStore, StoreLockedByAnotherCopyIsReadAndNeverMovedAside)
+// Another program holding the write lock: this store still opens and reads at once, a write
+// gives up within a moment and names the lock (it used to wait 3 s on the window's thread),
+// nothing is moved aside, and the same store writes again as soon as the lock is gone.
+TEST(KeyValueStore, LockedStoreReadsAtOnceAndWritesAgainOnceTheLockIsGone)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("keyval-store.sqlite");
@@ -326,32 +334,36 @@ TEST(KeyValueStore, StoreLockedByAnotherCopyIsReadAndNeverMovedAside)
         KeyValueStore store(path);
         ASSERT_TRUE(store.setJson(kProductsKey, Json::array({Json{{"id", "1"}, {"name", "Tea"}}})));
     }
-    QProcess holder;
-    holder.start(QStringLiteral(TAGSMITH_STORE_WRITER), {path, QStringLiteral("hold")});
-    ASSERT_TRUE(holder.waitForStarted());
-    while (!holder.canReadLine())
-        ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().constData();
-    ASSERT_EQ(holder.readLine().trimmed(), "holding");
-    {
-        LogCapture log;
-        {
-            KeyValueStore store(path);
-            const auto rows = store.getJson(kProductsKey);
-            ASSERT_TRUE(rows && *rows) << qPrintable(log.joined());
-            EXPECT_EQ((**rows)[0]["name"], "Tea");
-            EXPECT_FALSE(store.setJson(kProductsKey, Json::array()));
-            EXPECT_FALSE(store.setJson(kMyTemplatesKey, Json::array()));
-        }
-        EXPECT_EQ(linesContaining(log, "changes will not be saved"), 1) << qPrintable(log.joined());
-        EXPECT_FALSE(log.contains("started a fresh one")) << qPrintable(log.joined());
+    test::StoreLockHolder holder(path);
+    ASSERT_TRUE(holder.holding());
+    LogCapture log;
+    QElapsedTimer clock;
+    clock.start();
+    KeyValueStore store(path);
+    const auto rows = store.getJson(kProductsKey);
+    ASSERT_TRUE(rows && *rows) << qPrintable(log.joined());
+    EXPECT_EQ((**rows)[0]["name"], "Tea");
+    EXPECT_FALSE(store.writeProblem()) << "a lock is not a read-only store";
+    EXPECT_LT(clock.elapsed(), 1000) << "opening and reading waited for the lock";
+    for (const std::string key : {kProductsKey, kMyTemplatesKey}) {
+        clock.restart();
+        const Status written = store.setJson(key, Json::array());
+        EXPECT_LT(clock.elapsed(), 500) << key;
+        ASSERT_FALSE(written);
+        EXPECT_EQ(written.error().key, kStoreLocked);
     }
-    holder.closeWriteChannel();
-    ASSERT_TRUE(holder.waitForFinished(10000));
-    EXPECT_EQ(holder.exitCode(), 0) << holder.readAllStandardError().constData();
+    const Status atomically = store.writeAtomically([&] { return store.setJson("x", 1); });
+    ASSERT_FALSE(atomically);
+    EXPECT_EQ(atomically.error().key, kStoreLocked);
+    EXPECT_FALSE(log.contains("changes will not be saved")) << qPrintable(log.joined());
+    EXPECT_FALSE(log.contains("started a fresh one")) << qPrintable(log.joined());
+
+    holder.release();
+    EXPECT_TRUE(store.setJson(kMyTemplatesKey, Json::array({1})));
     EXPECT_TRUE(asideFiles(dir).isEmpty());
-    // The other copy's write and the earlier rows are both there.
-    KeyValueStore reopened(path);
-    EXPECT_EQ((**reopened.getJson(kProductsKey))[0]["name"], "Tea");
+    // The other program's write and ours are both there.
+    EXPECT_EQ((**store.getJson(kProductsKey))[0]["name"], "Tea");
+    EXPECT_EQ((**store.getJson(kMyTemplatesKey)).dump(), "[1]");
     EXPECT_EQ(LocalSettings(path).value("held"), QString("yes"));
 }
 
@@ -390,4 +402,61 @@ TEST(KeyValueStore, KilledWriterLeavesTheLastCommittedValues)
         EXPECT_TRUE(asideFiles(dir).isEmpty()) << qPrintable(log.joined());
         EXPECT_FALSE(log.contains("[KeyValueStore]")) << qPrintable(log.joined());
     }
+}
+
+// A write that meets a full disk fails, names the disk as its cause and leaves the stored
+// value as it was; with space again, the same store writes.
+TEST(KeyValueStoreFullDisk, WritesFailWithTheDiskAsTheirCauseAndWorkAgainWithSpace)
+{
+    test::SmallDisk disk;
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    KeyValueStore store(disk.folder() + "/keyval-store.sqlite");
+    const Json before = Json::array({Json{{"id", "1"}, {"name", "Tea"}}});
+    ASSERT_TRUE(store.setJson(kProductsKey, before));
+    const Json big = Json::array({Json{{"id", "2"}, {"note", std::string(300 * 1024, 'x')}}});
+    disk.fill();
+    const Status full = store.setJson(kProductsKey, big);
+    ASSERT_FALSE(full);
+    EXPECT_EQ(full.error().key, kStoreDiskFull) << qPrintable(full.error().message);
+    EXPECT_EQ(**store.getJson(kProductsKey), before);
+    disk.free();
+    EXPECT_TRUE(store.setJson(kProductsKey, big));
+    EXPECT_EQ(**store.getJson(kProductsKey), big);
+}
+
+// Opening the store on a full disk used to read nothing (an empty store in memory, "0 Items",
+// and "can only be read here"): it reads what is stored, says the disk is full, and writes
+// once there is space.
+TEST(KeyValueStoreFullDisk, AStoreOpenedOnAFullDiskReadsItsDataAndSaysTheDiskIsFull)
+{
+    test::SmallDisk disk;
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    const QString path = disk.folder() + "/keyval-store.sqlite";
+    const Json rows = Json::array({Json{{"id", "1"}, {"name", "Tea"}}, Json{{"id", "2"}, {"name", "Jam"}}});
+    {
+        KeyValueStore store(path);
+        ASSERT_TRUE(store.setJson(kProductsKey, rows));
+        ASSERT_TRUE(LocalSettings(path).setValue(kLocaleSettingKey, "de"));
+    }
+    disk.fill();
+    LogCapture log;
+    KeyValueStore store(path);
+    const auto read = store.getJson(kProductsKey);
+    ASSERT_TRUE(read) << qPrintable(read.error().message);
+    ASSERT_TRUE(*read);
+    EXPECT_EQ(**read, rows);
+    EXPECT_EQ(LocalSettings(path).value(kLocaleSettingKey), QString("de"));
+    ASSERT_TRUE(store.writeProblem());
+    EXPECT_EQ(store.writeProblem()->key, kStoreDiskFull);
+    const Status refused =
+        store.setJson(kProductsKey, Json::array({Json{{"id", "3"}, {"note", std::string(300 * 1024, 'x')}}}));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().key, kStoreDiskFull);
+    EXPECT_FALSE(log.contains("changes will not be saved")) << qPrintable(log.joined());
+    EXPECT_FALSE(log.contains("started a fresh one")) << qPrintable(log.joined());
+
+    disk.free();
+    EXPECT_TRUE(store.setJson(kProductsKey, Json::array()));
+    EXPECT_FALSE(store.writeProblem());
+    EXPECT_EQ(**store.getJson(kProductsKey), Json::array());
 }

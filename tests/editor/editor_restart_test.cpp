@@ -17,7 +17,7 @@ struct Start {
         : store(path), settings(path), persistence(store, settings),
           document(makeEditorState(startTemplate())), session(document, &persistence)
     {
-        persistence.setBackgroundRowWrites(true);
+        persistence.setBackgroundWrites(true);
         linkPersistence(document, persistence);
         persistence.restore();
     }

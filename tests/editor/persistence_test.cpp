@@ -1,6 +1,9 @@
 #include "editor/persistence.h"
 
+#include "catalog/template_catalog.h"
 #include "log_capture.h"
+#include "small_disk.h"
+#include "store_lock.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -22,6 +25,16 @@ void spin(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// Lets the event loop run until `done` holds, for at most five seconds.
+template <typename Predicate> bool waitUntil(Predicate done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000)
+        spin(10);
+    return done();
 }
 
 ProductList rows(const char* json)
@@ -412,7 +425,7 @@ TEST(Persistence, BackgroundRowWritesKeepTheirOrderAndAreWaitedForAtQuit)
         many.push_back(ProductRow{Json{{"id", "r" + std::to_string(i)}, {"name", "Item"}}});
     {
         Persistence persistence(f.store, f.settings, nullptr, 20ms);
-        persistence.setBackgroundRowWrites(true);
+        persistence.setBackgroundWrites(true);
         persistence.restore();
         persistence.rowsChanged(many);
         spin(60); // the timer ran out: the long list is on its way on the writer thread
@@ -432,36 +445,159 @@ TEST(Persistence, BackgroundRowWritesKeepTheirOrderAndAreWaitedForAtQuit)
     EXPECT_EQ(f.events, (std::vector<std::string>{R"(rows [{"id":"last"}])", "load finished"}));
 }
 
-// Saved data that can only be read (another running copy holds the file's write lock) still
-// restores, and the user is told once that changes will not be saved.
-TEST(Persistence, ReadOnlyStoreRestoresAndSaysChangesWillNotBeSaved)
+// Records what the window would show of failed writes.
+struct Failures {
+    explicit Failures(Persistence& persistence) : persistence(persistence)
+    {
+        QObject::connect(&persistence, &Persistence::saveFailed,
+                         [this](const Error& cause) { told.push_back(cause.key.toStdString()); });
+        QObject::connect(&persistence, &Persistence::saveFailureChanged, [this] { ++changes; });
+    }
+    std::string now() const
+    {
+        return persistence.saveFailure() ? persistence.saveFailure()->key.toStdString() : "(none)";
+    }
+    Persistence& persistence;
+    std::vector<std::string> told;
+    int changes = 0;
+};
+
+// Another program holds the store's write lock while the user works: the data is read at
+// start as usual, each autosave gives up at once and stays waiting with the lock as its cause
+// (the user is told once), and once the lock is gone the retry stores the newest rows and the
+// design without another edit.
+TEST(Persistence, AutosavesThatMeetALockWaitAndAreStoredOnceItGoes)
+{
+    Fixture f;
+    const Template mine = design("custom-1", "Mine");
+    ASSERT_TRUE(f.store.setJson(kProductsKey, Json::parse(R"([{"id":"kept"}])")));
+    ASSERT_TRUE(f.store.setJson(kMyTemplatesKey, Json::array({mine.json()})));
+    test::StoreLockHolder holder(f.path);
+    ASSERT_TRUE(holder.holding());
+    Persistence persistence(f.store, f.settings, nullptr, 20ms, 100ms);
+    persistence.setBackgroundWrites(true);
+    f.record(persistence);
+    Failures failures(persistence);
+    std::vector<std::string> saved;
+    QObject::connect(&persistence, &Persistence::designSaved,
+                     [&saved](const Template& d) { saved.push_back(d.name()); });
+    persistence.designChanged(startTemplate());
+    persistence.restore();
+    EXPECT_EQ(f.events, (std::vector<std::string>{"designs 1", R"(rows [{"id":"kept"}])", "load finished"}));
+
+    persistence.rowsChanged(rows(R"([{"id":"first"}])"));
+    spin(80);
+    EXPECT_EQ(failures.now(), kStoreLocked);
+    EXPECT_TRUE(persistence.hasPendingWrites());
+    persistence.designChanged(mine.merged({{"name", "Edited"}}));
+    persistence.rowsChanged(rows(R"([{"id":"newest"}])"));
+    spin(80);
+    EXPECT_EQ(failures.told, std::vector<std::string>{kStoreLocked});
+    EXPECT_TRUE(saved.empty());
+    EXPECT_EQ(f.stored(kProductsKey), R"([{"id":"kept"}])");
+
+    holder.release();
+    ASSERT_TRUE(waitUntil([&] { return !persistence.saveFailure(); }));
+    EXPECT_FALSE(persistence.hasPendingWrites());
+    EXPECT_EQ(f.stored(kProductsKey), R"([{"id":"newest"}])");
+    EXPECT_EQ(f.stored(kMyTemplatesKey), Json::array({mine.merged({{"name", "Edited"}}).json()}).dump());
+    EXPECT_EQ(saved, std::vector<std::string>{"Edited"});
+    EXPECT_EQ(failures.changes, 2);
+    EXPECT_EQ(failures.told.size(), 1u);
+}
+
+// The whole file is held by another program at start: nothing can be read, and the user is
+// told why. A design saved meanwhile is kept waiting rather than written over the designs
+// that were never read; once the file is free, the rows come in and the designs are stored
+// side by side.
+TEST(Persistence, SavedDataThatCouldNotBeReadIsNeverWrittenOver)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("keyval-store.sqlite");
+    const Template old = design("custom-1", "Old");
     {
-        KeyValueStore store(path);
-        ASSERT_TRUE(store.setJson(kProductsKey, Json::parse(R"([{"id":"kept"}])")));
+        KeyValueStore seed(path);
+        ASSERT_TRUE(seed.setJson(kProductsKey, Json::parse(R"([{"id":"kept"}])")));
+        ASSERT_TRUE(seed.setJson(kMyTemplatesKey, Json::array({old.json()})));
     }
-    QProcess holder;
-    holder.start(QStringLiteral(TAGSMITH_STORE_WRITER), {path, QStringLiteral("hold")});
-    ASSERT_TRUE(holder.waitForStarted());
-    while (!holder.canReadLine())
-        ASSERT_TRUE(holder.waitForReadyRead(10000)) << holder.readAllStandardError().constData();
+    test::StoreLockHolder holder(path, true);
+    ASSERT_TRUE(holder.holding());
+    KeyValueStore store(path);
+    LocalSettings settings(path);
+    Fixture events; // only for recording; its own store stays unused
+    Persistence persistence(store, settings, nullptr, 20ms, 100ms);
+    events.record(persistence);
+    std::vector<std::string> problems;
+    QObject::connect(&persistence, &Persistence::restoreProblem, [&](const Error& cause, bool read) {
+        problems.push_back(cause.key.toStdString() + (read ? " read" : " unread"));
+    });
+    std::vector<std::size_t> designLists;
+    QObject::connect(&persistence, &Persistence::userDesignsChanged,
+                     [&](const std::vector<Template>& d) { designLists.push_back(d.size()); });
+    persistence.restore();
+    EXPECT_EQ(events.events, std::vector<std::string>{"load finished"});
+    EXPECT_EQ(problems, std::vector<std::string>{std::string(kStoreLocked) + " unread"});
+
+    const Template fresh = design("custom-2", "New");
+    const Status written = persistence.saveUserDesigns({fresh});
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().key, kStoreLocked);
+    ASSERT_TRUE(persistence.saveFailure());
+    EXPECT_EQ(persistence.saveFailure()->key, kStoreLocked);
+
+    holder.release();
+    EXPECT_TRUE(waitUntil([&] { return !persistence.saveFailure() && !persistence.hasPendingWrites(); }));
+    const auto stored = [&store](const char* key) { return (**store.getJson(key)).dump(); };
+    EXPECT_EQ(stored(kMyTemplatesKey), Json::array({old.json(), fresh.json()}).dump());
+    ASSERT_FALSE(events.events.empty());
+    EXPECT_EQ(events.events.back(), R"(rows [{"id":"kept"}])");
+    EXPECT_EQ(stored(kProductsKey), R"([{"id":"kept"}])");
+    ASSERT_FALSE(designLists.empty());
+    EXPECT_EQ(designLists.back(), 2u);
+    EXPECT_EQ(persistence.userDesigns().size(), 2u);
+}
+
+// Started on a full disk: the work is restored and the user told that changes cannot be saved;
+// an autosave then fails with the disk as its cause (told once), and is stored once there is
+// space, without another edit.
+TEST(PersistenceFullDisk, StartOnAFullDiskRestoresTheWorkAndSavesOnceThereIsSpace)
+{
+    test::SmallDisk disk;
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    const QString path = disk.folder() + "/keyval-store.sqlite";
+    const Template mine = design("custom-1", "Mine");
     {
-        Fixture events; // only for recording; its own store stays unused
-        KeyValueStore store(path);
-        LocalSettings settings(path);
-        LogCapture log;
-        Persistence persistence(store, settings, nullptr, kShort);
-        events.record(persistence);
-        persistence.restore();
-        const std::vector<std::string> expected = {
-            R"(rows [{"id":"kept"}])",
-            "toast error editor.actions.toast_store_read_only Your saved data can only be read here: changes "
-            "will not be saved.",
-            "load finished"};
-        EXPECT_EQ(events.events, expected) << qPrintable(log.joined());
+        KeyValueStore seed(path);
+        ASSERT_TRUE(seed.setJson(kProductsKey, Json::parse(R"([{"id":"kept"}])")));
+        ASSERT_TRUE(seed.setJson(kMyTemplatesKey, Json::array({mine.json()})));
     }
-    holder.closeWriteChannel();
-    EXPECT_TRUE(holder.waitForFinished(10000));
+    disk.fill();
+    KeyValueStore store(path);
+    LocalSettings settings(path);
+    Fixture events; // only for recording; its own store stays unused
+    Persistence persistence(store, settings, nullptr, 20ms, 100ms);
+    events.record(persistence);
+    Failures failures(persistence);
+    std::vector<std::string> problems;
+    QObject::connect(&persistence, &Persistence::restoreProblem, [&](const Error& cause, bool read) {
+        problems.push_back(cause.key.toStdString() + (read ? " read" : " unread"));
+    });
+    persistence.restore();
+    EXPECT_EQ(events.events,
+              (std::vector<std::string>{"designs 1", R"(rows [{"id":"kept"}])", "load finished"}));
+    EXPECT_EQ(problems, std::vector<std::string>{std::string(kStoreDiskFull) + " read"});
+
+    ProductList many;
+    for (int i = 0; i < 2000; ++i)
+        many.push_back(ProductRow{Json{{"id", "r" + std::to_string(i)}, {"name", std::string(200, 'n')}}});
+    persistence.rowsChanged(many);
+    spin(80);
+    EXPECT_EQ(failures.now(), kStoreDiskFull);
+    EXPECT_EQ(failures.told, std::vector<std::string>{kStoreDiskFull});
+    EXPECT_TRUE(persistence.hasPendingWrites());
+
+    disk.free();
+    EXPECT_TRUE(waitUntil([&] { return !persistence.saveFailure() && !persistence.hasPendingWrites(); }));
+    EXPECT_EQ((**store.getJson(kProductsKey)).size(), many.size());
+    EXPECT_EQ(failures.told.size(), 1u);
 }

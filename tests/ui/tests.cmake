@@ -4,3 +4,7 @@ target_sources(ui_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/cups_test_server.cpp
 target_compile_definitions(ui_tests PRIVATE TAGSMITH_BINARY="$<TARGET_FILE:tagsmith>")
 # The design-file tests run the program itself (a second start, the command-line export).
 add_dependencies(ui_tests tagsmith)
+
+# The store writer of the core tests plays another program holding the store's lock.
+add_dependencies(ui_tests store_writer)
+target_compile_definitions(ui_tests PRIVATE TAGSMITH_STORE_WRITER="$<TARGET_FILE:store_writer>")

@@ -26,5 +26,9 @@ inline QColor syncedDotColor()
 {
     return QColor(0x22, 0xc5, 0x5e);
 }
+inline QColor notSavedColor()
+{
+    return QColor(0xdc, 0x26, 0x26);
+}
 
 } // namespace tagsmith::ui

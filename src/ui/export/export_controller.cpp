@@ -7,6 +7,7 @@
 #include "export/print_counters.h"
 #include "host/host_commands.h"
 #include "i18n/message_format.h"
+#include "ui/common/store_toast.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
 #include "ui/export/save_pdf.h"
@@ -175,16 +176,17 @@ void ExportController::generated()
     const ExportRecord record =
         makeExportRecord(m_fileName, design.id(), static_cast<int>(m_services.document.printList().size()),
                          m_pdf, QDateTime::currentDateTime());
-    m_saving.setFuture(QtConcurrent::run([path = m_savedTo, bytes = m_pdf.bytes, store, record] {
-        SavedExport result;
-        if (path)
-            result.written = writeFileAtomically(*path, bytes);
-        if (result.written && store) {
-            ExportHistoryStore history(*store);
-            (void)recordExport(history, record, bytes);
-        }
-        return result;
-    }));
+    m_saving.setFuture(QtConcurrent::run(
+        [path = m_savedTo, bytes = m_pdf.bytes, store, record, patience = m_historyLockPatience] {
+            SavedExport result;
+            if (path)
+                result.written = writeFileAtomically(*path, bytes);
+            if (result.written && store) {
+                ExportHistoryStore history(*store);
+                result.recorded = recordExport(history, record, bytes, patience);
+            }
+            return result;
+        }));
     // The labels' serial numbers are used once the file is kept: the next job goes on from them.
     m_countersToStore = m_savedTo ? m_pdf.counters : std::vector<CounterRange>();
 }
@@ -218,9 +220,23 @@ void ExportController::saved()
                 m_fileName + QLatin1Char('\n') + howToPrint,
                 {},
                 {}};
+    // The history keeping no copy is said with the file's own notice; without that notice (the
+    // dialog was cancelled) it is said alone, since then the history was the only copy.
+    QString notKept;
+    if (!result.recorded)
+        notKept = uiText(m_services.locale, "editor.store.history_not_kept",
+                         u"Export History could not keep a copy.") +
+                  QLatin1Char(' ') + storeCauseWords(result.recorded.error(), m_services.locale);
+    if (!notKept.isEmpty()) {
+        toast.kind = ToastKind::Info;
+        toast.description = m_fileName + QLatin1Char('\n') + notKept;
+        toast.durationMs = 8000;
+    }
     const QString path = m_savedTo.value_or(QString());
     switch (savedExportAction(m_savedTo, m_fileName)) {
     case SavedExportAction::None:
+        if (!notKept.isEmpty())
+            showToast(this, Toast{ToastKind::Error, notKept, {}, {}, {}, 8000});
         break;
     case SavedExportAction::RevealInFileManager:
         toast.actionText = uiText(m_services.locale, "editor.actions.show_in_finder", u"Show in Finder");

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,7 @@ struct GeneratedExport {
 // The result of writing the chosen file and recording the export.
 struct SavedExport {
     Status written = Done{};
+    Status recorded = Done{};
 };
 
 // The window's "Export PDF": generates the PDF of the print run on a worker thread with its
@@ -55,6 +57,9 @@ public:
     CalibratedExportDialog* askCalibratedExport();
     void cancelExport();
     void retranslate();
+    // How long recording the export waits for a store another program holds (3 s; tests
+    // shorten it).
+    void setHistoryLockPatience(std::chrono::milliseconds patience) { m_historyLockPatience = patience; }
 
 Q_SIGNALS:
     // The save step returned (also after a cancelled dialog): the shell offers the feedback
@@ -75,6 +80,7 @@ private:
     QProgressBar* m_progress;
     QPushButton* m_cancel;
     bool m_busy = false;
+    std::chrono::milliseconds m_historyLockPatience{3000};
     std::shared_ptr<std::atomic<bool>> m_cancelled;
     QPointer<QWidget> m_focusBefore;
     QFutureWatcher<GeneratedExport> m_generation;

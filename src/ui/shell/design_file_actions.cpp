@@ -7,6 +7,7 @@
 #include "host/dialogs.h"
 #include "host/file_saving.h"
 #include "i18n/message_format.h"
+#include "ui/common/store_toast.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
 
@@ -197,8 +198,7 @@ bool DesignFileActions::confirmLeaving()
         if (const auto& file = m_services.session.designFile())
             showSaveProblem(file->path, leave.error());
         else
-            showProblem(uiText(locale, "actions.toast_error", u"Something went wrong. Please try again."),
-                        leave.error().message);
+            showToast(m_window, storeFailureToast(leave.error(), locale));
         return false;
     }
     return leave.value();

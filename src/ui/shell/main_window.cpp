@@ -18,6 +18,7 @@
 #include "ui/shell/design_file_actions.h"
 #include "ui/shell/shell_pieces.h"
 #include "ui/shell/step_bar.h"
+#include "ui/shell/store_notices.h"
 #include "ui/shell/tour_overlay.h"
 
 #include <QAction>
@@ -149,6 +150,7 @@ MainWindow::MainWindow(EditorServices services, QWidget* parent)
     setAcceptDrops(true);
     m_feedback = new FeedbackDialog(m_services, this);
     m_toasts = new ToastArea(this);
+    showStoreNotices(this, m_services);
     connectPieceRequests(m_sidebar, this);
     connectPieceRequests(m_canvas, this);
     connectPieceRequests(m_preview, this);
@@ -350,6 +352,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Edits that could not be stored come first: when the user lets them go, nothing else is
+    // asked; once they are stored, an autosaved design is no longer unsaved.
+    switch (settleUnstoredChanges(this, m_services)) {
+    case UnstoredChanges::Stay:
+        event->ignore();
+        return;
+    case UnstoredChanges::LetGo:
+        event->accept();
+        return;
+    case UnstoredChanges::None:
+        break;
+    }
     if (m_files->confirmLeaving())
         event->accept();
     else

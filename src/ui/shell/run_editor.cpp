@@ -135,7 +135,7 @@ int runEditor(int argc, char** argv, const QStringList& files)
     EditorDocument document(makeEditorState(startTemplate()));
     Persistence persistence(store, settings);
     // Writing a long row list takes longer than a frame; it goes to a writer thread.
-    persistence.setBackgroundRowWrites(true);
+    persistence.setBackgroundWrites(true);
     EditorSession session(document, &persistence);
     linkPersistence(document, persistence);
     // The sheet the design was printed on last time, unless a file brings its own.

@@ -6,6 +6,7 @@
 #include "catalog/thumbnail_disk_cache.h"
 #include "host/dialogs.h"
 #include "ui/common/icons.h"
+#include "ui/common/store_toast.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
 #include "ui/sidebar/template_card.h"
@@ -282,9 +283,7 @@ void TemplatesTab::save()
         showToast(this, notice(ToastKind::Success,
                                text("editor.actions.toast_success", u"Template saved to 'My Templates'")));
     else
-        showToast(this, notice(ToastKind::Error,
-                               text("editor.actions.toast_error", u"Something went wrong. Please try again."),
-                               saved.error().message));
+        showToast(this, storeFailureToast(saved.error(), m_services.locale));
 }
 
 void TemplatesTab::remove(const std::string& id)
@@ -298,9 +297,7 @@ void TemplatesTab::remove(const std::string& id)
     if (deleted)
         showToast(this, notice(ToastKind::Success, QStringLiteral("Template deleted")));
     else
-        showToast(this, notice(ToastKind::Error,
-                               text("editor.actions.toast_error", u"Something went wrong. Please try again."),
-                               deleted.error().message));
+        showToast(this, storeFailureToast(deleted.error(), m_services.locale));
 }
 
 } // namespace tagsmith::ui

@@ -2,8 +2,9 @@
 // once its write has returned, so a test can kill it at any moment and check that the
 // store holds the last (or the one after the last) printed value, intact.
 //
-// With "hold" it plays another running copy of the program instead: it takes the store's
-// write lock, prints "holding" and keeps the lock until its standard input closes. With
+// With "hold" or "hold-all" it plays another program instead: it takes the store's write
+// lock (with "hold-all" the whole file), prints "holding" and keeps the lock until its
+// standard input closes. With
 // "rows" it autosaves generation after generation of a large row list the way the editor
 // does, with "history" it records export after export; each prints its number once written.
 #include "core/key_value_store.h"
@@ -20,14 +21,19 @@
 
 namespace {
 
-int holdWriteLock(const char* path)
+// "hold" keeps a write open, as another running copy in the middle of a write does: others
+// may still read. "hold-all" holds the file in exclusive locking mode, as some programs and
+// backup tools do: others can neither write nor read.
+int holdLock(const char* path, bool readsToo)
 {
     sqlite3* db = nullptr;
+    const char* take = readsToo ? "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                  "INSERT INTO settings (key, value) VALUES ('held', 'yes') "
+                                  "ON CONFLICT (key) DO UPDATE SET value = excluded.value; COMMIT"
+                                : "BEGIN EXCLUSIVE; INSERT INTO settings (key, value) VALUES ('held', 'yes') "
+                                  "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
     if (sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-        sqlite3_exec(db,
-                     "BEGIN EXCLUSIVE; INSERT INTO settings (key, value) VALUES ('held', 'yes') "
-                     "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db, take, nullptr, nullptr, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "cannot take the lock: %s\n", sqlite3_errmsg(db));
         return 1;
     }
@@ -35,7 +41,8 @@ int holdWriteLock(const char* path)
     std::fflush(stdout);
     while (std::getchar() != EOF) {
     }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (!readsToo)
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return 0;
 }
@@ -91,11 +98,13 @@ int recordExports(tagsmith::KeyValueStore& store)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: store_writer DATABASE [hold]\n");
+        std::fprintf(stderr, "usage: store_writer DATABASE [hold|hold-all|rows|history]\n");
         return 2;
     }
     if (argc > 2 && std::strcmp(argv[2], "hold") == 0)
-        return holdWriteLock(argv[1]);
+        return holdLock(argv[1], false);
+    if (argc > 2 && std::strcmp(argv[2], "hold-all") == 0)
+        return holdLock(argv[1], true);
     tagsmith::KeyValueStore store(QString::fromLocal8Bit(argv[1]));
     if (argc > 2 && std::strcmp(argv[2], "rows") == 0)
         return autosaveRows(store);

@@ -3,6 +3,8 @@
 #include "sheet_fixture.h"
 #include "ui/export/export_controller.h"
 
+#include "store_lock.h"
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -122,6 +124,37 @@ TEST_F(ExportControllerTest, FileThatCannotBeWrittenFailsWithTheErrorToast)
     EXPECT_EQ(toastTitles(), QStringList{QStringLiteral("Export failed. Please try again.")});
     EXPECT_TRUE(history().empty());
     EXPECT_TRUE(controller.exportAction()->isEnabled());
+}
+
+// Another program holds the store: the file is written, and the notice says that Export
+// History has no copy and why, instead of only "File saved"; after a cancelled save dialog,
+// where the history was the only copy, that is said on its own.
+TEST_F(ExportControllerTest, AHistoryThatCannotKeepTheExportSaysSo)
+{
+    controller.setHistoryLockPatience(std::chrono::milliseconds(300));
+    ASSERT_TRUE(history().empty()); // opens the store
+    test::StoreLockHolder holder(store.path());
+    ASSERT_TRUE(holder.holding());
+    const QString notKept = QStringLiteral(
+        "Export History could not keep a copy. Another program is using Tagsmith's saved data.");
+
+    const QString path = folder.filePath(QStringLiteral("labels.pdf"));
+    answerSaveDialog(path);
+    ASSERT_TRUE(runExport());
+    EXPECT_TRUE(QFile::exists(path));
+    ASSERT_EQ(toasts->visibleToasts().size(), 1u);
+    const Toast saved = toasts->visibleToasts().back();
+    EXPECT_EQ(saved.title, QStringLiteral("File saved"));
+    EXPECT_EQ(saved.kind, ToastKind::Info);
+    EXPECT_TRUE(saved.description.endsWith(QLatin1Char('\n') + notKept)) << qPrintable(saved.description);
+
+    answerSaveDialog(std::nullopt);
+    ASSERT_TRUE(runExport());
+    ASSERT_EQ(toasts->visibleToasts().size(), 2u);
+    EXPECT_EQ(toasts->visibleToasts().back().title, notKept);
+    EXPECT_EQ(toasts->visibleToasts().back().kind, ToastKind::Error);
+    holder.release();
+    EXPECT_TRUE(history().empty());
 }
 
 TEST_F(ExportControllerTest, EscapeMidExportLeavesNoFileAndNoRecord)

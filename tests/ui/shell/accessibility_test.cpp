@@ -1,13 +1,9 @@
-#include "ui/ui_fixture.h"
+#include "ui/shell/stored_window_fixture.h"
 
-#include "core/key_value_store.h"
-#include "editor/persistence.h"
-#include "ui/shell/main_window.h"
 #include "ui/shell/step_bar.h"
 #include "ui/sidebar/sidebar.h"
 #include "ui/sidebar/template_card.h"
 #include "ui/sidebar/templates_tab.h"
-#include "ui/sidebar/thumbnail_loader.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,12 +11,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <chrono>
-
 namespace tagsmith::ui::testing {
 namespace {
-
-using namespace std::chrono_literals;
 
 // What a screen reader learned when it read the window: every node by its id, with the
 // number of children it had then.
@@ -71,40 +63,20 @@ int askAgain(const ReadWindow& read)
 }
 
 // The window of a started program on a store file, with a screen reader attached.
-class AccessibleWindowTest : public UiFixture {
+class AccessibleWindowTest : public StoredWindowFixture {
 protected:
     void SetUp() override
     {
         QAccessible::setActive(true);
-        path = dir.filePath("keyval-store.sqlite");
-        store = std::make_unique<KeyValueStore>(path);
-        settings = std::make_unique<LocalSettings>(path);
-        persistence = std::make_unique<Persistence>(*store, *settings, nullptr, 50ms);
-        session = std::make_unique<EditorSession>(document, persistence.get());
-        linkPersistence(document, *persistence);
-        persistence->restore();
-        window = std::make_unique<MainWindow>(
-            EditorServices{document, *session, locale, store.get(), settings.get(), persistence.get()});
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        StoredWindowFixture::SetUp();
     }
     void TearDown() override
     {
-        window.reset();
-        ThumbnailLoader::instance().waitForIdle();
-        QApplication::processEvents();
+        StoredWindowFixture::TearDown();
         QAccessible::setActive(false);
     }
 
     Sidebar* sidebar() const { return window->findChild<Sidebar*>(); }
-
-    QTemporaryDir dir;
-    QString path;
-    std::unique_ptr<KeyValueStore> store;
-    std::unique_ptr<LocalSettings> settings;
-    std::unique_ptr<Persistence> persistence;
-    std::unique_ptr<EditorSession> session;
-    std::unique_ptr<MainWindow> window;
 };
 
 // Opening a design from My Templates rebuilds the cards and the design panels while a screen
