@@ -88,8 +88,8 @@ void SaveStatusButton::retranslate()
     const LocaleController& locale = m_services.locale;
     if (m_failure) {
         setText(uiText(locale, "editor.store.status_not_saved", u"Not saved"));
-        setToolTip(storeCauseWords(*m_failure, locale) + QLatin1Char(' ') +
-                   uiText(locale, "editor.store.click_retry", u"Click to try again."));
+        setToolTip(
+            withStoreCause(locale, "editor.store.click_retry", u"{cause} Click to try again.", *m_failure));
     } else if (m_dirty) {
         setText(uiText(locale, "editor.actions.status_unsaved", u"Unsaved"));
         setToolTip(uiText(locale, "editor.actions.status_click_save", u"Click to save"));

@@ -1,6 +1,7 @@
 #include "ui/common/store_toast.h"
 
 #include "editor/store_messages.h"
+#include "i18n/message_format.h"
 #include "ui/common/ui_text.h"
 
 namespace tagsmith::ui {
@@ -10,14 +11,20 @@ QString storeCauseWords(const Error& failure, const LocaleController& locale)
     return localizedText(storeCauseText(failure), locale.translations());
 }
 
+QString withStoreCause(const LocaleController& locale, std::string_view key, QStringView english,
+                       const Error& failure)
+{
+    return formatMessage(uiText(locale, key, english), locale.locale(),
+                         {{QStringLiteral("cause"), storeCauseWords(failure, locale)}}, english);
+}
+
 Toast storeFailureToast(const Error& failure, const LocaleController& locale)
 {
     Toast toast;
     toast.kind = ToastKind::Error;
     toast.title = uiText(locale, "editor.store.not_saved_title", u"Changes not saved");
-    toast.description =
-        storeCauseWords(failure, locale) + QLatin1Char(' ') +
-        uiText(locale, "editor.store.retry_hint", u"Tagsmith tries again with your next change.");
+    toast.description = withStoreCause(locale, "editor.store.retry_hint",
+                                       u"{cause} Tagsmith tries again with your next change.", failure);
     toast.durationMs = 8000;
     return toast;
 }

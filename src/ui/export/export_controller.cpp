@@ -224,9 +224,8 @@ void ExportController::saved()
     // dialog was cancelled) it is said alone, since then the history was the only copy.
     QString notKept;
     if (!result.recorded)
-        notKept = uiText(m_services.locale, "editor.store.history_not_kept",
-                         u"Export History could not keep a copy.") +
-                  QLatin1Char(' ') + storeCauseWords(result.recorded.error(), m_services.locale);
+        notKept = withStoreCause(m_services.locale, "editor.store.history_not_kept",
+                                 u"Export History could not keep a copy. {cause}", result.recorded.error());
     if (!notKept.isEmpty()) {
         toast.kind = ToastKind::Info;
         toast.description = m_fileName + QLatin1Char('\n') + notKept;

@@ -32,9 +32,9 @@ void showStoreNotices(QWidget* window, const EditorServices& services)
                              toast.title = uiText(*locale, "editor.store.unread_title",
                                                   u"Your saved work could not be opened");
                          }
-                         toast.description = storeCauseWords(cause, *locale) + QLatin1Char(' ') +
-                                             uiText(*locale, "editor.store.retry_later",
-                                                    u"Tagsmith tries again in a moment.");
+                         toast.description =
+                             withStoreCause(*locale, "editor.store.retry_later",
+                                            u"{cause} Tagsmith tries again in a moment.", cause);
                          showToast(target, toast);
                      });
 }

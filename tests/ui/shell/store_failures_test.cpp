@@ -9,6 +9,7 @@
 #include "store_lock.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 
 namespace tagsmith::ui::testing {
@@ -108,6 +109,26 @@ TEST_F(StoreFailuresTest, ALockedStoreShowsNotSavedAsksAtCloseAndStoresOnceFree)
     questions.clear();
     EXPECT_TRUE(closeAnswering(0));
     EXPECT_TRUE(questions.empty());
+}
+
+// Pictures of the "Not saved" state for looking at, in four languages and three widths:
+//   ui_tests --gtest_also_run_disabled_tests --gtest_filter='*StoreFailuresTest.DISABLED*'
+// writes PNG files to $TAGSMITH_SHOTS (default /tmp/tagsmith-shots).
+TEST_F(StoreFailuresTest, DISABLED_Screenshots)
+{
+    const QString folder = qEnvironmentVariable("TAGSMITH_SHOTS", QStringLiteral("/tmp/tagsmith-shots"));
+    QDir().mkpath(folder);
+    test::StoreLockHolder holder(path);
+    editTheSavedDesign();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status()->showsNotSaved(); }, 5000));
+    for (const QString& code : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("ja"), QStringLiteral("ru")}) {
+        locale.setLocale(code);
+        for (const int width : {1024, 1366, 1440}) {
+            window->resize(width, 768);
+            QTest::qWait(150);
+            window->grab().save(folder + QStringLiteral("/not-saved-%1-%2.png").arg(code).arg(width));
+        }
+    }
 }
 
 // "Try Again" at close stores the edits when the store is free by then, and the window closes;
