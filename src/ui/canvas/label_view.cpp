@@ -62,6 +62,8 @@ LabelView::LabelView(EditorServices services, QWidget* parent) : QWidget(parent)
     EditorDocument* document = &m_services.document;
     connect(document, &EditorDocument::templateChanged, this, &LabelView::onTemplateChanged);
     connect(document, &EditorDocument::productsChanged, this, &LabelView::invalidate);
+    // Field templates write amounts and dates in the interface language.
+    connect(&m_services.locale, &LocaleController::localeChanged, this, &LabelView::invalidate);
     connect(document, &EditorDocument::sheetChanged, this, [this] {
         invalidate();
         updateGeometry();

@@ -176,6 +176,8 @@ SheetPreview::SheetPreview(EditorServices services, QWidget* parent)
         scheduleRedraw(0);
     });
     connect(&m_services.locale, &LocaleController::localeChanged, this, &SheetPreview::retranslate);
+    // Field templates write amounts and dates in the interface language.
+    connect(&m_services.locale, &LocaleController::localeChanged, this, [this] { scheduleRedraw(0); });
 
     retranslate();
     updateSurfaceSize();

@@ -6,6 +6,7 @@
 #include "i18n/locales.h"
 #include "ui/common/icons.h"
 #include "ui/sidebar/property_widgets.h"
+#include "ui/sidebar/template_tools.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -132,25 +133,38 @@ ContentSection::ContentSection(EditorServices services, ElementIds ids, const st
         m_text->setTabChangesFocus(true);
         m_text->setFixedHeight(64);
         body->addWidget(m_text);
-        connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
-            if (refreshing() || !m_text->hasFocus())
+        m_textTools = new TemplateTools(m_services, m_text, this);
+        body->addWidget(m_textTools);
+        // A text with a syntax error stays in the field, underlined; the design keeps the last sound one.
+        const auto commit = [this] {
+            const bool sound = m_textTools->check(m_text->toPlainText());
+            if (refreshing() || !m_text->hasFocus() || !sound)
                 return;
             const std::string value = m_text->toPlainText().toStdString();
             edit(EditStep::EditContent, [&](const Template& design, const ElementIds& ids) {
                 return withStaticText(design, ids, value);
             });
-        });
+        };
+        connect(m_text, &QPlainTextEdit::textChanged, this, commit);
+        connect(m_textTools, &TemplateTools::inserted, this, commit);
     } else {
         m_codeText = new QLineEdit(this);
         m_codeText->setObjectName(QStringLiteral("codeContent"));
         m_codeText->setPlaceholderText(type == "qrcode" ? makerLinks().site : QStringLiteral("12345678"));
         m_codeText->setAccessibleName(text("editor.sidebar.design.content", u"Content"));
         body->addWidget(m_codeText);
-        connect(m_codeText, &QLineEdit::textEdited, this, [this](const QString& value) {
+        m_codeTools = new TemplateTools(m_services, m_codeText, this);
+        body->addWidget(m_codeTools);
+        const auto commit = [this] {
+            const QString value = m_codeText->text();
+            if (!m_codeTools->check(value))
+                return;
             edit(EditStep::EditContent, [&](const Template& design, const ElementIds& ids) {
                 return withStaticText(design, ids, value.toStdString());
             });
-        });
+        };
+        connect(m_codeText, &QLineEdit::textEdited, this, commit);
+        connect(m_codeTools, &TemplateTools::inserted, this, commit);
     }
 }
 
@@ -169,14 +183,20 @@ void ContentSection::refresh()
         m_src->setEnabled(!bound);
     }
     if (m_text) {
-        if (!m_text->hasFocus())
+        if (!m_text->hasFocus()) {
             m_text->setPlainText(bound ? QString() : QString::fromStdString(element.staticText()));
+            m_textTools->check(m_text->toPlainText());
+        }
         m_text->setEnabled(!bound);
+        m_textTools->setEnabled(!bound);
     }
     if (m_codeText) {
-        if (!m_codeText->hasFocus())
+        if (!m_codeText->hasFocus()) {
             m_codeText->setText(bound ? QString() : QString::fromStdString(element.staticText()));
+            m_codeTools->check(m_codeText->text());
+        }
         m_codeText->setEnabled(!bound);
+        m_codeTools->setEnabled(!bound);
     }
 }
 

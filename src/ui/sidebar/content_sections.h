@@ -8,6 +8,8 @@ class QPlainTextEdit;
 
 namespace tagsmith::ui {
 
+class TemplateTools;
+
 // What one element shows: the column it is connected to, the kind it is displayed as, and its
 // fixed content (a text, a code's value, a picture's address with "Upload").
 
@@ -56,6 +58,8 @@ private:
     QLineEdit* m_src = nullptr;
     QPlainTextEdit* m_text = nullptr;
     QLineEdit* m_codeText = nullptr;
+    TemplateTools* m_textTools = nullptr; // "Insert field", "Functions" and the syntax check
+    TemplateTools* m_codeTools = nullptr;
 };
 
 } // namespace tagsmith::ui
