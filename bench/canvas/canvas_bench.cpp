@@ -1,7 +1,7 @@
-// One drag frame of the busiest built-in design (the most elements) at zoom 1 and 4: the
-// pointer moves, the element follows, the changed part of the view is painted. And a zoom
-// change, which draws the whole label again. Run: build/bench/canvas/canvas_bench
-// (QT_QPA_PLATFORM=offscreen is set when nothing else is).
+// One drag frame of the busiest built-in design (the most elements) at zoom 1 and 4, with one
+// element and with five selected: the pointer moves, the selection follows, the changed part of
+// the view is painted. And a zoom change, which draws the whole label again.
+// Run: build/bench/canvas/canvas_bench (QT_QPA_PLATFORM=offscreen is set when nothing else is).
 
 #include "catalog/template_catalog.h"
 #include "editor/canvas_elements.h"
@@ -18,7 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace tagsmith {
 namespace {
@@ -55,19 +58,23 @@ Editor& editor()
     return *instance;
 }
 
-// The element dragged: the smallest one that is not a picture, so the pointer has room.
-std::string draggedElement(const Template& design)
+// The elements dragged: the smallest ones that are not pictures, so the pointer has room.
+std::vector<std::string> draggedElements(const Template& design, std::size_t count)
 {
-    std::string id;
-    double smallest = 2;
+    std::vector<TemplateElement> candidates;
     for (const auto& element : design.elements())
-        if (element.type() != "image" && element.w() * element.h() < smallest) {
-            smallest = element.w() * element.h();
-            id = element.id();
-        }
-    return id;
+        if (element.type() != "image")
+            candidates.push_back(element);
+    std::sort(candidates.begin(), candidates.end(),
+              [](const auto& a, const auto& b) { return a.w() * a.h() < b.w() * b.h(); });
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < count && i < candidates.size(); ++i)
+        ids.push_back(candidates[i].id());
+    return ids;
 }
 
+// One drag frame: Arg 0 is the zoom, Arg 1 how many elements are selected and dragged together
+// (the others by Shift+click).
 void dragFrame(benchmark::State& state)
 {
     Editor& e = editor();
@@ -75,8 +82,15 @@ void dragFrame(benchmark::State& state)
     e.canvas->setZoom(double(state.range(0)));
     QApplication::processEvents();
     ui::LabelView* view = e.canvas->labelView();
-    const std::string id = draggedElement(e.document.state().design());
-    const QPoint start = view->elementRect(id).center().toPoint();
+    const std::vector<std::string> ids =
+        draggedElements(e.document.state().design(), std::size_t(state.range(1)));
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->elementRect(ids.front()).center().toPoint());
+    for (std::size_t i = 1; i < ids.size(); ++i)
+        QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier,
+                          view->elementRect(ids[i]).center().toPoint());
+    if (e.document.state().ui().selectedElementIds.size() != ids.size())
+        state.SkipWithError("the elements were not all selected");
+    const QPoint start = view->elementRect(ids.front()).center().toPoint();
     QTest::mousePress(view, Qt::LeftButton, {}, start);
     QTest::mouseMove(view, start + QPoint(1, 1)); // the first move records and caches
     QApplication::processEvents();
@@ -89,9 +103,10 @@ void dragFrame(benchmark::State& state)
     }
     QTest::mouseRelease(view, Qt::LeftButton, {}, start);
     state.SetLabel(e.document.state().design().id() + ", " +
-                   std::to_string(e.document.state().design().elements().size()) + " elements");
+                   std::to_string(e.document.state().design().elements().size()) + " elements, " +
+                   std::to_string(ids.size()) + " dragged");
 }
-BENCHMARK(dragFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(dragFrame)->Args({1, 1})->Args({4, 1})->Args({1, 5})->Args({4, 5})->Unit(benchmark::kMillisecond);
 
 void zoomChange(benchmark::State& state)
 {

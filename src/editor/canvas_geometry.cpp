@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 namespace tagsmith {
@@ -70,42 +71,70 @@ AxisSnap snapAxis(double position, double size, const std::vector<double>& lines
 
 } // namespace
 
-DragOutcome dragPosition(const std::vector<TemplateElement>& elements, std::size_t moving, double startX,
-                         double startY, double dxPx, double dyPx, double faceWidthPx, double faceHeightPx)
+DragOutcome dragOffset(const FaceBox& moving, const std::vector<FaceBox>& others, double dxPx, double dyPx,
+                       double faceWidthPx, double faceHeightPx)
 {
-    DragOutcome out{startX, startY, {}};
-    if (moving >= elements.size() || faceWidthPx <= 0 || faceHeightPx <= 0)
+    DragOutcome out;
+    if (faceWidthPx <= 0 || faceHeightPx <= 0)
         return out;
-    const TemplateElement& element = elements[moving];
-    const double w = element.w(), h = element.h();
     std::vector<double> vertical{0, 0.5, 1}, horizontal{0, 0.5, 1};
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (i == moving)
-            continue;
-        const TemplateElement& other = elements[i];
-        vertical.insert(vertical.end(), {other.x(), other.x() + other.w() / 2, other.x() + other.w()});
-        horizontal.insert(horizontal.end(), {other.y(), other.y() + other.h() / 2, other.y() + other.h()});
+    for (const FaceBox& other : others) {
+        vertical.insert(vertical.end(), {other.x, other.x + other.w / 2, other.right()});
+        horizontal.insert(horizontal.end(), {other.y, other.y + other.h / 2, other.bottom()});
     }
-    const AxisSnap sx = snapAxis(startX + dxPx / faceWidthPx, w, vertical, kSnapTolerancePx / faceWidthPx);
+    const AxisSnap sx =
+        snapAxis(moving.x + dxPx / faceWidthPx, moving.w, vertical, kSnapTolerancePx / faceWidthPx);
     const AxisSnap sy =
-        snapAxis(startY + dyPx / faceHeightPx, h, horizontal, kSnapTolerancePx / faceHeightPx);
+        snapAxis(moving.y + dyPx / faceHeightPx, moving.h, horizontal, kSnapTolerancePx / faceHeightPx);
     if (sx.guide)
         out.guides.push_back({GuideDirection::Vertical, *sx.guide});
     if (sy.guide)
         out.guides.push_back({GuideDirection::Horizontal, *sy.guide});
-    // An element larger than the face keeps its left/top edge on the face's.
-    out.x = std::max(0.0, std::min(sx.position, 1 - w));
-    out.y = std::max(0.0, std::min(sy.position, 1 - h));
+    // Bounds larger than the face keep their left/top edge on the face's.
+    out.dx = std::max(0.0, std::min(sx.position, 1 - moving.w)) - moving.x;
+    out.dy = std::max(0.0, std::min(sy.position, 1 - moving.h)) - moving.y;
     return out;
 }
 
-ElementSize resizedSize(double startW, double startH, double dxPx, double dyPx, double faceWidthPx,
-                        double faceHeightPx)
+FaceBox resizedBox(const TemplateElement& start, QSizeF face, double dxMm, double dyMm, bool keepAspect)
 {
-    if (faceWidthPx <= 0 || faceHeightPx <= 0)
-        return {startW, startH};
-    return {std::max(kMinElementFraction, startW + dxPx / faceWidthPx),
-            std::max(kMinElementFraction, startH + dyPx / faceHeightPx)};
+    const FaceBox was{start.x(), start.y(), start.w(), start.h()};
+    if (face.width() <= 0 || face.height() <= 0)
+        return was;
+    // The pointer's move in the box's own, unturned frame.
+    const double turn = start.rotation() * std::numbers::pi / 180;
+    const double localX = dxMm * std::cos(turn) + dyMm * std::sin(turn);
+    const double localY = -dxMm * std::sin(turn) + dyMm * std::cos(turn);
+    const double wMm = was.w * face.width(), hMm = was.h * face.height();
+    double newW = std::max(kMinElementFraction * face.width(), wMm + localX);
+    double newH = std::max(kMinElementFraction * face.height(), hMm + localY);
+    if (keepAspect && wMm > 0 && hMm > 0) {
+        const double factor = std::max({newW / wMm, newH / hMm, kMinElementFraction * face.width() / wMm,
+                                        kMinElementFraction * face.height() / hMm});
+        newW = wMm * factor;
+        newH = hMm * factor;
+    }
+    // The turned box's top-left corner stays put: the centre moves by half the growth, turned.
+    const double growX = (newW - wMm) / 2, growY = (newH - hMm) / 2;
+    const double centreX = (was.x * face.width() + wMm / 2) + growX * std::cos(turn) - growY * std::sin(turn);
+    const double centreY =
+        (was.y * face.height() + hMm / 2) + growX * std::sin(turn) + growY * std::cos(turn);
+    return FaceBox{(centreX - newW / 2) / face.width(), (centreY - newH / 2) / face.height(),
+                   newW / face.width(), newH / face.height()};
+}
+
+double handleRotation(QPointF centre, QPointF pointer, bool snap)
+{
+    const QPointF d = pointer - centre;
+    if (d.isNull())
+        return 0;
+    double degrees = std::atan2(d.y(), d.x()) * 180 / std::numbers::pi + 90;
+    if (snap)
+        degrees = std::round(degrees / kRotationSnapDegrees) * kRotationSnapDegrees;
+    degrees = std::fmod(degrees, 360.0);
+    if (degrees < 0)
+        degrees += 360;
+    return std::round(degrees * 10) / 10;
 }
 
 Offset nudgeOffset(int stepX, int stepY, bool large, double faceWidthMm, double faceHeightMm)

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "core/document_model.h"
+#include "editor/element_edits.h"
+
+#include <QPointF>
+#include <QSizeF>
 
 #include <cstddef>
 #include <optional>
@@ -49,23 +53,28 @@ struct SnapGuide {
 };
 
 struct DragOutcome {
-    double x = 0, y = 0;
+    double dx = 0, dy = 0;         // the move, fractions of the face
     std::vector<SnapGuide> guides; // at most one per direction, vertical first
 };
 
-// Where a dragged element lands after the pointer moved (dxPx, dyPx) screen pixels from where
-// the drag started: snapped to the face's edges and centre and to the other elements' edges
-// and centres (5 screen pixels), then kept inside the face.
-DragOutcome dragPosition(const std::vector<TemplateElement>& elements, std::size_t moving, double startX,
-                         double startY, double dxPx, double dyPx, double faceWidthPx, double faceHeightPx);
+// How far dragged elements go when the pointer moved (dxPx, dyPx) screen pixels from where the
+// drag started. `moving` is their bounds together (turned elements by their turned bounds) at
+// the start; its edges and centre snap to the face's edges and centre, then to the edges and
+// centres of `others` in their order (5 screen pixels); then the bounds are kept inside the
+// face (bounds larger than the face keep their left or top edge on the face's).
+DragOutcome dragOffset(const FaceBox& moving, const std::vector<FaceBox>& others, double dxPx, double dyPx,
+                       double faceWidthPx, double faceHeightPx);
 
-struct ElementSize {
-    double w = 0, h = 0;
-};
-// The size after the resize handle moved (dxPx, dyPx): never below 1 % of the face, no snapping,
-// no limit at the edges.
-ElementSize resizedSize(double startW, double startH, double dxPx, double dyPx, double faceWidthPx,
-                        double faceHeightPx);
+// The box (before its turn) after the resize handle at the turned box's lower right corner
+// moved (dxMm, dyMm) on a face of `face` millimetres: the opposite corner stays where it is;
+// never below 1 % of the face, no snapping, no limit at the edges. With `keepAspect` both
+// sides grow by the same factor.
+FaceBox resizedBox(const TemplateElement& start, QSizeF face, double dxMm, double dyMm, bool keepAspect);
+
+// The turn the rotate handle gives when the pointer is at `pointer` and the element's centre at
+// `centre` (any unit, y down): the handle points up at 0 degrees. `snap` rounds to 15 degrees.
+double handleRotation(QPointF centre, QPointF pointer, bool snap);
+inline constexpr double kRotationSnapDegrees = 15;
 
 struct Offset {
     double dx = 0, dy = 0;

@@ -1,6 +1,11 @@
 #include "editor/canvas_geometry.h"
 
+#include "render/element_geometry.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
 
 namespace tagsmith {
 namespace {
@@ -8,6 +13,24 @@ namespace {
 TemplateElement box(const char* id, double x, double y, double w, double h)
 {
     return TemplateElement{Json{{"id", id}, {"type", "text"}, {"x", x}, {"y", y}, {"w", w}, {"h", h}}};
+}
+
+struct Dragged {
+    double x, y;
+    std::vector<SnapGuide> guides;
+};
+
+// The first element dragged on a 60 x 40 mm face, the others standing.
+Dragged drag(const std::vector<TemplateElement>& elements, double dxPx, double dyPx, double widthPx,
+             double heightPx)
+{
+    const QSizeF face(60, 40);
+    std::vector<FaceBox> others;
+    for (std::size_t i = 1; i < elements.size(); ++i)
+        others.push_back(elementBounds(elements[i], face));
+    const DragOutcome out =
+        dragOffset(elementBounds(elements[0], face), others, dxPx, dyPx, widthPx, heightPx);
+    return {elements[0].x() + out.dx, elements[0].y() + out.dy, out.guides};
 }
 
 TEST(CanvasZoom, StepsStayWithinTenAndFiveHundredPercent)
@@ -72,7 +95,7 @@ TEST(CanvasDrag, SnapsToTheFirstLineInCandidateOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const DragOutcome out = dragPosition(elements, 0, 0.1, 0.1, c.dx, c.dy, 240, 160);
+        const Dragged out = drag(elements, c.dx, c.dy, 240, 160);
         EXPECT_NEAR(out.x, c.x, 1e-9);
         EXPECT_NEAR(out.y, c.y, 1e-9);
         std::vector<SnapGuide> expected;
@@ -88,7 +111,7 @@ TEST(CanvasDrag, EarlierLinesWinAndTheLeftEdgeIsTestedFirst)
 {
     // Left edge near 0.5 and right edge near 0.7 (the other element): 0.5 comes first.
     const std::vector<TemplateElement> elements{box("m", 0, 0, 0.2, 0.1), box("o", 0.7, 0.5, 0.1, 0.1)};
-    const DragOutcome out = dragPosition(elements, 0, 0, 0, 0.505 * 240, 0, 240, 160);
+    const Dragged out = drag(elements, 0.505 * 240, 0, 240, 160);
     EXPECT_NEAR(out.x, 0.5, 1e-9);
     ASSERT_FALSE(out.guides.empty());
     EXPECT_EQ(out.guides[0], (SnapGuide{GuideDirection::Vertical, 0.5}));
@@ -99,11 +122,9 @@ TEST(CanvasDrag, AtZoomTwoTheToleranceIsHalfAsManyMillimetres)
     const std::vector<TemplateElement> elements{box("m", 0.1, 0.1, 0.1, 0.1)};
     // 0.015 of a 480 px wide label is 7.2 px: no snap at zoom 2, a snap at zoom 1 (3.6 px).
     const double fromCentre = 0.015;
-    const DragOutcome zoom2 =
-        dragPosition(elements, 0, 0.1, 0.1, (0.5 - fromCentre - 0.1) * 480, 0, 480, 320);
+    const Dragged zoom2 = drag(elements, (0.5 - fromCentre - 0.1) * 480, 0, 480, 320);
     EXPECT_TRUE(zoom2.guides.empty());
-    const DragOutcome zoom1 =
-        dragPosition(elements, 0, 0.1, 0.1, (0.5 - fromCentre - 0.1) * 240, 0, 240, 160);
+    const Dragged zoom1 = drag(elements, (0.5 - fromCentre - 0.1) * 240, 0, 240, 160);
     ASSERT_EQ(zoom1.guides.size(), 1u);
     EXPECT_NEAR(zoom1.x, 0.5, 1e-9);
 }
@@ -111,25 +132,84 @@ TEST(CanvasDrag, AtZoomTwoTheToleranceIsHalfAsManyMillimetres)
 TEST(CanvasDrag, NeverLeavesTheLabel)
 {
     const std::vector<TemplateElement> elements{box("m", 0.4, 0.4, 0.3, 0.25)};
-    const DragOutcome far = dragPosition(elements, 0, 0.4, 0.4, 5000, 5000, 240, 160);
+    const Dragged far = drag(elements, 5000, 5000, 240, 160);
     EXPECT_NEAR(far.x, 0.7, 1e-9);
     EXPECT_NEAR(far.y, 0.75, 1e-9);
-    const DragOutcome back = dragPosition(elements, 0, 0.4, 0.4, -5000, -5000, 240, 160);
+    const Dragged back = drag(elements, -5000, -5000, 240, 160);
     EXPECT_EQ(back.x, 0);
     EXPECT_EQ(back.y, 0);
     // Wider than the label: the left edge stays on the label's.
     const std::vector<TemplateElement> wide{box("w", 0, 0, 1.3, 0.2)};
-    EXPECT_EQ(dragPosition(wide, 0, 0, 0, 37, 0, 240, 160).x, 0);
+    EXPECT_EQ(drag(wide, 37, 0, 240, 160).x, 0);
+}
+
+TEST(CanvasDrag, AGroupSnapsAndStopsByItsBoundsAndTurnedOnesByTheirs)
+{
+    // Two elements moved together, bounds 0.1 .. 0.5 across: moved 0.201, their centre comes
+    // within 5 px of the label's centre and snaps to it.
+    const FaceBox group{0.1, 0.1, 0.4, 0.2};
+    const DragOutcome centred = dragOffset(group, {}, 0.201 * 240, 0, 240, 160);
+    EXPECT_NEAR(0.3 + centred.dx, 0.5, 1e-9); // the group's centre lands on the label's
+    const DragOutcome far = dragOffset(group, {}, 5000, 5000, 240, 160);
+    EXPECT_NEAR(group.right() + far.dx, 1, 1e-9);
+    EXPECT_NEAR(group.bottom() + far.dy, 1, 1e-9);
+    // A 30 x 4 mm bar turned upright is 4 mm wide: dragged to the left edge, its turned
+    // bounds stop there, 13 mm left of where its unturned box would.
+    Json bar = box("bar", 0.5, 0.5, 0.5, 0.1).json;
+    bar["rotation"] = 90;
+    const Dragged left = drag({TemplateElement{bar}}, -5000, 0, 240, 160);
+    EXPECT_NEAR(left.x * 60, -13, 1e-9);
 }
 
 TEST(CanvasResize, StopsAtOnePercentWithoutOtherLimits)
 {
-    const ElementSize small = resizedSize(0.2, 0.2, -1000, -1000, 240, 160);
+    const QSizeF face(60, 40);
+    const FaceBox small = resizedBox(box("s", 0.1, 0.1, 0.2, 0.2), face, -1000, -1000, false);
     EXPECT_EQ(small.w, kMinElementFraction);
     EXPECT_EQ(small.h, kMinElementFraction);
-    const ElementSize big = resizedSize(0.5, 0.5, 240, 160, 240, 160);
+    EXPECT_NEAR(small.x, 0.1, 1e-12); // the top-left corner stays
+    const FaceBox big = resizedBox(box("b", 0.1, 0.1, 0.5, 0.5), face, 60, 40, false);
     EXPECT_NEAR(big.w, 1.5, 1e-9);
     EXPECT_NEAR(big.h, 1.5, 1e-9);
+    // Linked proportions: both sides by the larger factor.
+    const FaceBox linked = resizedBox(box("p", 0, 0, 0.5, 0.5), face, 30, 0, true);
+    EXPECT_NEAR(linked.w, 1.0, 1e-9);
+    EXPECT_NEAR(linked.h, 1.0, 1e-9);
+}
+
+TEST(CanvasResize, ATurnedBoxGrowsAlongItsOwnSidesAndKeepsItsCorner)
+{
+    // A 20 x 10 mm box turned a quarter: its handle corner points down-left on screen. Moving
+    // the pointer 5 mm down lengthens it by 5 mm; the turned top-left corner stays.
+    Json turned = box("t", 0.5, 0.5, 20.0 / 60, 10.0 / 40).json;
+    turned["rotation"] = 90;
+    const TemplateElement start{turned};
+    const QSizeF face(60, 40);
+    const FaceBox grown = resizedBox(start, face, 0, 5, false);
+    EXPECT_NEAR(grown.w * 60, 25, 1e-9);
+    EXPECT_NEAR(grown.h * 40, 10, 1e-9);
+    TemplateElement after = start;
+    after.json["x"] = grown.x;
+    after.json["y"] = grown.y;
+    after.json["w"] = grown.w;
+    after.json["h"] = grown.h;
+    const QPolygonF before = elementOutlineMm(start, face), now = elementOutlineMm(after, face);
+    EXPECT_NEAR(before[0].x(), now[0].x(), 1e-9);
+    EXPECT_NEAR(before[0].y(), now[0].y(), 1e-9);
+}
+
+TEST(CanvasRotate, TheHandlePointsUpAtNoTurnAndShiftSnapsToFifteen)
+{
+    const QPointF centre(10, 10);
+    EXPECT_NEAR(handleRotation(centre, {10, 0}, false), 0, 1e-9);
+    EXPECT_NEAR(handleRotation(centre, {20, 10}, false), 90, 1e-9);
+    EXPECT_NEAR(handleRotation(centre, {10, 20}, false), 180, 1e-9);
+    EXPECT_NEAR(handleRotation(centre, {0, 10}, false), 270, 1e-9);
+    // 37 degrees right of up: free, or 30 with Shift.
+    const QPointF tilted(10 + 10 * std::sin(37 * std::numbers::pi / 180),
+                         10 - 10 * std::cos(37 * std::numbers::pi / 180));
+    EXPECT_NEAR(handleRotation(centre, tilted, false), 37, 0.05);
+    EXPECT_EQ(handleRotation(centre, tilted, true), 30);
 }
 
 TEST(CanvasNudge, HalfAMillimetreOrFiveWithShift)

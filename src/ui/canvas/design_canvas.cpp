@@ -200,6 +200,8 @@ void DesignCanvas::buildToolbar(QWidget* bar)
     separator();
     for (QToolButton* b : {m_addText, m_addBarcode, m_addQr, m_addShape, m_upload})
         row->addWidget(b);
+    separator();
+    buildArrangeGroup(bar, row);
 
     m_lineGroup = new QWidget(bar);
     auto* lineRow = new QHBoxLayout(m_lineGroup);
@@ -307,6 +309,10 @@ void DesignCanvas::retranslate()
         either("editor.toolbar.add_shape", "editor.sidebar.elements.add_shape", u"Add Shape");
     tip(m_addShape, addShape);
     tip(m_upload, uiText(locale, "editor.toolbar.upload_image", u"Upload Image"));
+    tip(m_alignButton, uiText(locale, "editor.arrange.align_menu", u"Align and distribute"));
+    tip(m_orderButton, uiText(locale, "editor.arrange.order_menu", u"Stacking order"));
+    for (QToolButton* b : {m_rotateLeft, m_rotateRight})
+        b->setAccessibleName(b->defaultAction()->text());
 
     m_shapeMenu->clear();
     m_shapeMenu->addSection(addShape);
@@ -358,6 +364,42 @@ void DesignCanvas::retranslate()
     m_view->setAccessibleName(uiText(locale, "editor.canvas.label_view", u"Label"));
     m_status->retranslate();
     refreshToolbar();
+}
+
+void DesignCanvas::buildArrangeGroup(QWidget* bar, QHBoxLayout* row)
+{
+    // Turning by quarters, lining up and the stacking order: the commands of Edit > Arrange.
+    m_rotateLeft = new QToolButton(bar);
+    m_rotateRight = new QToolButton(bar);
+    m_rotateLeft->setDefaultAction(action(EditCommand::RotateLeft));
+    m_rotateRight->setDefaultAction(action(EditCommand::RotateRight));
+    m_alignMenu = new QMenu(this);
+    m_orderMenu = new QMenu(this);
+    for (const EditCommand c : {EditCommand::AlignLeft, EditCommand::AlignCentre, EditCommand::AlignRight,
+                                EditCommand::AlignTop, EditCommand::AlignMiddle, EditCommand::AlignBottom})
+        m_alignMenu->addAction(action(c));
+    m_alignMenu->addSeparator();
+    for (const EditCommand c :
+         {EditCommand::DistributeHorizontally, EditCommand::DistributeVertically, EditCommand::CentreOnLabel})
+        m_alignMenu->addAction(action(c));
+    for (const EditCommand c : {EditCommand::BringToFront, EditCommand::BringForward,
+                                EditCommand::SendBackward, EditCommand::SendToBack})
+        m_orderMenu->addAction(action(c));
+    m_alignButton = toolButton(bar, u"align-start-vertical");
+    m_orderButton = toolButton(bar, u"layers");
+    m_alignButton->setObjectName(QStringLiteral("alignMenuButton"));
+    m_orderButton->setObjectName(QStringLiteral("orderMenuButton"));
+    m_alignButton->setMenu(m_alignMenu);
+    m_orderButton->setMenu(m_orderMenu);
+    for (QToolButton* b : {m_rotateLeft, m_rotateRight, m_alignButton, m_orderButton}) {
+        b->setAutoRaise(true);
+        b->setIconSize(QSize(18, 18));
+        if (b->menu()) {
+            b->setPopupMode(QToolButton::InstantPopup);
+            b->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+        }
+        row->addWidget(b);
+    }
 }
 
 QAction* DesignCanvas::action(EditCommand command) const

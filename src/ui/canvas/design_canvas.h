@@ -13,6 +13,7 @@
 
 class QAction;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -57,6 +58,8 @@ public:
     QToolButton* horizontalLineButton() const { return m_lineH; }
     QToolButton* verticalLineButton() const { return m_lineV; }
     QToolButton* fitButton() const { return m_fit; }
+    QToolButton* alignButton() const { return m_alignButton; }
+    QToolButton* orderButton() const { return m_orderButton; }
     QToolButton* zoomInButton() const { return m_zoomIn; }
     QToolButton* zoomOutButton() const { return m_zoomOut; }
     QLabel* zoomLabel() const { return m_zoomLabel; }
@@ -78,6 +81,7 @@ protected:
 
 private:
     void buildToolbar(QWidget* bar);
+    void buildArrangeGroup(QWidget* bar, QHBoxLayout* row);
     void refreshToolbar();
     void refreshZoom();
     void scheduleFit();
@@ -95,6 +99,8 @@ private:
 
     QToolButton *m_undoButton, *m_redoButton, *m_addText, *m_addBarcode, *m_addQr, *m_addShape, *m_upload;
     QMenu* m_shapeMenu;
+    QToolButton *m_rotateLeft, *m_rotateRight, *m_alignButton, *m_orderButton;
+    QMenu *m_alignMenu, *m_orderMenu;
     QWidget* m_lineGroup;
     QLabel* m_lineCaption;
     QToolButton *m_lineH, *m_lineV;

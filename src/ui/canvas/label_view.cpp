@@ -1,21 +1,14 @@
 #include "ui/canvas/label_view.h"
 
-#include "editor/field_jobs.h"
-
 #include "editor/canvas_elements.h"
 #include "editor/design_commands.h"
-#include "ui/canvas/canvas_style.h"
-#include "ui/canvas/edit_actions.h"
-#include "ui/common/ui_text.h"
+#include "editor/field_jobs.h"
+#include "render/element_geometry.h"
+#include "ui/canvas/label_view_metrics.h"
 
-#include <QContextMenuEvent>
-#include <QHelpEvent>
-#include <QMenu>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -23,15 +16,6 @@
 namespace tagsmith::ui {
 
 namespace {
-
-constexpr int kRulerSize = 20;
-constexpr int kRulerGap = 4;
-constexpr int kPad = 24;
-constexpr int kLeading = kPad + kRulerSize + kRulerGap;
-constexpr double kHandleSize = 10;
-constexpr double kDeleteSize = 18;
-// How far the selection's outline, handle and button reach beyond the element's box.
-constexpr int kOverlayReach = 12;
 
 ProductRow withoutMeals(ProductRow row)
 {
@@ -42,14 +26,6 @@ ProductRow withoutMeals(ProductRow row)
 Json transparentBackground()
 {
     return Json{{"color", "transparent"}};
-}
-
-QImage gridTile()
-{
-    QImage tile(LabelView::kGridStep, LabelView::kGridStep, QImage::Format_ARGB32_Premultiplied);
-    tile.fill(Qt::transparent);
-    tile.setPixelColor(LabelView::kGridDot, LabelView::kGridDot, QColor(0, 0, 0, 51));
-    return tile;
 }
 
 } // namespace
@@ -153,6 +129,29 @@ QRectF LabelView::faceRect() const
                   face.height * scale);
 }
 
+double LabelView::pixelsPerMm() const
+{
+    return kCanvasPxPerMm * m_zoom;
+}
+
+QPointF LabelView::toWidget(QPointF faceMm) const
+{
+    return faceRect().topLeft() + faceMm * pixelsPerMm();
+}
+
+QPointF LabelView::toFaceMm(QPointF widget) const
+{
+    return (widget - faceRect().topLeft()) / pixelsPerMm();
+}
+
+QPolygonF LabelView::outlineOf(const TemplateElement& element) const
+{
+    QPolygonF outline = elementOutlineMm(element, editableFaceSize(m_services.document.state()));
+    for (QPointF& corner : outline)
+        corner = toWidget(corner);
+    return outline;
+}
+
 QRectF LabelView::elementRectIn(const TemplateElement& element) const
 {
     const QRectF face = faceRect();
@@ -162,37 +161,22 @@ QRectF LabelView::elementRectIn(const TemplateElement& element) const
 
 QRectF LabelView::elementRect(const std::string& id) const
 {
-    for (const auto& element : m_services.document.state().design().elements())
-        if (element.id() == id)
-            return elementRectIn(element);
-    return {};
+    const Template& design = m_services.document.state().design();
+    const auto index = elementIndex(design, id);
+    return index ? elementRectIn(design.elements()[*index]) : QRectF();
 }
 
-QRectF LabelView::resizeHandleRect() const
+QPolygonF LabelView::elementOutline(const std::string& id) const
 {
-    const auto& selected = m_services.document.state().ui().selectedElementId;
-    if (!selected)
-        return {};
-    const QRectF box = elementRect(*selected);
-    if (box.isNull())
-        return {};
-    return QRectF(box.right() - kHandleSize / 2, box.bottom() - kHandleSize / 2, kHandleSize, kHandleSize);
+    const Template& design = m_services.document.state().design();
+    const auto index = elementIndex(design, id);
+    return index ? outlineOf(design.elements()[*index]) : QPolygonF();
 }
 
-QRectF LabelView::deleteButtonRect() const
+QRect LabelView::overlayBounds(const TemplateElement& element) const
 {
-    const auto& selected = m_services.document.state().ui().selectedElementId;
-    if (!selected)
-        return {};
-    const QRectF box = elementRect(*selected);
-    if (box.isNull())
-        return {};
-    return QRectF(box.right() - kDeleteSize / 2, box.top() - kDeleteSize / 2, kDeleteSize, kDeleteSize);
-}
-
-QRect LabelView::overlayBounds(const QRectF& element) const
-{
-    return element.toAlignedRect().adjusted(-kOverlayReach, -kOverlayReach, kOverlayReach, kOverlayReach);
+    return outlineOf(element).boundingRect().toAlignedRect().adjusted(-kOverlayReach, -kOverlayReach,
+                                                                      kOverlayReach, kOverlayReach);
 }
 
 QRegion LabelView::guideRegion(const std::vector<SnapGuide>& guides) const
@@ -216,7 +200,7 @@ QImage LabelView::renderLayer(const Template& design, const ProductRow& row, boo
     QImage image(labelPixelSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    const double scale = kCanvasPxPerMm * m_zoom;
+    const double scale = pixelsPerMm();
     painter.scale(scale, scale);
     LabelPaintOptions options = paintOptions();
     options.screenMarks = screenMarks;
@@ -236,49 +220,70 @@ QImage LabelView::labelImage()
 void LabelView::buildGestureLayers()
 {
     const Gesture& g = *m_gesture;
-    const auto elements = g.before.elements();
+    const auto& elements = g.before.elements();
+    // The elements a gesture changes lie between the lowest and the highest of them; those
+    // below and above are drawn once into two layers.
+    const ElementIds changing = g.kind == GestureKind::Drag ? g.moving : ElementIds{g.id};
+    std::size_t low = elements.size(), high = 0;
+    for (std::size_t i = 0; i < elements.size(); ++i)
+        if (std::find(changing.begin(), changing.end(), elements[i].id()) != changing.end()) {
+            low = std::min(low, i);
+            high = std::max(high, i);
+        }
+    if (low > high)
+        return;
     Json below = Json::array(), above = Json::array();
     for (std::size_t i = 0; i < elements.size(); ++i)
-        if (i < g.index)
+        if (i < low)
             below.push_back(elements[i].json);
-        else if (i > g.index)
+        else if (i > high)
             above.push_back(elements[i].json);
     const ProductRow shown = row();
     const ProductRow plain = withoutMeals(shown);
     m_below = renderLayer(g.before.merged(Json{{"elements", below}}), plain, false);
     m_above = renderLayer(g.before.merged(Json{{"elements", above}, {"background", transparentBackground()}}),
                           shown, true);
-    m_sprite = QImage();
+    m_sprites.clear();
     const EditorState& state = m_services.document.state();
     const bool tent = g.before.isTent() || state.sheetLayout().paper.foldable();
     if (g.kind == GestureKind::Drag && !tent) {
-        // The moving element alone, drawn once and moved by whole pixels while the drag lasts.
-        const TemplateElement& element = elements[g.index];
-        const double scale = kCanvasPxPerMm * m_zoom;
-        const QPointF origin = labelOrigin();
-        const QRectF box = elementRectIn(element).translated(-origin);
-        const int reach = 4 + int(std::ceil(element.style().borderWidth() * kMmPerCssPixel * scale));
-        const QRect bounds = box.toAlignedRect().adjusted(-reach, -reach, reach, reach);
-        m_sprite = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
-        m_sprite.fill(Qt::transparent);
-        QPainter painter(&m_sprite);
-        painter.translate(-bounds.topLeft());
-        painter.scale(scale, scale);
+        // Each element between them drawn once alone; those that move are moved by whole pixels
+        // while the drag lasts.
+        const double scale = pixelsPerMm();
+        const QSizeF face = editableFaceSize(state);
         LabelPaintOptions options = paintOptions();
-        options.paper.json.erase("shape"); // the round clip is applied where the sprite lands
+        options.paper.json.erase("shape"); // the round clip is applied where the sprites land
         options.screenMarks = false;
-        const Template single = g.before.merged(
-            Json{{"elements", Json::array({element.json})}, {"background", transparentBackground()}});
-        paintLabel(painter, single, plain, options);
-        m_spriteOrigin = bounds.topLeft();
-        m_spriteStartRect = box;
+        for (std::size_t i = low; i <= high; ++i) {
+            const TemplateElement& element = elements[i];
+            const QRectF bounds = elementBoundsMm(element, face);
+            const int reach = 4 + int(std::ceil(element.style().borderWidth() * kMmPerCssPixel * scale));
+            const QRect pixels = QRectF(bounds.topLeft() * scale, bounds.size() * scale)
+                                     .toAlignedRect()
+                                     .adjusted(-reach, -reach, reach, reach);
+            Sprite sprite;
+            sprite.id = element.id();
+            sprite.moves = std::find(g.moving.begin(), g.moving.end(), sprite.id) != g.moving.end();
+            sprite.image = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+            sprite.image.fill(Qt::transparent);
+            QPainter painter(&sprite.image);
+            painter.translate(-pixels.topLeft());
+            painter.scale(scale, scale);
+            const Template single = g.before.merged(
+                Json{{"elements", Json::array({element.json})}, {"background", transparentBackground()}});
+            paintLabel(painter, single, plain, options);
+            sprite.origin = pixels.topLeft();
+            sprite.startTopLeft = elementRectIn(element).topLeft();
+            m_sprites.push_back(std::move(sprite));
+        }
     }
     m_layersValid = true;
 }
 
 void LabelView::dropGestureLayers()
 {
-    m_below = m_above = m_sprite = QImage();
+    m_below = m_above = QImage();
+    m_sprites.clear();
     m_layersValid = false;
 }
 
@@ -361,127 +366,51 @@ void LabelView::paintLabelLayers(QPainter& painter, const QRegion& dirty)
     }
     blit(m_below);
     const EditorState& state = m_services.document.state();
-    const auto elements = state.design().elements();
-    if (m_gesture->index < elements.size()) {
-        const TemplateElement& element = elements[m_gesture->index];
-        painter.save();
-        painter.setClipRegion(dirty & label);
-        if (state.sheetLayout().paper.isRound()) {
-            QPainterPath ellipse;
-            ellipse.addEllipse(QRectF(label));
-            painter.setClipPath(ellipse, Qt::IntersectClip);
-        }
-        if (!m_sprite.isNull()) {
-            const QPointF moved =
-                elementRectIn(element).translated(-QPointF(origin)).topLeft() - m_spriteStartRect.topLeft();
-            painter.drawImage(origin + m_spriteOrigin +
-                                  QPoint(int(std::round(moved.x())), int(std::round(moved.y()))),
-                              m_sprite);
-        } else {
-            const double scale = kCanvasPxPerMm * m_zoom;
-            painter.translate(origin);
-            painter.scale(scale, scale);
-            LabelPaintOptions options = paintOptions();
-            options.screenMarks = false;
-            const Template single = state.design().merged(
-                Json{{"elements", Json::array({element.json})}, {"background", transparentBackground()}});
-            paintLabel(painter, single, withoutMeals(row()), options);
-        }
-        painter.restore();
-    }
-    blit(m_above);
-}
-
-void LabelView::paintOverlays(QPainter& painter) const
-{
-    const QRect label = labelRect();
-    const EditorState& state = m_services.document.state();
+    const Template& design = state.design();
     painter.save();
+    painter.setClipRegion(dirty & label);
     if (state.sheetLayout().paper.isRound()) {
         QPainterPath ellipse;
         ellipse.addEllipse(QRectF(label));
         painter.setClipPath(ellipse, Qt::IntersectClip);
     }
-    static const QBrush grid(gridTile());
-    painter.setBrushOrigin(label.topLeft());
-    painter.fillRect(label, grid);
-
-    const QRectF face = faceRect();
-    painter.setPen(QPen(canvasGuideColor(), 1));
-    for (const SnapGuide& guide : m_guides) {
-        if (guide.direction == GuideDirection::Vertical) {
-            const double x = std::floor(face.x() + guide.position * face.width()) + 0.5;
-            painter.drawLine(QPointF(x, face.top()), QPointF(x, face.bottom()));
-        } else {
-            const double y = std::floor(face.y() + guide.position * face.height()) + 0.5;
-            painter.drawLine(QPointF(face.left(), y), QPointF(face.right(), y));
+    if (!m_sprites.empty()) {
+        for (const Sprite& sprite : m_sprites) {
+            QPoint shift;
+            if (sprite.moves)
+                if (const auto index = elementIndex(design, sprite.id)) {
+                    const QPointF moved =
+                        elementRectIn(design.elements()[*index]).topLeft() - sprite.startTopLeft;
+                    shift = QPoint(int(std::round(moved.x())), int(std::round(moved.y())));
+                }
+            painter.drawImage(origin + sprite.origin + shift, sprite.image);
         }
+    } else {
+        // Resizing, turning, or a tent card: the changing elements drawn as they are now.
+        const ElementIds changing =
+            m_gesture->kind == GestureKind::Drag ? m_gesture->moving : ElementIds{m_gesture->id};
+        const auto& before = m_gesture->before.elements();
+        std::size_t low = before.size(), high = 0;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (std::find(changing.begin(), changing.end(), before[i].id()) != changing.end()) {
+                low = std::min(low, i);
+                high = std::max(high, i);
+            }
+        Json middle = Json::array();
+        for (std::size_t i = low; i <= high && i < before.size(); ++i)
+            if (const auto index = elementIndex(design, before[i].id()))
+                middle.push_back(design.elements()[*index].json);
+        const double scale = pixelsPerMm();
+        painter.translate(origin);
+        painter.scale(scale, scale);
+        LabelPaintOptions options = paintOptions();
+        options.screenMarks = false;
+        paintLabel(painter,
+                   design.merged(Json{{"elements", middle}, {"background", transparentBackground()}}),
+                   withoutMeals(row()), options);
     }
     painter.restore();
-
-    const auto& selectedId = state.ui().selectedElementId;
-    if (!selectedId)
-        return;
-    const auto index = elementIndex(state.design(), *selectedId);
-    if (!index)
-        return;
-    const TemplateElement element = state.design().elements()[*index];
-    const QRectF box = elementRectIn(element);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(canvasSelectionColor(), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(box.adjusted(-1, -1, 1, 1));
-
-    painter.setPen(QPen(Qt::white, 1.5));
-    painter.setBrush(canvasSelectionColor());
-    painter.drawRect(resizeHandleRect());
-
-    const QRectF button = deleteButtonRect();
-    painter.setBrush(canvasDeleteColor());
-    painter.setPen(QPen(Qt::white, 1.5));
-    painter.drawEllipse(button);
-    const QPointF c = button.center();
-    const double arm = kDeleteSize * 0.2;
-    painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(c + QPointF(-arm, -arm), c + QPointF(arm, arm));
-    painter.drawLine(c + QPointF(-arm, arm), c + QPointF(arm, -arm));
-
-    // The badge names what is selected: the bound column, the text, or the kind.
-    QString badge = QString::fromStdString(elementBadgeText(element));
-    if (badge == QLatin1String("QR code"))
-        badge = uiText(m_services.locale, "editor.toolbar.add_qr", u"QR code");
-    QFont font = painter.font();
-    font.setPixelSize(11);
-    painter.setFont(font);
-    const QFontMetrics metrics(font);
-    badge = metrics.elidedText(badge.simplified(), Qt::ElideRight, std::max(40, label.width() - 16));
-    // On a tent card the badge sits on the face being edited.
-    const QRectF badgeRect(face.left() + 4, face.top() + 4, metrics.horizontalAdvance(badge) + 12, 18);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(canvasSelectionColor());
-    painter.drawRoundedRect(badgeRect, 4, 4);
-    painter.setPen(Qt::white);
-    painter.drawText(badgeRect, Qt::AlignCenter, badge);
-    painter.restore();
-}
-
-bool LabelView::event(QEvent* event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        if (resizeHandleRect().contains(help->pos()))
-            QToolTip::showText(help->globalPos(),
-                               uiText(m_services.locale, "editor.canvas.drag_to_resize", u"Drag to resize"),
-                               this);
-        else if (deleteButtonRect().contains(help->pos()))
-            QToolTip::showText(help->globalPos(),
-                               uiText(m_services.locale, "editor.sidebar.design.delete", u"Delete"), this);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QWidget::event(event);
+    blit(m_above);
 }
 
 void LabelView::paintEvent(QPaintEvent* event)
@@ -494,194 +423,6 @@ void LabelView::paintEvent(QPaintEvent* event)
     paintRulers(painter, event->rect());
     paintLabelLayers(painter, dirty);
     paintOverlays(painter);
-}
-
-void LabelView::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    const QPointF pos = event->position();
-    const EditorState& state = m_services.document.state();
-    const auto& selected = state.ui().selectedElementId;
-    if (selected && deleteButtonRect().contains(pos)) {
-        Q_EMIT deleteRequested(QString::fromStdString(*selected));
-        return;
-    }
-    std::optional<std::string> hit;
-    GestureKind kind = GestureKind::Drag;
-    if (selected && resizeHandleRect().contains(pos)) {
-        hit = selected;
-        kind = GestureKind::Resize;
-    } else {
-        hit = elementUnder(pos);
-    }
-    if (!hit) {
-        if (selected)
-            m_services.session.selectElement(std::nullopt);
-        return;
-    }
-    if (selected != hit)
-        m_services.session.selectElement(hit);
-    const Template design = m_services.document.state().design();
-    const auto index = elementIndex(design, *hit);
-    if (!index)
-        return;
-    const TemplateElement element = design.elements()[*index];
-    m_gesture = Gesture{kind, *hit, *index, pos, element.x(), element.y(), element.w(), element.h(), design};
-}
-
-void LabelView::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPointF pos = event->position();
-    if (!m_gesture) {
-        Qt::CursorShape shape = Qt::ArrowCursor;
-        if (resizeHandleRect().contains(pos))
-            shape = Qt::SizeFDiagCursor;
-        else if (deleteButtonRect().contains(pos))
-            shape = Qt::PointingHandCursor;
-        if (cursor().shape() != shape)
-            setCursor(shape);
-        return;
-    }
-    Gesture& g = *m_gesture;
-    const QPointF delta = pos - g.start;
-    if (!g.moved && delta.isNull())
-        return;
-    const QRectF face = faceRect();
-    const QRectF oldBox = elementRect(g.id);
-    const std::vector<SnapGuide> oldGuides = m_guides;
-    Template next;
-    if (g.kind == GestureKind::Drag) {
-        const DragOutcome outcome = dragPosition(g.before.elements(), g.index, g.startX, g.startY, delta.x(),
-                                                 delta.y(), face.width(), face.height());
-        next = movedElements(g.before, {g.id}, outcome.x - g.startX, outcome.y - g.startY);
-        m_guides = outcome.guides;
-    } else {
-        const ElementSize size =
-            resizedSize(g.startW, g.startH, delta.x(), delta.y(), face.width(), face.height());
-        next = withElementBox(g.before, g.id, FaceBox{g.startX, g.startY, size.w, size.h});
-    }
-    const bool first = !g.moved;
-    if (first)
-        buildGestureLayers();
-    g.moved = true;
-    m_applying = true;
-    // The first change records the design as it was before the gesture; the rest follow the
-    // pointer without adding undo steps.
-    const bool record = !g.recorded && !next.sameValueAs(m_services.document.state().design());
-    m_services.document.editDesign(
-        next, record ? Recording(g.kind == GestureKind::Drag ? EditStep::Move : EditStep::Resize)
-                     : kFoldIntoLastStep);
-    g.recorded = g.recorded || record;
-    m_applying = false;
-    m_cacheValid = false;
-
-    const EditorState& state = m_services.document.state();
-    const bool tent = g.before.isTent() || state.sheetLayout().paper.foldable();
-    if (first || tent) {
-        update();
-        return;
-    }
-    QRegion dirty = QRegion(overlayBounds(oldBox)) + overlayBounds(elementRect(g.id));
-    dirty += guideRegion(oldGuides);
-    dirty += guideRegion(m_guides);
-    update(dirty);
-}
-
-void LabelView::finishGesture()
-{
-    if (!m_gesture)
-        return;
-    const Gesture g = *m_gesture;
-    m_gesture.reset();
-    m_guides.clear();
-    dropGestureLayers();
-    // The label is painted again whole, exactly as the painter draws it.
-    m_cacheValid = false;
-    update();
-}
-
-void LabelView::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        finishGesture();
-    else
-        QWidget::mouseReleaseEvent(event);
-}
-
-void LabelView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    if (const auto hit = elementUnder(event->position())) {
-        // The double click's own press started a gesture; it must not outlive the dialog.
-        m_gesture.reset();
-        Q_EMIT quickEditRequested(QString::fromStdString(*hit));
-    }
-}
-
-void LabelView::keyPressEvent(QKeyEvent* event)
-{
-    const auto& selected = m_services.document.state().ui().selectedElementId;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && selected) {
-        Q_EMIT quickEditRequested(QString::fromStdString(*selected));
-        return;
-    }
-    if (event->key() == Qt::Key_Escape && selected) {
-        m_services.session.selectElement(std::nullopt);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-std::optional<std::string> LabelView::elementUnder(QPointF pos) const
-{
-    const QRectF face = faceRect();
-    if (face.width() <= 0 || face.height() <= 0)
-        return std::nullopt;
-    const double scale = kCanvasPxPerMm * m_zoom;
-    const EditorState& state = m_services.document.state();
-    return elementAt(state.design(), (pos - face.topLeft()) / scale, editableFaceSize(state),
-                     state.ui().selectedElementIds);
-}
-
-void LabelView::setContextMenuActions(EditActions* actions)
-{
-    m_contextActions = actions;
-}
-
-void LabelView::contextMenuEvent(QContextMenuEvent* event)
-{
-    if (!m_contextActions)
-        return;
-    // The element under the pointer becomes the selection unless it is part of it already.
-    if (const auto hit = elementUnder(event->pos())) {
-        const auto& ids = m_services.document.state().ui().selectedElementIds;
-        if (std::find(ids.begin(), ids.end(), *hit) == ids.end())
-            m_services.session.selectElement(hit);
-    }
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("canvasContextMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    m_contextActions->fillContextMenu(menu);
-    menu->popup(event->globalPos());
-}
-
-bool LabelView::focusNextPrevChild(bool next)
-{
-    if (hasFocus()) {
-        const EditorState& state = m_services.document.state();
-        const auto target = nextElementId(state.design(), state.ui().selectedElementId, !next);
-        if (target) {
-            m_services.session.selectElement(target);
-            return true;
-        }
-        if (state.ui().selectedElementId)
-            m_services.session.selectElement(std::nullopt);
-    }
-    return QWidget::focusNextPrevChild(next);
 }
 
 } // namespace tagsmith::ui

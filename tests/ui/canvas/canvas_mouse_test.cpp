@@ -103,43 +103,68 @@ TEST_F(CanvasMouse, DeleteButtonRemovesTheSelection)
 }
 
 // What the canvas shows of the label is what the painter draws for print, pixel for pixel;
-// only the dot grid lies above it here (nothing is selected).
+// only the dot grid lies above it here (nothing is selected). Turned and mirrored elements
+// too: the canvas draws them through the same painter.
 TEST_F(CanvasMouse, LabelAreaMatchesThePainter)
 {
-    document.setTemplate(startTemplate(), kFoldIntoLastStep);
-    QTest::qWait(80); // the fit after a size change
-    canvas->setZoom(1);
-    const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QRect label = view->labelRect();
+    Json code128 = element("code", 0.05, 0.3, 0.5, 0.25);
+    code128["type"] = "barcode";
+    code128["staticText"] = "TS-1001";
+    code128["rotation"] = 90;
+    Json qr = element("qr", 0.6, 0.1, 0.3, 0.45);
+    qr["type"] = "qrcode";
+    qr["staticText"] = "https://example.com/a";
+    qr["rotation"] = 180;
+    Json text = element("text", 0.2, 0.65, 0.6, 0.25);
+    text["staticText"] = "Turned thirty degrees";
+    text["rotation"] = 30;
+    Json arrow = element("arrow", 0.6, 0.7, 0.3, 0.2);
+    arrow["type"] = "shape";
+    arrow["shapeKind"] = "arrow";
+    arrow["style"] = Json{{"backgroundColor", "#22512e"}, {"borderWidth", 1}};
+    arrow["rotation"] = 270;
+    arrow["flipHorizontal"] = true;
+    const Template turned(Json{{"id", "turned"},
+                               {"width", 60},
+                               {"height", 40},
+                               {"elements", Json::array({code128, qr, text, arrow})}});
+    for (const Template& shown : {startTemplate(), turned}) {
+        SCOPED_TRACE(shown.id());
+        document.setTemplate(shown, kFoldIntoLastStep);
+        QTest::qWait(80); // the fit after a size change
+        canvas->setZoom(1);
+        const QImage screen = view->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QRect label = view->labelRect();
 
-    const QSizeF mm = labelSizeFor(design());
-    QImage reference(QSize(int(std::ceil(mm.width() * 4 - 1e-6)), int(std::ceil(mm.height() * 4 - 1e-6))),
-                     QImage::Format_ARGB32_Premultiplied);
-    ASSERT_EQ(reference.size(), label.size());
-    reference.fill(Qt::transparent);
-    {
-        QPainter painter(&reference);
-        painter.scale(4, 4);
-        LabelPaintOptions options;
-        options.paper = document.state().sheetLayout().paper;
-        options.fieldPlaceholders = true;
-        paintLabel(painter, design(), canvasRow(document.state().products(), std::nullopt), options);
-    }
-    int compared = 0, differing = 0;
-    for (int y = 0; y < reference.height(); ++y)
-        for (int x = 0; x < reference.width(); ++x) {
-            if (x % LabelView::kGridStep == LabelView::kGridDot &&
-                y % LabelView::kGridStep == LabelView::kGridDot)
-                continue; // a grid dot
-            const QRgb want = reference.pixel(x, y);
-            if (qAlpha(want) != 255)
-                continue; // the window shows through
-            ++compared;
-            if (shown.pixel(label.x() + x, label.y() + y) != want)
-                ++differing;
+        const QSizeF mm = labelSizeFor(design());
+        QImage reference(QSize(int(std::ceil(mm.width() * 4 - 1e-6)), int(std::ceil(mm.height() * 4 - 1e-6))),
+                         QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(reference.size(), label.size());
+        reference.fill(Qt::transparent);
+        {
+            QPainter painter(&reference);
+            painter.scale(4, 4);
+            LabelPaintOptions options;
+            options.paper = document.state().sheetLayout().paper;
+            options.fieldPlaceholders = true;
+            paintLabel(painter, design(), canvasRow(document.state().products(), std::nullopt), options);
         }
-    EXPECT_GT(compared, reference.width() * reference.height() / 2);
-    EXPECT_EQ(differing, 0);
+        int compared = 0, differing = 0;
+        for (int y = 0; y < reference.height(); ++y)
+            for (int x = 0; x < reference.width(); ++x) {
+                if (x % LabelView::kGridStep == LabelView::kGridDot &&
+                    y % LabelView::kGridStep == LabelView::kGridDot)
+                    continue; // a grid dot
+                const QRgb want = reference.pixel(x, y);
+                if (qAlpha(want) != 255)
+                    continue; // the window shows through
+                ++compared;
+                if (screen.pixel(label.x() + x, label.y() + y) != want)
+                    ++differing;
+            }
+        EXPECT_GT(compared, reference.width() * reference.height() / 2);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 } // namespace

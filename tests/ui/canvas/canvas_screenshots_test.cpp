@@ -4,6 +4,7 @@
 #include "ui/canvas/quick_edit_dialog.h"
 
 #include <QDir>
+#include <QLineEdit>
 
 namespace tagsmith::ui::testing {
 namespace {
@@ -66,9 +67,36 @@ TEST_P(CanvasShots, DISABLED_Pictures)
     canvas->openSizeEditor();
     canvas->addElement("shape", "line");
     shoot(canvas.get(), QStringLiteral("size-editor-line"));
+
+    // Arranging: a turned code with its handles, then several elements selected, one locked,
+    // and the right-click menu; the toolbar at the window's narrowest.
+    QTest::keyClick(canvas->sizeWidthInput(), Qt::Key_Return);
+    document.updatePaper(Json{{"foldable", nullptr}});
+    show("address-standard");
+    const auto parts = design().elements();
+    ASSERT_GE(parts.size(), 3u);
+    session.selectElement(parts[1].id());
+    canvas->activateWindow(); // the quick-edit dialog had the focus
+    ASSERT_TRUE(QTest::qWaitForWindowActive(canvas.get()));
+    view->setFocus();
+    key(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(find(parts[1].id()).rotation(), 90);
+    shoot(canvas.get(), QStringLiteral("turned"));
+    document.setSelectedElementIds({parts[0].id()});
+    key(Qt::Key_L, Qt::ControlModifier);
+    document.setSelectedElementIds({parts[0].id(), parts[1].id(), parts[2].id()});
+    shoot(canvas.get(), QStringLiteral("several-selected"));
+    canvas->resize(610, 700); // the canvas of a 1024 px wide window
+    QTest::qWait(80);
+    shoot(canvas.get(), QStringLiteral("narrow"));
+    canvas->resize(1100, 700);
+    QTest::mousePress(view, Qt::LeftButton, {}, at(0.98, 0.98));
+    QTest::mouseMove(view, at(0.6, 0.55));
+    shoot(canvas.get(), QStringLiteral("rubber-band"));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at(0.6, 0.55));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, CanvasShots, ::testing::Values("en", "de"));
+INSTANTIATE_TEST_SUITE_P(Languages, CanvasShots, ::testing::Values("en", "de", "ja", "ru"));
 
 } // namespace
 } // namespace tagsmith::ui::testing

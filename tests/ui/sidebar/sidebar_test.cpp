@@ -1,5 +1,6 @@
 #include "sidebar_fixture.h"
 
+#include "editor/element_edits.h"
 #include "i18n/message_catalog.h"
 #include "ui/sidebar/templates_tab.h"
 
@@ -167,7 +168,7 @@ TEST_F(SidebarTest, Screenshots)
                                                     {"price", "4.20"},
                                                     {"website", "https://example.com"}}})));
     session.saveCurrentDesign(1000);
-    for (const char* code : {"en", "de"}) {
+    for (const char* code : {"en", "de", "ja", "ru"}) {
         locale.setLocale(QString::fromLatin1(code));
         const auto shoot = [&](const QString& name) {
             settle();
@@ -189,6 +190,9 @@ TEST_F(SidebarTest, Screenshots)
         }
         find<QToolButton>("addShape")->menu()->findChild<QAction*>("shape_line")->trigger();
         shoot(QStringLiteral("shape"));
+        // Several elements: what they share, and empty what they differ in.
+        document.setSelectedElementIds(elementIdsOf(document.state().design()));
+        shoot(QStringLiteral("selection"));
     }
 }
 
