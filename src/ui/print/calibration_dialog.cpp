@@ -110,6 +110,8 @@ CalibrationDialog::CalibrationDialog(EditorServices services, PrintController* p
     m_problem->hide();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    if (QPushButton* close = buttons->button(QDialogButtonBox::Close))
+        close->setText(text("shell.close", u"Close"));
     m_save->setText(text("print.save_calibration", u"Save"));
     m_remove->setText(text("print.remove_calibration", u"Remove"));
     buttons->addButton(m_save, QDialogButtonBox::AcceptRole);

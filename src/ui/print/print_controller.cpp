@@ -36,6 +36,7 @@ PrintController::PrintController(EditorServices services, QWidget* parent)
     m_print->setObjectName(QStringLiteral("printAction"));
     m_print->setShortcut(QKeySequence::Print);
     m_print->setIcon(uiIcon(u"printer"));
+    m_print->setIconVisibleInMenu(false);
     connect(m_print, &QAction::triggered, this, &PrintController::startPrint);
     connect(m_calibrationSheet, &QAction::triggered, this, [this] { startCalibrationSheet(); });
     connect(m_calibration, &QAction::triggered, this, &PrintController::calibrationRequested);
@@ -138,7 +139,13 @@ void PrintController::settled()
     if (!m_run->marginWarnings().isEmpty()) {
         host::ConfirmRequest question;
         question.title = uiText(locale, "print.margin_title", u"Labels in the unprintable margin");
-        question.text = m_run->marginWarnings().join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+        // One paragraph per edge: each warning wraps over two lines in the box.
+        QStringList warnings = m_run->marginWarnings();
+        if (warnings.size() > 1) {
+            for (QString& warning : warnings)
+                warning.prepend(QStringLiteral("• "));
+        }
+        question.text = warnings.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
                         uiText(locale, "print.margin_question", u"Print anyway?");
         question.yesText = uiText(locale, "print.print_anyway", u"Print");
         question.noText = uiText(locale, "editor.import_dialog.cancel", u"Cancel");

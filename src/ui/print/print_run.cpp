@@ -148,8 +148,9 @@ Result<host::SubmittedJob> PrintRun::send(const std::function<void(int)>& progre
 
     auto fieldJob = m_request.fieldJob ? m_request.fieldJob
                                        : windowFieldJob(m_request.design, m_translations.locale, m_settings);
-    const SheetPageContent content = makeSheetPageContent(m_request.design, m_request.labels, m_request.paper,
-                                                          m_request.cutLines, &pictures, true, std::move(fieldJob));
+    const SheetPageContent content =
+        makeSheetPageContent(m_request.design, m_request.labels, m_request.paper, m_request.cutLines,
+                             &pictures, true, std::move(fieldJob));
     const auto pages = m_job->pagesToPrint(pageCount());
     auto submitted = m_job->print(
         pages,

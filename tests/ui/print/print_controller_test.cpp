@@ -70,6 +70,13 @@ TEST_F(PrintCommand, CtrlPPrintsTheSheetOnTheChosenPrinter)
     pressPrint();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(printerInDialog, QStringLiteral("office")); // the system's default printer
+    // The office printer cannot print its outer 6.35 mm; the Letter sheet's side margins are
+    // narrower. Asked once, before anything was sent.
+    ASSERT_EQ(warned.size(), 1);
+    EXPECT_TRUE(warned[0].startsWith(
+        QStringLiteral("• The left column lies in the printer's unprintable margin of 6.35 mm.\n"
+                       "• The right column lies in the printer's unprintable margin of 6.35 mm.")))
+        << warned[0].toStdString();
     const auto kept = server->waitForKeptJob("office", before + 1);
     ASSERT_TRUE(kept);
     const auto info = test::readPdfInfo(*kept);

@@ -7,8 +7,12 @@
 #include "cups_test_server.h"
 #include "ui_fixture.h"
 
+#include "core/key_value_store.h"
+#include "editor/printer_calibrations.h"
+#include "export/sheet_page_painter.h"
 #include "host/printing.h"
 #include "layout/sheet_presets.h"
+#include "ui/export/calibrated_export_dialog.h"
 #include "ui/print/calibration_dialog.h"
 #include "ui/print/print_controller.h"
 #include "ui/shell/main_window.h"
@@ -17,11 +21,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 
 namespace tagsmith::ui::testing {
 namespace {
@@ -56,7 +61,12 @@ TEST(PrintScreenshots, DISABLED_StepBarDialogsAndProgress)
     EditorDocument document(makeEditorState(startTemplate(), manyRows(5000)));
     EditorSession session(document, nullptr);
     LocaleController locale(std::nullopt, [](const QString&) { return Status(Done{}); });
-    const EditorServices services{document, session, locale};
+    QTemporaryDir store;
+    LocalSettings settings(store.filePath(QStringLiteral("settings.sqlite")));
+    const QSizeF paper =
+        sheetGeometry(document.printSettings(MarginMode::Computed), document.state().design()).pageMm;
+    (void)PrinterCalibrations(settings).save({"office", paperKeyFor(paper), "", {1.5, -2, 1.01, 0.99}});
+    const EditorServices services{document, session, locale, nullptr, &settings};
     MainWindow window(services);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -74,13 +84,21 @@ TEST(PrintScreenshots, DISABLED_StepBarDialogsAndProgress)
             window.grab().save(name + "-window.png");
             QWidget* header = window.stepBar()->parentWidget();
             header->grab().save(name + "-header.png");
-            auto* pb = window.stepBar()->findChild<QToolButton*>(QStringLiteral("printButton"));
-            std::printf("%s %d: stepbar width %d hint %d, print button %d\n", qPrintable(code), width,
-                        window.stepBar()->width(), window.stepBar()->sizeHint().width(),
-                        pb->sizeHint().width());
         }
         window.resize(1366, 768);
         settle();
+
+        QMenu* file = window.menuBar()->actions().front()->menu();
+        file->popup(window.mapToGlobal(QPoint(10, 30)));
+        settle();
+        file->grab().save(QStringLiteral("%1/print-%2-file-menu.png").arg(folder, code));
+        file->hide();
+
+        auto* exporting = new CalibratedExportDialog(services, &window);
+        exporting->show();
+        settle();
+        exporting->grab().save(QStringLiteral("%1/print-%2-calibrated-export.png").arg(folder, code));
+        delete exporting;
 
         auto* dialog = new CalibrationDialog(services, controller, &window);
         dialog->show();
