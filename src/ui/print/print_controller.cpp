@@ -82,6 +82,8 @@ void PrintController::startPrint()
     request.design = document.state().design();
     request.labels = document.printList();
     request.paper = document.printSettings(MarginMode::Computed);
+    // The cut marks the export draws.
+    request.cutLines = cutLineStyleFromText(document.printChoices().cutMarks).value_or(CutLineStyle::Corner);
     run(std::move(request));
 }
 
