@@ -72,7 +72,7 @@ QString paperRefusedText(const Translations& translations, const QString& printe
 }
 
 std::vector<MarginIntrusion> marginIntrusions(const SheetGeometry& g, std::int64_t labelCount,
-                                              QMarginsF unprintableMm)
+                                              QMarginsF unprintableMm, const QTransform& sentMm)
 {
     if (labelCount <= 0)
         return {};
@@ -83,7 +83,7 @@ std::vector<MarginIntrusion> marginIntrusions(const SheetGeometry& g, std::int64
         if (!slotIsPrinted(slot, perPage, skipped, labelCount))
             continue;
         const int row = slot / g.cols, col = slot % g.cols;
-        const QRectF r = g.slotRect(row, col);
+        const QRectF r = sentMm.mapRect(g.slotRect(row, col));
         if (unprintableMm.top() > 0 && r.top() < unprintableMm.top() - kMarginSlackMm)
             top.insert(row);
         if (unprintableMm.bottom() > 0 &&

@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 
 #include <cstdint>
 #include <vector>
@@ -57,10 +58,11 @@ struct MarginIntrusion {
 };
 
 // The intrusions of the labels that are printed (the slots the start slot skips on the
-// first page and those after the last label are empty and cannot intrude). Labels touching
-// the margin by less than 0.05 mm do not count.
+// first page and those after the last label are empty and cannot intrude), where the page is
+// sent: moved by `sentMm` (a calibration) from where it is laid out. Labels touching the margin
+// by less than 0.05 mm do not count.
 std::vector<MarginIntrusion> marginIntrusions(const SheetGeometry& geometry, std::int64_t labelCount,
-                                              QMarginsF unprintableMm);
+                                              QMarginsF unprintableMm, const QTransform& sentMm = {});
 
 // One sentence per intrusion: "The top row lies in the printer's unprintable margin of 4.2 mm."
 QStringList marginWarningTexts(const Translations& translations,

@@ -167,6 +167,15 @@ TEST(MarginWarnings, NameTheRowsAndColumnsOfPrintedLabelsAndTheMargin)
             << c.what;
     }
 
+    // The printer's margin is where it cannot put ink on the page it is sent: a calibration
+    // that moves the page left by 0.6 mm takes the left column (3.97 mm in) into a 3.5 mm one.
+    EXPECT_TRUE(marginIntrusions(avery5160(), 30, {3.5, 0, 0, 0}).empty());
+    EXPECT_EQ(marginWarningTexts(
+                  texts(),
+                  marginIntrusions(avery5160(), 30, {3.5, 0, 0, 0}, calibrationTransform({-0.6, 0, 1, 1})),
+                  false),
+              QStringList{"The left column lies in the printer's unprintable margin of 3.5 mm."});
+
     SheetGeometry roll;
     roll.pageMm = roll.labelMm = QSizeF(62, 29);
     roll.singleLabel = true;

@@ -112,8 +112,10 @@ Status PrintRun::settle()
     }
     if (m_request.calibrationSheet)
         return Done{};
+    // Where the labels are sent, calibrated: the printer's margins are on that page.
+    const QTransform sent = m_calibration ? calibrationTransform(*m_calibration) : QTransform();
     m_marginWarnings = marginWarningTexts(
-        m_translations, marginIntrusions(m_geometry, labelCount(), m_job->unprintableMarginsMm()),
+        m_translations, marginIntrusions(m_geometry, labelCount(), m_job->unprintableMarginsMm(), sent),
         m_geometry.singleLabel);
     return Done{};
 }
