@@ -9,11 +9,11 @@
 #include "core/key_value_store.h"
 #include "data/batch_import.h"
 #include "data/web_rows.h"
-#include "export/print_counters.h"
 #include "editor/design_file_document.h"
 #include "editor/printer_calibrations.h"
-#include "export/sheet_page_painter.h"
 #include "export/pdf_export.h"
+#include "export/print_counters.h"
+#include "export/sheet_page_painter.h"
 #include "layout/layout_engine.h"
 #include "layout/print_settings.h"
 #include "layout/sheet_presets.h"
@@ -129,10 +129,10 @@ Result<ProductList> rowsToPrint(const ExportArguments& options, const DesignFile
     if (file.source) {
         auto read = readSourceRows(*file.source);
         if (!read)
-            return Error{QStringLiteral("the data source '%1' of %2 cannot be read: %3")
-                             .arg(redactedAddress(file.source->location()), options.templateRef,
-                                  read.error().message),
-                         {}};
+            return Error{
+                QStringLiteral("the data source '%1' of %2 cannot be read: %3")
+                    .arg(redactedAddress(file.source->location()), options.templateRef, read.error().message),
+                {}};
         return read;
     }
     return ProductList{};
@@ -156,10 +156,11 @@ Result<LaidOutRun> layOutRun(const ExportArguments& options)
         return read.error();
     ProductList rows = std::move(read).value();
     if (const int local = webRowsNamingLocalPictures(rows); local > 0)
-        std::fprintf(stderr,
-                     "tagsmith: warning: %d %s from the web %s pictures on this computer, which rows from the "
-                     "web may not use: those pictures are left out\n",
-                     local, local == 1 ? "row" : "rows", local == 1 ? "names" : "name");
+        std::fprintf(
+            stderr,
+            "tagsmith: warning: %d %s from the web %s pictures on this computer, which rows from the "
+            "web may not use: those pictures are left out\n",
+            local, local == 1 ? "row" : "rows", local == 1 ? "names" : "name");
 
     const ComputedLayout layout = computeSheetLayout(sized, sheet->sheet);
     PrintSettings settings = buildPrintSettings(sized, sheet->sheet, layout, 1, MarginMode::Computed);

@@ -2,12 +2,7 @@
 #include "app/commands.h"
 #include "app/field_options.h"
 
-#include "catalog/design_file.h"
-#include "catalog/sheet_setup.h"
-#include "catalog/template_catalog.h"
-#include "core/download.h"
-#include "data/batch_import.h"
-#include "editor/design_file_document.h"
+#include "app/label_choice.h"
 #include "render/label_image.h"
 #include "render/label_painter.h"
 
@@ -120,49 +115,11 @@ int runRender(const QStringList& args)
         return usageError(*message);
     const RenderArgs& a = std::get<RenderArgs>(parsedOrError);
 
-    const auto file = loadDesign(a.templateArg);
-    if (!file.ok())
-        return inputError(file.error().message);
-    // A sheet preset in the file sizes the label as it does on the sheet.
-    Template design = file->design;
-    if (file->sheet) {
-        const auto sheet = resolveSheetSetup(*file->sheet, design, suggestedSheetOf(design));
-        if (!sheet)
-            return inputError(QString("%1: %2").arg(a.templateArg, sheet.error().message));
-        design = sheet->design;
-    }
-
-    std::optional<ProductList> rows;
-    QString from = redactedAddress(a.data);
-    if (!a.data.isEmpty()) {
-        auto imported = importRowsForBatch(a.data);
-        if (!imported.ok())
-            return inputError(
-                QString("cannot read the data %1: %2").arg(redactedAddress(a.data), imported.error().message));
-        rows = std::move(imported).value();
-    } else if (file->rows) {
-        rows = rowsFromJson(*file->rows);
-        from = a.templateArg;
-    } else if (file->source) {
-        auto read = readSourceRows(*file->source);
-        if (!read.ok())
-            return inputError(QString("the data source '%1' of %2 cannot be read: %3")
-                                  .arg(redactedAddress(file->source->location()), a.templateArg,
-                                       read.error().message));
-        rows = std::move(read).value();
-        from = redactedAddress(file->source->location());
-    } else if (line.isSet(QStringLiteral("row"))) {
-        return usageError(QString("--row needs --data or a design file with rows"));
-    }
-    ProductRow row = sampleProductRow();
-    if (rows) {
-        if (rows->empty())
-            return inputError(QString("%1 holds no rows").arg(from));
-        if (size_t(a.row) > rows->size())
-            return inputError(
-                QString("row %1 asked for, but %2 holds %3 rows").arg(a.row).arg(from).arg(rows->size()));
-        row = (*rows)[size_t(a.row - 1)];
-    }
+    auto chosen = chooseLabel(a.templateArg, a.data,
+                              line.isSet(QStringLiteral("row")) ? std::optional<int>(a.row) : std::nullopt);
+    if (const auto* problem = std::get_if<LabelChoiceError>(&chosen))
+        return problem->exitCode == 2 ? usageError(problem->message) : inputError(problem->message);
+    const auto& [design, row] = std::get<LabelChoice>(chosen);
     LabelPosition position;
     position.row = a.row;
 

@@ -8,6 +8,7 @@ namespace tagsmith::app {
 // process exit code: 0 success, 1 bad input, 2 bad usage.
 int runExport(const QStringList& args);
 int runRender(const QStringList& args);
+int runLayout(const QStringList& args);
 int runTemplates(const QStringList& args);
 int runSheets(const QStringList& args);
 int runPrint(const QStringList& args);

@@ -161,14 +161,20 @@ std::variant<ExportArguments, ArgumentsProblem, HelpWanted> parseExportArguments
                                                                                  RunCommand command)
 {
     const auto valued = &CommandLine::valued;
-    QList<QCommandLineOption> options{
-        valued("data", "FILE"),       valued("template", "REF"),
-        valued("sheet", "ID"),        valued("paper", "P"),
-        valued("grid", "RxC"),        valued("margins", "T,R,B,L"),
-        valued("gaps", "X,Y"),        QCommandLineOption(QStringLiteral("single")),
-        valued("copies", "N"),        valued("start-slot", "K"),
-        valued("cut-lines", "STYLE"), valued("picture-timeout", "S"),
-        nowOption(),                  localeOption()};
+    QList<QCommandLineOption> options{valued("data", "FILE"),
+                                      valued("template", "REF"),
+                                      valued("sheet", "ID"),
+                                      valued("paper", "P"),
+                                      valued("grid", "RxC"),
+                                      valued("margins", "T,R,B,L"),
+                                      valued("gaps", "X,Y"),
+                                      QCommandLineOption(QStringLiteral("single")),
+                                      valued("copies", "N"),
+                                      valued("start-slot", "K"),
+                                      valued("cut-lines", "STYLE"),
+                                      valued("picture-timeout", "S"),
+                                      nowOption(),
+                                      localeOption()};
     const bool printing = command == RunCommand::Print;
     if (printing)
         options << valued("printer", "NAME") << QCommandLineOption(QStringLiteral("copies-collate"))

@@ -28,6 +28,7 @@ struct SubCommand {
 constexpr SubCommand kSubCommands[] = {
     {"export", tagsmith::app::runExport, "write a print-ready PDF of a design filled with rows of data"},
     {"render", tagsmith::app::runRender, "draw one label to a PNG picture"},
+    {"layout", tagsmith::app::runLayout, "print the font sizes and lines of one label's texts"},
     {"templates", tagsmith::app::runTemplates, "list the built-in designs"},
     {"sheets", tagsmith::app::runSheets, "list the label sheets and roll label sizes"},
     {"print", tagsmith::app::runPrint, "print a design filled with rows of data, true to size"},

@@ -38,6 +38,12 @@ struct ElementStyle {
     std::string objectFit() const { return textOr(json, "objectFit", "contain"); }
     bool showText() const { return boolOr(json, "showText", true); }
     std::optional<std::string> qrErrorCorrection() const { return optText(json, "qrErrorCorrection"); }
+    // Text fitting, as stored; render/text_fit resolves the defaults.
+    std::string fit() const { return textOr(json, "fit", "none"); } // "none" or "shrink"
+    std::optional<double> minFontSize() const { return optNumber(json, "minFontSize"); }
+    double maxLines() const { return numberOr(json, "maxLines", 0); }         // 0: no limit
+    std::string overflow() const { return textOr(json, "overflow", "clip"); } // "clip" or "ellipsis"
+    std::string fitGroup() const { return textOr(json, "fitGroup"); }
 };
 
 struct TemplateElement {

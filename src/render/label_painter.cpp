@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace tagsmith {
@@ -151,33 +152,114 @@ void paintFieldError(QPainter& painter, const QRectF& box, const FieldError& err
                   false);
 }
 
-void paintText(QPainter& painter, const TemplateElement& element, const ElementFields* fields,
-               const ElementStyle& style, const FaceContext& face, const QRectF& box, bool clipped)
+// Set only when wanted: setting either, even to false, gives the font a new engine lookup.
+QFont decorated(QFont font, const ElementStyle& style)
 {
-    ElementValue filled = textElementValue(element, fields, face.scope);
-    if (filled.error) {
-        paintFieldError(painter, box, *filled.error, face);
-        return;
-    }
-    std::string value = std::move(filled.text);
-    if (value.empty() && face.options.fieldPlaceholders && !(fields && fields->field))
-        if (const auto field = element.field())
-            value = "{" + *field + "}";
-    const auto color = visibleColor(style.color());
-    if (value.empty() || !color)
-        return;
-    const double sizeMm = style.fontSize().value_or(12) * kMmPerPoint;
-    const std::string family = resolveFontFamily(element, face.options.fontFamilyOverride);
-    QFont font = labelFont(family, sizeMm, style.fontWeight() == "bold", style.fontStyle() == "italic");
-    // Set only when wanted: setting either, even to false, gives the font a new engine lookup.
     if (const std::string decoration = style.textDecoration(); decoration == "underline")
         font.setUnderline(true);
     else if (decoration == "line-through")
         font.setStrikeOut(true);
-    const auto layout = layoutLongText(value, font, sizeMm, box, verticalAlignFrom(style.verticalAlign()));
-    // The element clips to its box, so lines outside it would only be hidden text in a PDF.
-    drawTextBlock(painter, linesInsideBox(layout, box), font, *color, box,
-                  horizontalAlignFrom(style.textAlign()), !clipped);
+    return font;
+}
+
+// A plain text: wrapped at spaces, its block placed by its vertical alignment whatever its
+// height, cut at the box. The lines outside the box are left out (they would only be hidden
+// text in a PDF) and counted.
+FittedText plainTextLayout(const std::string& value, const QFont& font, double sizePt, const QRectF& box,
+                           VerticalAlign vertical)
+{
+    FittedText plain;
+    plain.fontSizePt = sizePt;
+    const auto all = layoutLongText(value, font, sizePt * kMmPerPoint, box, vertical);
+    plain.block = linesInsideBox(all, box);
+    plain.overflowMm = std::max(0.0, double(all.lines.size()) * all.lineHeightMm - box.height());
+    plain.hiddenLines = int(all.lines.size() - plain.block.lines.size()) + (all.truncated ? 1 : 0);
+    plain.fits = plain.overflowMm <= 0 && !all.truncated;
+    return plain;
+}
+
+// A text element of one face: its lines, or why its template cannot be filled.
+struct FaceText {
+    LabelText text;
+    std::optional<FieldError> error;
+};
+
+// The texts of one face, laid out before anything is drawn: the members of a fit group take
+// the smallest size any of them chose. Texts without a value are left out.
+std::vector<FaceText> layOutTexts(const FaceContext& face)
+{
+    std::vector<FaceText> texts;
+    std::vector<std::pair<std::size_t, TextFitRequest>> grouped; // texts in fit groups
+    std::map<std::string, double> groupSizes;
+    const auto& elements = face.design.elements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const TemplateElement& element = elements[i];
+        if (element.type() != "text")
+            continue;
+        const ElementFields* fields = face.fields ? face.fields->of(i) : nullptr;
+        ElementValue filled = textElementValue(element, fields, face.scope);
+        FaceText faceText;
+        LabelText& text = faceText.text;
+        text.element = i;
+        text.boxMm = elementBoxMm(element, QSizeF(face.width, face.height));
+        if (filled.error) {
+            faceText.error = std::move(filled.error);
+            texts.push_back(std::move(faceText));
+            continue;
+        }
+        std::string value = std::move(filled.text);
+        if (value.empty() && face.options.fieldPlaceholders && !(fields && fields->field))
+            if (const auto field = element.field())
+                value = "{" + *field + "}";
+        if (value.empty())
+            continue;
+        const auto style = element.style();
+        text.align = horizontalAlignFrom(style.textAlign());
+        const std::string family = resolveFontFamily(element, face.options.fontFamilyOverride);
+        const bool bold = style.fontWeight() == "bold", italic = style.fontStyle() == "italic";
+        const double sizePt = fontSizeOf(style);
+        const VerticalAlign vertical = verticalAlignFrom(style.verticalAlign());
+        const TextFitRule rule = textFitRuleOf(style);
+        text.fitted = isFittedText(rule);
+        if (text.fitted) {
+            TextFitRequest request{fittedTextStart(value), family,   bold, italic, sizePt,
+                                   text.boxMm.size(),      vertical, rule};
+            text.layout = fitText(request);
+            if (rule.shrink && !rule.group.empty()) {
+                auto [group, added] = groupSizes.emplace(rule.group, text.layout.fontSizePt);
+                if (!added)
+                    group->second = std::min(group->second, text.layout.fontSizePt);
+                grouped.emplace_back(texts.size(), std::move(request));
+            }
+            text.font = decorated(textFont(family, text.layout.fontSizePt, bold, italic), style);
+        } else {
+            text.font = decorated(labelFont(family, sizePt * kMmPerPoint, bold, italic), style);
+            text.layout = plainTextLayout(value, text.font, sizePt, text.boxMm, vertical);
+        }
+        texts.push_back(std::move(faceText));
+    }
+    for (auto& [index, request] : grouped) {
+        const double size = groupSizes.at(request.rule.group);
+        LabelText& text = texts[index].text;
+        if (text.layout.fontSizePt <= size)
+            continue;
+        request.sizePt = size;
+        text.layout = fitText(request);
+        text.font = decorated(textFont(request.family, size, request.bold, request.italic),
+                              elements[text.element].style());
+    }
+    return texts;
+}
+
+// `clipped`: the painter already clips to the element's box.
+void paintText(QPainter& painter, const FaceText& text, const ElementStyle& style, const FaceContext& face,
+               bool clipped)
+{
+    if (text.error)
+        paintFieldError(painter, text.text.boxMm, *text.error, face);
+    else if (const auto color = visibleColor(style.color()))
+        drawTextBlock(painter, text.text.layout.block, text.text.font, *color, text.text.boxMm,
+                      text.text.align, !clipped);
 }
 
 void paintBarcodeError(QPainter& painter, const QRectF& box)
@@ -229,8 +311,9 @@ void paintImageElement(QPainter& painter, const TemplateElement& element, const 
                 face.options.forPdf);
 }
 
+// `text`: a text element's lines, none when it has no value.
 void paintElement(QPainter& painter, const TemplateElement& element, const ElementFields* fields,
-                  const FaceContext& face)
+                  const FaceContext& face, const FaceText* text)
 {
     const QSizeF faceSize(face.width, face.height);
     const QRectF box = elementBoxMm(element, faceSize);
@@ -273,9 +356,10 @@ void paintElement(QPainter& painter, const TemplateElement& element, const Eleme
             painter.strokePath(outline, strokePen(*borderColor, borderMm, style.strokeDash()));
     }
 
-    if (type == "text")
-        paintText(painter, element, fields, style, face, box, clipped);
-    else if (type == "barcode" || type == "qrcode")
+    if (type == "text") {
+        if (text)
+            paintText(painter, *text, style, face, clipped);
+    } else if (type == "barcode" || type == "qrcode")
         paintSymbolElement(painter, element, fields, face, box);
     else if (type == "image")
         paintImageElement(painter, element, style, face, box);
@@ -348,9 +432,16 @@ void paintFace(QPainter& painter, const FaceContext& face)
         painter.strokePath(path, strokePen(*color, border, "solid"));
     }
 
+    const std::vector<FaceText> texts = layOutTexts(face);
+    auto text = texts.begin();
     const auto& elements = face.design.elements();
-    for (std::size_t i = 0; i < elements.size(); ++i)
-        paintElement(painter, elements[i], face.fields ? face.fields->of(i) : nullptr, face);
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const bool hasText = text != texts.end() && text->text.element == i;
+        paintElement(painter, elements[i], face.fields ? face.fields->of(i) : nullptr, face,
+                     hasText ? &*text : nullptr);
+        if (hasText)
+            ++text;
+    }
     paintMealIcons(painter, face);
 }
 
@@ -370,6 +461,37 @@ void paintLabel(QPainter& painter, const Template& design, const ProductRow& row
     paintLabelUnsaved(painter, design, row, options, position);
 }
 
+namespace {
+
+// A single label (the canvas, a thumbnail) parses its templates itself; a sheet has them parsed
+// once for all its labels.
+DesignFieldsPtr fieldsFor(const Template& design, const LabelPaintOptions& options)
+{
+    if (options.fields)
+        return options.fields;
+    return designHoldsFieldTemplates(design) ? compileDesignFields(design) : nullptr;
+}
+
+} // namespace
+
+std::vector<LabelText> labelTexts(const Template& design, const ProductRow& row,
+                                  const LabelPaintOptions& options, const LabelPosition* position)
+{
+    PictureCache& pictures = options.pictures ? *options.pictures : PictureCache::shared();
+    const QSizeF size = labelSizeFor(design, options);
+    const bool tent = design.isTent() || options.paper.foldable();
+    const DesignFieldsPtr fields = fieldsFor(design, options);
+    const FaceContext face{design,       row,
+                           options,      pictures,
+                           size.width(), tent ? size.height() / 2 : size.height(),
+                           fields.get(), FieldScope{&row, position, options.job.get()}};
+    std::vector<LabelText> texts;
+    for (FaceText& text : layOutTexts(face))
+        if (!text.error)
+            texts.push_back(std::move(text.text));
+    return texts;
+}
+
 void paintLabelUnsaved(QPainter& painter, const Template& design, const ProductRow& row,
                        const LabelPaintOptions& options, const LabelPosition* position)
 {
@@ -378,12 +500,8 @@ void paintLabelUnsaved(QPainter& painter, const Template& design, const ProductR
     PictureCache& pictures = options.pictures ? *options.pictures : PictureCache::shared();
     const QSizeF size = labelSizeFor(design, options);
     const bool tent = design.isTent() || options.paper.foldable();
-    // A single label (the canvas, a thumbnail) parses its templates itself; a sheet has them
-    // parsed once for all its labels.
-    DesignFieldsPtr parsedHere;
-    if (!options.fields && designHoldsFieldTemplates(design))
-        parsedHere = compileDesignFields(design);
-    const DesignFields* fields = options.fields ? options.fields.get() : parsedHere.get();
+    const DesignFieldsPtr parsed = fieldsFor(design, options);
+    const DesignFields* fields = parsed.get();
     const FieldScope scope{&row, position, options.job.get()};
     if (!tent) {
         // A round label's clip would cut the next label.

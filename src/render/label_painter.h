@@ -2,13 +2,17 @@
 
 #include "core/document_model.h"
 #include "fields/design_fields.h"
+#include "render/text_fit.h"
 
+#include <QFont>
 #include <QPainter>
+#include <QRectF>
 #include <QSizeF>
 #include <QStringList>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tagsmith {
 
@@ -53,6 +57,21 @@ void paintLabel(QPainter& painter, const Template& design, const ProductRow& row
 // the whole graphics state written out again.
 void paintLabelUnsaved(QPainter& painter, const Template& design, const ProductRow& row,
                        const LabelPaintOptions& options, const LabelPosition* position = nullptr);
+
+// One text element of a label as paintLabel draws it: its size, lines and what its box hides.
+struct LabelText {
+    std::size_t element = 0; // index in the design's elements
+    QRectF boxMm;            // on the label
+    QFont font;              // at the size drawn, in text units (kTextUnitsPerMm)
+    HorizontalAlign align = HorizontalAlign::Left;
+    bool fitted = false; // laid out by its fitting rules; else wrapped at spaces as ever
+    FittedText layout;   // lines placed in boxMm, without the lines it cuts off
+};
+
+// The texts paintLabel draws for a row, in drawing order (on a folded card, one face's):
+// fit groups resolved, the same lines every output prints. Texts with no value are left out.
+std::vector<LabelText> labelTexts(const Template& design, const ProductRow& row,
+                                  const LabelPaintOptions& options = {}, const LabelPosition* position = nullptr);
 
 // Whether everything paintLabel draws for `design` at this size stays on the label: no
 // element reaches past its edge.

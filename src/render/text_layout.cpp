@@ -340,6 +340,11 @@ void drawGlyphRunOn(QPainter& painter, const QPointF& origin, const QGlyphRun& r
     }
 }
 
+double textAdvance(const QString& text, const QFont& font)
+{
+    return shapedLine(text, font).advance;
+}
+
 void drawTextRun(QPainter& painter, const QString& text, const QFont& font, const QColor& color,
                  const QPointF& baselineMm, HorizontalAlign align)
 {
@@ -370,27 +375,51 @@ TextBlockLayout linesInsideBox(const TextBlockLayout& layout, const QRectF& boxM
     return inside;
 }
 
-void drawTextBlock(QPainter& painter, const TextBlockLayout& layout, const QFont& font, const QColor& color,
-                   const QRectF& boxMm, HorizontalAlign horizontal, bool clipToBox)
+namespace {
+
+// The lines of a block shaped and placed at their origins (font units). Copies: the recently
+// shaped lines may be replaced while the block is shaped.
+PlacedLines placeLines(const TextBlockLayout& layout, const QFont& font, const QRectF& boxMm,
+                       HorizontalAlign horizontal)
 {
     double anchor = boxMm.left();
     if (horizontal == HorizontalAlign::Center)
         anchor = boxMm.center().x();
     else if (horizontal == HorizontalAlign::Right)
         anchor = boxMm.right();
-    // Copies: the recently shaped lines may be replaced while the block is shaped.
     PlacedLines lines;
     lines.reserve(size_t(layout.lines.size()));
-    const QRectF box(boxMm.topLeft() * kTextUnitsPerMm, boxMm.size() * kTextUnitsPerMm);
-    bool inkInside = true;
     double baseline = boxMm.top() + layout.firstBaselineMm;
     for (const QString& line : layout.lines) {
         const ShapedLine& shaped = shapedLine(withoutTrailingSpaces(line), font);
-        const QPointF origin = runOrigin(shaped, QPointF(anchor, baseline), horizontal);
+        lines.emplace_back(shaped, runOrigin(shaped, QPointF(anchor, baseline), horizontal));
+        baseline += layout.lineHeightMm;
+    }
+    return lines;
+}
+
+} // namespace
+
+std::vector<QRectF> lineBoxes(const TextBlockLayout& layout, const QFont& font, const QRectF& boxMm,
+                              HorizontalAlign horizontal)
+{
+    const QFontMetricsF metrics(font);
+    std::vector<QRectF> boxes;
+    for (const auto& [shaped, origin] : placeLines(layout, font, boxMm, horizontal))
+        boxes.emplace_back(origin.x() / kTextUnitsPerMm, (origin.y() - metrics.ascent()) / kTextUnitsPerMm,
+                           shaped.advance / kTextUnitsPerMm, metrics.height() / kTextUnitsPerMm);
+    return boxes;
+}
+
+void drawTextBlock(QPainter& painter, const TextBlockLayout& layout, const QFont& font, const QColor& color,
+                   const QRectF& boxMm, HorizontalAlign horizontal, bool clipToBox)
+{
+    const PlacedLines lines = placeLines(layout, font, boxMm, horizontal);
+    const QRectF box(boxMm.topLeft() * kTextUnitsPerMm, boxMm.size() * kTextUnitsPerMm);
+    bool inkInside = true;
+    for (const auto& [shaped, origin] : lines) {
         const QRectF ink = shaped.ink.translated(origin);
         inkInside = inkInside && (ink.isEmpty() || box.contains(ink));
-        lines.emplace_back(shaped, origin);
-        baseline += layout.lineHeightMm;
     }
     // Clipping costs a PDF the whole graphics state written out twice, so it is left out when
     // every glyph lies inside the box anyway.

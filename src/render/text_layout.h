@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace tagsmith {
 
 inline constexpr double kLineHeightFactor = 1.15;
@@ -61,6 +63,14 @@ TextBlockLayout linesInsideBox(const TextBlockLayout& layout, const QRectF& boxM
 // The painter keeps its transform and clip; its pen becomes the text's colour.
 void drawTextBlock(QPainter& painter, const TextBlockLayout& layout, const QFont& font, const QColor& color,
                    const QRectF& boxMm, HorizontalAlign horizontal, bool clipToBox);
+
+// Where drawTextBlock puts each line (millimetres): as wide as its advance, from the font's
+// ascent above its baseline to its descent below.
+std::vector<QRectF> lineBoxes(const TextBlockLayout& layout, const QFont& font, const QRectF& boxMm,
+                              HorizontalAlign horizontal);
+
+// The advance of `text` drawn as one line with `font` (its units), as drawTextBlock draws it.
+double textAdvance(const QString& text, const QFont& font);
 
 // One run of text at a baseline point (millimetres), aligned on that point. The painter keeps
 // its transform; its pen becomes the text's colour.
