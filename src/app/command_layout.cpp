@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/commands.h"
+#include "app/field_options.h"
 #include "app/label_choice.h"
 
 #include "render/label_image.h"
@@ -17,7 +18,8 @@ namespace tagsmith::app {
 namespace {
 
 const char* const kUsage =
-    "Usage: tagsmith layout --template ID|FILE.tagsmith [--data FILE] [--row N] [--json]\n"
+    "Usage: tagsmith layout --template ID|FILE.tagsmith [--data FILE] [--row N] [--now ISO]\n"
+    "                       [--locale L] [--json]\n"
     "\n"
     "Lays out the texts of one label as every output prints them: per text element the font\n"
     "size chosen, the lines and where each line lies, in millimetres from the label's top-left\n"
@@ -30,11 +32,17 @@ const char* const kUsage =
     "                      an http(s) address); without it the design file's rows or data source,\n"
     "                      else the sample row\n"
     "  --row N             which row of the data to lay out, counting from 1 (default 1)\n"
+    "%1"
     "  --json              one JSON record instead of text\n";
+
+QString usage()
+{
+    return QString::fromLatin1(kUsage).arg(fieldOptionsUsage(22));
+}
 
 int usageError(const QString& message)
 {
-    std::fprintf(stderr, "tagsmith layout: %s\n\n%s", qPrintable(message), kUsage);
+    std::fprintf(stderr, "tagsmith layout: %s\n\n%s", qPrintable(message), qPrintable(usage()));
     return 2;
 }
 
@@ -81,17 +89,23 @@ std::string number(double value)
     return formatNumber(rounded(value));
 }
 
+std::string linesText(int count)
+{
+    return std::to_string(count) + (count == 1 ? " line" : " lines");
+}
+
 void printText(const Json& record)
 {
     for (const Json& text : record["texts"]) {
         std::string state = text["fits"].get<bool>()
                                 ? "fits"
                                 : "overflows by " + number(text["overflow"].get<double>()) + " mm, " +
-                                      std::to_string(text["hiddenLines"].get<int>()) + " lines hidden";
+                                      linesText(text["hiddenLines"].get<int>()) + " hidden";
         if (text["ellipsis"].get<bool>())
             state += ", ends in an ellipsis";
-        std::printf("%s: %s pt, %zu lines, %s\n", text["id"].get<std::string>().c_str(),
-                    number(text["fontSize"].get<double>()).c_str(), text["lines"].size(), state.c_str());
+        std::printf("%s: %s pt, %s, %s\n", text["id"].get<std::string>().c_str(),
+                    number(text["fontSize"].get<double>()).c_str(),
+                    linesText(int(text["lines"].size())).c_str(), state.c_str());
         for (const Json& line : text["lines"])
             std::printf("  %s x %s mm at %s, %s: %s\n", number(line["width"].get<double>()).c_str(),
                         number(line["height"].get<double>()).c_str(), number(line["x"].get<double>()).c_str(),
@@ -104,15 +118,18 @@ void printText(const Json& record)
 int runLayout(const QStringList& args)
 {
     const auto valued = &CommandLine::valued;
-    CommandLine line({valued("template", "REF"), valued("data", "FILE"), valued("row", "N"),
-                      QCommandLineOption(QStringLiteral("json"))});
+    CommandLine line({valued("template", "REF"), valued("data", "FILE"), valued("row", "N"), nowOption(),
+                      localeOption(), QCommandLineOption(QStringLiteral("json"))});
     const auto problem = line.parse(args);
     if (line.helpWanted()) {
-        std::fputs(kUsage, stdout);
+        std::fputs(qPrintable(usage()), stdout);
         return 0;
     }
     if (problem)
         return usageError(*problem);
+    FieldOptions fields;
+    if (const auto wrong = readFieldOptions(line, fields))
+        return usageError(*wrong);
     const QString templateRef = line.value(QStringLiteral("template"));
     if (templateRef.isEmpty())
         return usageError(QStringLiteral("--template is required"));
@@ -136,8 +153,11 @@ int runLayout(const QStringList& args)
     registerLabelFonts();
     Json texts = Json::array();
     const auto& elements = design.elements();
-    const LabelPaintOptions options = standaloneLabelOptions(design, false);
-    for (const LabelText& text : labelTexts(design, labelRow, options))
+    LabelPaintOptions options = standaloneLabelOptions(design, false);
+    options.job = std::make_shared<const FieldJob>(fields.job());
+    LabelPosition position;
+    position.row = row.value_or(1);
+    for (const LabelText& text : labelTexts(design, labelRow, options, &position))
         texts.push_back(textJson(elements[text.element], text));
     const QSizeF size = labelSizeFor(design, options);
     const Json record = {{"template", design.id()},
