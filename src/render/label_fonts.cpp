@@ -125,13 +125,18 @@ int registerBundledFonts()
     return registered;
 }
 
+int textUnitsForFontSize(double sizeMm)
+{
+    return std::max(1, int(std::lround(sizeMm * kTextUnitsPerMm)));
+}
+
 QFont labelFont(const std::string& family, double sizeMm, bool bold, bool italic)
 {
     // The fonts made last on this thread, handed out again: a copy shares the font engine the
     // first one found, where a new QFont looks it up again (a sheet asks for the same few
     // fonts on every label).
     thread_local RecentValues<std::tuple<std::string, int, bool, bool>, QFont> recent;
-    const int pixelSize = std::max(1, int(std::lround(sizeMm * kTextUnitsPerMm)));
+    const int pixelSize = textUnitsForFontSize(sizeMm);
     return recent.get({family, pixelSize, bold, italic}, [&] {
         QFont font(drawingFamilyFor(family));
         font.setPixelSize(pixelSize);

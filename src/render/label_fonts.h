@@ -41,6 +41,9 @@ QString drawingFamilyFor(const std::string& family);
 // registered by the first call.
 int registerBundledFonts();
 
+// The em size in whole text units that labelFont gives a font of `sizeMm` millimetres.
+int textUnitsForFontSize(double sizeMm);
+
 // A font of `sizeMm` millimetres (em size) for text drawn in text units (kTextUnitsPerMm).
 QFont labelFont(const std::string& family, double sizeMm, bool bold = false, bool italic = false);
 

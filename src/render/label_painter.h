@@ -71,7 +71,8 @@ struct LabelText {
 // The texts paintLabel draws for a row, in drawing order (on a folded card, one face's):
 // fit groups resolved, the same lines every output prints. Texts with no value are left out.
 std::vector<LabelText> labelTexts(const Template& design, const ProductRow& row,
-                                  const LabelPaintOptions& options = {}, const LabelPosition* position = nullptr);
+                                  const LabelPaintOptions& options = {},
+                                  const LabelPosition* position = nullptr);
 
 // Whether everything paintLabel draws for `design` at this size stays on the label: no
 // element reaches past its edge.

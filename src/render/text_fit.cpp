@@ -21,6 +21,7 @@ namespace {
 
 // Fitted texts kept for reuse: a sheet's labels, the canvas and the preview ask again.
 constexpr int kCachedFits = 4096;
+constexpr std::size_t kCacheParts = 16;
 constexpr double kHeightSlack = 1e-6;
 const QString kEllipsis = QString(QChar(0x2026));
 
@@ -78,7 +79,10 @@ public:
 
     // How much larger a font of `sizePt` is than the measured one: its units are the same
     // hundredths of a millimetre, so the scale is the ratio of their sizes as drawn.
-    double scaleAt(double sizePt) const { return double(fontAt(sizePt).pixelSize()) / m_font.pixelSize(); }
+    double scaleAt(double sizePt) const
+    {
+        return double(textUnitsForFontSize(sizePt / kPointsPerMm)) / m_font.pixelSize();
+    }
 
     // The lines the box holds at `scale`: its height's worth, at most the line limit, at least one.
     qsizetype lineRoomAt(double scale) const
@@ -198,7 +202,6 @@ FittedText MeasuredText::layOutAt(double sizePt, Lines all) const
 {
     FittedText fitted;
     fitted.fontSizePt = sizePt;
-    const QFont font = fontAt(sizePt);
     const double scale = scaleAt(sizePt);
     const qsizetype room = std::max<qsizetype>(1, lineRoomAt(scale));
     const qsizetype total = all.lines.size();
@@ -211,12 +214,12 @@ FittedText MeasuredText::layOutAt(double sizePt, Lines all) const
     if (all.lines.size() > room)
         all.lines.resize(room);
     if (hidden && m_request.rule.ellipsis && !all.lines.isEmpty()) {
-        all.lines.back() = ellipsized(all.lines.back(), font);
+        all.lines.back() = ellipsized(all.lines.back(), fontAt(sizePt));
         fitted.ellipsized = true;
     }
 
     TextBlockLayout& block = fitted.block;
-    block.fontSizeMm = font.pixelSize() / kTextUnitsPerMm;
+    block.fontSizeMm = m_font.pixelSize() * scale / kTextUnitsPerMm;
     block.lineHeightMm = lineHeight / kTextUnitsPerMm;
     block.lines = std::move(all.lines);
     const double boxHeightMm = m_request.boxMm.height();
@@ -231,13 +234,21 @@ FittedText MeasuredText::layOutAt(double sizePt, Lines all) const
     return fitted;
 }
 
-FittedText computeFit(const TextFitRequest& request)
+// The text at its own size when it fits there on one line: most label texts, cheaper to see
+// than to look up.
+std::optional<FittedText> onOneLine(const MeasuredText& text, const TextFitRequest& request)
 {
-    const MeasuredText text(request);
+    if (request.sizePt && *request.sizePt != request.fontSizePt)
+        return std::nullopt;
+    auto line = text.oneLine();
+    if (!line)
+        return std::nullopt;
+    return text.layOutAt(request.fontSizePt, std::move(*line));
+}
+
+FittedText computeFit(const MeasuredText& text, const TextFitRequest& request)
+{
     const double size = request.fontSizePt;
-    if (!request.sizePt || *request.sizePt == size)
-        if (auto line = text.oneLine())
-            return text.layOutAt(size, std::move(*line));
     if (request.sizePt)
         return text.layOutAt(*request.sizePt);
     const double minimum = request.rule.shrink ? std::min(request.rule.minFontSizePt, size) : size;
@@ -335,17 +346,25 @@ QString fittedTextStart(const std::string& value)
 
 FittedText fitText(const TextFitRequest& request)
 {
-    static QMutex mutex;
-    static QCache<FitKey, FittedText> cache(kCachedFits);
+    const MeasuredText text(request);
+    if (auto fitted = onOneLine(text, request))
+        return std::move(*fitted);
+    // In parts, each with its own lock: the export fits texts on every core at once.
+    struct Part {
+        QMutex mutex;
+        QCache<FitKey, FittedText> fits{kCachedFits / kCacheParts};
+    };
+    static Part parts[kCacheParts];
     FitKey key(request);
+    Part& part = parts[qHash(key) % kCacheParts];
     {
-        const QMutexLocker lock(&mutex);
-        if (const FittedText* known = cache.object(key))
+        const QMutexLocker lock(&part.mutex);
+        if (const FittedText* known = part.fits.object(key))
             return *known;
     }
-    FittedText fitted = computeFit(request);
-    const QMutexLocker lock(&mutex);
-    cache.insert(std::move(key), new FittedText(fitted));
+    FittedText fitted = computeFit(text, request);
+    const QMutexLocker lock(&part.mutex);
+    part.fits.insert(std::move(key), new FittedText(fitted));
     return fitted;
 }
 
