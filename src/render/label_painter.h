@@ -61,7 +61,7 @@ void paintLabelUnsaved(QPainter& painter, const Template& design, const ProductR
 // One text element of a label as paintLabel draws it: its size, lines and what its box hides.
 struct LabelText {
     std::size_t element = 0; // index in the design's elements
-    QRectF boxMm;            // on the label
+    QRectF boxMm;            // on the label, before the element turns
     QFont font;              // at the size drawn, in text units (kTextUnitsPerMm)
     HorizontalAlign align = HorizontalAlign::Left;
     bool fitted = false; // laid out by its fitting rules; else wrapped at spaces as ever
