@@ -1,5 +1,7 @@
 #include "ui/canvas/canvas_fixture.h"
 
+#include <QCheckBox>
+
 #include "catalog/template_catalog.h"
 #include "ui/canvas/quick_edit_dialog.h"
 #include "ui/canvas/save_status_button.h"
@@ -200,6 +202,34 @@ TEST_F(CanvasKeys, CopyCutAndPasteAnElement)
     EXPECT_NEAR(back.x(), 0.6, 1e-12); // the original is gone: same place
 }
 
+TEST_F(CanvasKeys, SeveralElementsCopyPasteDuplicateAndDeleteAsOneStepEach)
+{
+    select("a");
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, centreOf("b"));
+    ASSERT_EQ(document.state().ui().selectedElementIds.size(), 2u);
+    std::size_t before = undoSteps();
+    key(Qt::Key_C, Qt::ControlModifier);
+    key(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(design().elements().size(), 4u);
+    EXPECT_EQ(undoSteps(), before + 1);
+    // The copies are the selection now, moved aside from the originals.
+    const ElementIds pasted = document.state().ui().selectedElementIds;
+    ASSERT_EQ(pasted.size(), 2u);
+    EXPECT_NEAR(find(pasted[0]).x(), 0.12, 1e-12);
+    EXPECT_EQ(find(pasted[1]).staticText(), "b");
+
+    before = undoSteps();
+    key(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(design().elements().size(), 6u);
+    EXPECT_EQ(undoSteps(), before + 1);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(design().elements().size(), 4u);
+    EXPECT_EQ(undoSteps(), before + 2);
+    EXPECT_TRUE(document.state().ui().selectedElementIds.empty());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(design().elements().size(), 6u);
+}
+
 TEST_F(CanvasKeys, LineOrientationSwapsInOneStep)
 {
     canvas->addElement("shape", "line");
@@ -237,6 +267,23 @@ TEST_F(CanvasKeys, SizeEditorRefusesZeroAndText)
     EXPECT_EQ(design().height(), 50);
     EXPECT_EQ(undoSteps(), before + 1);
     EXPECT_EQ(canvas->sizeButton()->text(), QStringLiteral("80mm x 50mm"));
+
+    // The sidebar's limit holds here too: no label past a metre.
+    QTest::mouseClick(canvas->sizeButton(), Qt::LeftButton);
+    canvas->sizeWidthInput()->setText(QStringLiteral("1001"));
+    QTest::keyClick(canvas->sizeWidthInput(), Qt::Key_Return);
+    EXPECT_TRUE(canvas->sizeEditorOpen());
+    EXPECT_EQ(design().width(), 80);
+
+    // "Scale content": the fonts follow the label (by the smaller factor, 0.5 here).
+    QTest::mouseClick(canvas->scaleContentBox(), Qt::LeftButton, {},
+                      QPoint(6, canvas->scaleContentBox()->height() / 2));
+    EXPECT_TRUE(session.scaleContentWithLabel());
+    canvas->sizeWidthInput()->setText(QStringLiteral("40"));
+    canvas->sizeHeightInput()->setText(QStringLiteral("40"));
+    QTest::keyClick(canvas->sizeHeightInput(), Qt::Key_Return);
+    EXPECT_EQ(design().width(), 40);
+    EXPECT_EQ(find("a").style().fontSize(), 5);
 }
 
 TEST_F(CanvasKeys, ZoomStaysBetweenTenAndFiveHundredPercentAndFits)

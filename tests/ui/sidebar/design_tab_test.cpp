@@ -1,11 +1,13 @@
 #include "sidebar_fixture.h"
 
 #include "data/column_rules.h"
+#include "editor/element_edits.h"
 #include "editor/element_properties.h"
 #include "ui/sidebar/add_elements_panel.h"
 #include "ui/sidebar/property_panel.h"
 #include "ui/sidebar/property_widgets.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -218,6 +220,116 @@ TEST_F(DesignTabTest, PositionFieldsAreMillimetresWithTwoDecimals)
     settle();
     EXPECT_DOUBLE_EQ(elementById("t1")->w(), 1.0);
     EXPECT_EQ(w->text(), QString::number(std::round(width * 100) / 100));
+}
+
+// Several elements: the panel shows what they share, empty what they differ in, and a value
+// typed sets all of them as one undo step.
+TEST_F(DesignTabTest, SeveralSelectedShowWhatTheyShareAndTakeOneValueForAll)
+{
+    addTextElement();
+    Json second = elementById("t1")->json;
+    second["id"] = "t2";
+    second["x"] = 0.4;
+    second["style"]["fontSize"] = 20;
+    Json elements = document.state().design().json().at("elements");
+    elements.push_back(second);
+    document.updateTemplate(Json{{"elements", elements}}, EditStep::Change);
+    document.setSelectedElementIds({"t1", "t2"});
+    settle();
+    ASSERT_NE(find<QWidget>("elementPanel"), nullptr);
+    EXPECT_EQ(find<QWidget>("contentSection"), nullptr); // not for several
+
+    auto* size = find<NumberEdit>("fontSize");
+    auto* x = find<NumberEdit>("geometry_x");
+    auto* y = find<NumberEdit>("geometry_y");
+    ASSERT_TRUE(size && x && y);
+    EXPECT_TRUE(size->text().isEmpty()); // 12 and 20
+    EXPECT_TRUE(x->text().isEmpty());
+    EXPECT_FALSE(y->text().isEmpty()); // both at the same height
+    const std::size_t before = undoSteps();
+    QTest::mouseClick(size, Qt::LeftButton);
+    QTest::keyClicks(size, "16");
+    QTest::keyClick(size, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(elementById("t1")->style().fontSize(), 16);
+    EXPECT_EQ(elementById("t2")->style().fontSize(), 16);
+    EXPECT_EQ(undoSteps(), before + 1);
+    EXPECT_EQ(find<NumberEdit>("fontSize")->text(), "16");
+
+    // Bold for both: on for all when some lack it.
+    QTest::mouseClick(find<QToolButton>("style_bold"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(elementById("t1")->style().fontWeight(), "bold");
+    EXPECT_EQ(elementById("t2")->style().fontWeight(), "bold");
+    document.undo();
+    document.undo();
+    EXPECT_EQ(elementById("t2")->style().fontSize(), 20);
+}
+
+TEST_F(DesignTabTest, TheTurnAndTheLockAreSetInThePanel)
+{
+    addTextElement();
+    auto* rotation = find<NumberEdit>("rotation");
+    ASSERT_NE(rotation, nullptr);
+    const std::size_t before = undoSteps();
+    QTest::mouseClick(rotation, Qt::LeftButton);
+    QTest::keyClick(rotation, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(rotation, "45");
+    QTest::keyClick(rotation, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(elementById("t1")->rotation(), 45);
+    EXPECT_EQ(undoSteps(), before + 1);
+    EXPECT_EQ(document.state().undoStep(), EditStep::Rotate);
+    QTest::mouseClick(find<QToolButton>("rotateRight"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(elementById("t1")->rotation(), 135);
+
+    auto* lock = find<QCheckBox>("lockElement");
+    ASSERT_NE(lock, nullptr);
+    const QPoint box(6, lock->height() / 2); // on the check box itself
+    QTest::mouseClick(lock, Qt::LeftButton, {}, box);
+    settle();
+    EXPECT_TRUE(elementById("t1")->locked());
+    EXPECT_FALSE(find<NumberEdit>("geometry_x")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("deleteElement")->isEnabled());
+    // Its content stays editable.
+    EXPECT_TRUE(find<QWidget>("textContent")->isEnabled());
+    QTest::mouseClick(find<QCheckBox>("lockElement"), Qt::LeftButton, {}, box);
+    settle();
+    EXPECT_FALSE(elementById("t1")->locked());
+    EXPECT_TRUE(find<NumberEdit>("geometry_x")->isEnabled());
+}
+
+TEST_F(DesignTabTest, PicturesKeepTheirProportionsUnlessUnlinked)
+{
+    Json picture = {{"id", "p"},
+                    {"type", "image"},
+                    {"x", 0.1},
+                    {"y", 0.1},
+                    {"w", 0.2},
+                    {"h", 0.2},
+                    {"src", "data:image/png;base64,AA"}};
+    Json elements = document.state().design().json().at("elements");
+    elements.push_back(picture);
+    document.updateTemplate(Json{{"elements", elements}}, EditStep::Change);
+    session.selectElement(std::string("p"));
+    settle();
+    const double width = document.state().design().width(), height = document.state().design().height();
+    const double ratio = (0.2 * height) / (0.2 * width); // height over width in millimetres
+    auto* keep = find<QToolButton>("keepAspect");
+    ASSERT_NE(keep, nullptr);
+    EXPECT_TRUE(keep->isChecked());
+    auto* w = find<NumberEdit>("geometry_w");
+    QTest::mouseClick(w, Qt::LeftButton);
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, "20");
+    QTest::keyClick(w, Qt::Key_Return);
+    settle();
+    EXPECT_NEAR(elementById("p")->w() * width, 20, 1e-9);
+    EXPECT_NEAR(elementById("p")->h() * height, 20 * ratio, 1e-9);
+    QTest::mouseClick(find<QToolButton>("keepAspect"), Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(keepsAspect(*elementById("p")));
 }
 
 TEST_F(DesignTabTest, TextStyleTogglesFlipTheirValues)
