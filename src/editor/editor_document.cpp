@@ -1,5 +1,7 @@
 #include "editor/editor_document.h"
 
+#include "editor/design_bounds.h"
+
 #include "layout/slots.h"
 
 namespace tagsmith {
@@ -69,6 +71,14 @@ void EditorDocument::replaceChoices(const PrintChoices& next)
 
 void EditorDocument::updateTemplate(const Json& changes, Recording recording)
 {
+    // Every edit that adds elements comes through here or editDesign: none may grow a design
+    // past what a design holds.
+    if (const auto elements = changes.find("elements");
+        elements != changes.end() && elements->is_array() &&
+        growsPastTheLimit(m_state.design().elements().size(), elements->size())) {
+        Q_EMIT designFull();
+        return;
+    }
     replace(tagsmith::updateTemplate(m_state, changes, recording));
 }
 
@@ -79,6 +89,10 @@ void EditorDocument::setTemplate(const Template& design, Recording recording)
 
 void EditorDocument::editDesign(const Template& next, Recording recording)
 {
+    if (growsPastTheLimit(m_state.design().elements().size(), next.elements().size())) {
+        Q_EMIT designFull();
+        return;
+    }
     replace(tagsmith::editDesign(m_state, next, recording));
 }
 

@@ -78,6 +78,8 @@ Q_SIGNALS:
     void dataSourceChanged();
     void designRequested(const QString& templateId);
     void labelSizeApplied(const QString& name);
+    // An edit was refused: it would have grown the design past kMaxDesignElements.
+    void designFull();
 
 private:
     void replace(EditorState next);

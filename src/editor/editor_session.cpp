@@ -4,6 +4,7 @@
 #include "catalog/template_catalog.h"
 #include "core/file_replace.h"
 #include "core/maker_links.h"
+#include "editor/design_bounds.h"
 #include "editor/design_commands.h"
 #include "editor/design_file_document.h"
 #include "editor/persistence.h"
@@ -148,6 +149,8 @@ void EditorSession::linkFile(std::optional<LinkedDesignFile> file)
 
 Status EditorSession::openDesignFile(const QString& path, const DesignFile& file)
 {
+    if (const auto tooLarge = oversizedDesignNotice(file.design))
+        return Error{tooLarge->englishText(), tooLarge->key};
     auto opened = openedDesignOf(file, m_document.state(), m_document.printChoices());
     if (!opened)
         return opened.error();
@@ -236,6 +239,12 @@ void EditorSession::requestDesign(const std::string& id, bool fromPrintOptions)
     const std::optional<Template> design = findTemplate(id, m_userTemplates);
     if (!design)
         return;
+    if (const auto tooLarge = oversizedDesignNotice(*design)) {
+        // The window says so before it asks for such a design.
+        qWarning("[Editor] Not opening %s: %s", design->id().c_str(),
+                 qUtf8Printable(tooLarge->englishText()));
+        return;
+    }
     if (design->id() == m_document.state().design().id() &&
         design->json() == m_document.state().design().json())
         return;

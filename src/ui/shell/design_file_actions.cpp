@@ -2,11 +2,13 @@
 
 #include "catalog/design_file.h"
 #include "data/file_import.h"
+#include "editor/design_bounds.h"
 #include "editor/design_file_document.h"
 #include "editor/remembered_work.h"
 #include "host/dialogs.h"
 #include "host/file_saving.h"
 #include "i18n/message_format.h"
+#include "ui/common/placed_pictures.h"
 #include "ui/common/store_toast.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
@@ -257,6 +259,11 @@ void DesignFileActions::openFile(const QString& given)
                 showProblem(title, error.key.isEmpty()
                                        ? error.message
                                        : uiText(locale, error.key.toStdString(), error.message));
+                Q_EMIT readingFinished();
+                return;
+            }
+            if (const auto tooLarge = oversizedDesignNotice(outcome->file->design)) {
+                showProblem(title, limitNoticeText(*tooLarge, locale));
                 Q_EMIT readingFinished();
                 return;
             }

@@ -18,8 +18,8 @@
 #include "ui/shell/design_file_actions.h"
 #include "ui/shell/shell_pieces.h"
 #include "ui/shell/step_bar.h"
-#include "ui/shell/store_notices.h"
 #include "ui/shell/tour_overlay.h"
+#include "ui/shell/window_notices.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -150,7 +150,7 @@ MainWindow::MainWindow(EditorServices services, QWidget* parent)
     setAcceptDrops(true);
     m_feedback = new FeedbackDialog(m_services, this);
     m_toasts = new ToastArea(this);
-    showStoreNotices(this, m_services);
+    showWindowNotices(this, m_services);
     connectPieceRequests(m_sidebar, this);
     connectPieceRequests(m_canvas, this);
     connectPieceRequests(m_preview, this);

@@ -4,8 +4,10 @@
 #include "catalog/template_catalog.h"
 #include "catalog/template_groups.h"
 #include "catalog/thumbnail_disk_cache.h"
+#include "editor/design_bounds.h"
 #include "host/dialogs.h"
 #include "ui/common/icons.h"
+#include "ui/common/placed_pictures.h"
 #include "ui/common/store_toast.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
@@ -223,7 +225,8 @@ void TemplatesTab::requestThumbnails()
 {
     const qreal ratio = devicePixelRatioF();
     for (TemplateCard* card : m_cards) {
-        if (card->hasThumbnail())
+        // A design too large to open is not drawn either (nor its text taken for the key).
+        if (card->hasThumbnail() || oversizedDesignNotice(card->design()))
             continue;
         const QString key = thumbnailKey(card->design(), kThumbnailWidth, ratio);
         const QImage image = m_loader->thumbnail(card->design(), kThumbnailWidth, ratio);
@@ -270,6 +273,10 @@ void TemplatesTab::markCurrent()
 
 void TemplatesTab::choose(const TemplateCard* card)
 {
+    if (const auto tooLarge = oversizedDesignNotice(card->design())) {
+        showLimitNotice(this, ToastKind::Error, *tooLarge, m_services.locale);
+        return;
+    }
     if (!m_services.session.mayChooseAnotherDesign())
         return;
     m_services.document.applyPrintOptions(

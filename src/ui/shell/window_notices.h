@@ -7,10 +7,11 @@ class QWidget;
 
 namespace tagsmith::ui {
 
-// What the window says when the saved data cannot be written or read: a toast when an
-// autosave first fails ("Changes not saved" with the cause), and at start when the saved work
-// could not be read or cannot be written. Shown in `window`.
-void showStoreNotices(QWidget* window, const EditorServices& services);
+// What the window says of what the library refused or could not do: a toast when an autosave
+// first fails ("Changes not saved" with the cause), at start when the saved work could not be
+// read or cannot be written, and when an edit would grow the design past what it holds.
+// Shown in `window`.
+void showWindowNotices(QWidget* window, const EditorServices& services);
 
 // Before the window closes: writes what is waiting, and when something still cannot be
 // stored asks whether to quit without it (Cancel, Quit Without Saving, Try Again).

@@ -1,7 +1,9 @@
-#include "ui/shell/store_notices.h"
+#include "ui/shell/window_notices.h"
 
+#include "editor/design_bounds.h"
 #include "editor/persistence.h"
 #include "host/dialogs.h"
+#include "ui/common/placed_pictures.h"
 #include "ui/common/store_toast.h"
 #include "ui/common/ui_text.h"
 
@@ -10,8 +12,13 @@
 
 namespace tagsmith::ui {
 
-void showStoreNotices(QWidget* window, const EditorServices& services)
+void showWindowNotices(QWidget* window, const EditorServices& services)
 {
+    const LocaleController* words = &services.locale;
+    QPointer<QWidget> shown(window);
+    QObject::connect(&services.document, &EditorDocument::designFull, window, [shown, words] {
+        showLimitNotice(shown, ToastKind::Error, fullDesignNotice(), *words);
+    });
     Persistence* persistence = services.persistence;
     if (!persistence)
         return;
