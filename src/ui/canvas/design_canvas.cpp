@@ -310,9 +310,7 @@ void DesignCanvas::retranslate()
     tip(m_addShape, addShape);
     tip(m_upload, uiText(locale, "editor.toolbar.upload_image", u"Upload Image"));
     tip(m_alignButton, uiText(locale, "editor.arrange.align_menu", u"Align and distribute"));
-    tip(m_orderButton, uiText(locale, "editor.arrange.order_menu", u"Stacking order"));
-    for (QToolButton* b : {m_rotateLeft, m_rotateRight})
-        b->setAccessibleName(b->defaultAction()->text());
+    tip(m_orderButton, uiText(locale, "editor.arrange.order_menu", u"Turn and stacking order"));
 
     m_shapeMenu->clear();
     m_shapeMenu->addSection(addShape);
@@ -368,37 +366,33 @@ void DesignCanvas::retranslate()
 
 void DesignCanvas::buildArrangeGroup(QWidget* bar, QHBoxLayout* row)
 {
-    // Turning by quarters, lining up and the stacking order: the commands of Edit > Arrange.
-    m_rotateLeft = new QToolButton(bar);
-    m_rotateRight = new QToolButton(bar);
-    m_rotateLeft->setDefaultAction(action(EditCommand::RotateLeft));
-    m_rotateRight->setDefaultAction(action(EditCommand::RotateRight));
+    // The commands of Edit > Arrange in two menus: lining up, and turning and stacking.
     m_alignMenu = new QMenu(this);
     m_orderMenu = new QMenu(this);
-    for (const EditCommand c : {EditCommand::AlignLeft, EditCommand::AlignCentre, EditCommand::AlignRight,
-                                EditCommand::AlignTop, EditCommand::AlignMiddle, EditCommand::AlignBottom})
-        m_alignMenu->addAction(action(c));
-    m_alignMenu->addSeparator();
-    for (const EditCommand c :
-         {EditCommand::DistributeHorizontally, EditCommand::DistributeVertically, EditCommand::CentreOnLabel})
-        m_alignMenu->addAction(action(c));
-    for (const EditCommand c : {EditCommand::BringToFront, EditCommand::BringForward,
-                                EditCommand::SendBackward, EditCommand::SendToBack})
-        m_orderMenu->addAction(action(c));
+    const auto add = [this](QMenu* menu, std::initializer_list<EditCommand> commands) {
+        for (const EditCommand c : commands)
+            menu->addAction(action(c));
+        menu->addSeparator();
+    };
+    add(m_alignMenu, {EditCommand::AlignLeft, EditCommand::AlignCentre, EditCommand::AlignRight,
+                      EditCommand::AlignTop, EditCommand::AlignMiddle, EditCommand::AlignBottom});
+    add(m_alignMenu,
+        {EditCommand::DistributeHorizontally, EditCommand::DistributeVertically, EditCommand::CentreOnLabel});
+    add(m_orderMenu, {EditCommand::RotateRight, EditCommand::RotateLeft, EditCommand::FlipHorizontal,
+                      EditCommand::FlipVertical});
+    add(m_orderMenu, {EditCommand::BringToFront, EditCommand::BringForward, EditCommand::SendBackward,
+                      EditCommand::SendToBack});
+    add(m_orderMenu, {EditCommand::Lock, EditCommand::Unlock});
     m_alignButton = toolButton(bar, u"align-start-vertical");
     m_orderButton = toolButton(bar, u"layers");
     m_alignButton->setObjectName(QStringLiteral("alignMenuButton"));
     m_orderButton->setObjectName(QStringLiteral("orderMenuButton"));
-    m_alignButton->setMenu(m_alignMenu);
-    m_orderButton->setMenu(m_orderMenu);
-    for (QToolButton* b : {m_rotateLeft, m_rotateRight, m_alignButton, m_orderButton}) {
-        b->setAutoRaise(true);
-        b->setIconSize(QSize(18, 18));
-        if (b->menu()) {
-            b->setPopupMode(QToolButton::InstantPopup);
-            b->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
-        }
-        row->addWidget(b);
+    for (const auto& [button, menu] :
+         {std::pair{m_alignButton, m_alignMenu}, std::pair{m_orderButton, m_orderMenu}}) {
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+        row->addWidget(button);
     }
 }
 

@@ -99,7 +99,7 @@ private:
 
     QToolButton *m_undoButton, *m_redoButton, *m_addText, *m_addBarcode, *m_addQr, *m_addShape, *m_upload;
     QMenu* m_shapeMenu;
-    QToolButton *m_rotateLeft, *m_rotateRight, *m_alignButton, *m_orderButton;
+    QToolButton *m_alignButton, *m_orderButton;
     QMenu *m_alignMenu, *m_orderMenu;
     QWidget* m_lineGroup;
     QLabel* m_lineCaption;
