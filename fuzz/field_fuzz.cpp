@@ -1,6 +1,9 @@
 // Field templates: a design's texts are anyone's input (a shared design file, a pasted
 // text). The input is the template; after a NUL byte come a row's values, one per line,
-// under the columns a, b, c, ... and the label's place in a run comes from the last bytes.
+// under the columns a, b, c, ... (a value may carry a typed spreadsheet value after a unit
+// separator, its line break written as a record separator), and the label's place in a run
+// comes from the last bytes.
+#include "core/typed_cells.h"
 #include "fields/field_template.h"
 #include "fuzz_limits.h"
 
@@ -17,7 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::string_view values = input.substr(text.size() + 1);
         for (char column = 'a'; !values.empty() && column <= 'z'; ++column) {
             const auto end = values.find('\n');
-            row[std::string(1, column)] = std::string(values.substr(0, end));
+            // A unit separator splits a value from the typed cell value beside it ("n12\n0012").
+            const std::string_view line = values.substr(0, end);
+            const auto separator = line.find('\x1f');
+            row[std::string(1, column)] = std::string(line.substr(0, separator));
+            if (separator != std::string_view::npos) {
+                std::string typed(line.substr(separator + 1));
+                for (char& c : typed)
+                    if (c == '\x1e')
+                        c = '\n';
+                row[typedCellKey(std::string(1, column))] = typed;
+            }
             values = end == std::string_view::npos ? std::string_view() : values.substr(end + 1);
         }
     }

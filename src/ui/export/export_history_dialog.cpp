@@ -1,6 +1,7 @@
 #include "ui/export/export_history_dialog.h"
 
 #include "export/export_recording.h"
+#include "export/print_counters.h"
 #include "i18n/message_format.h"
 #include "ui/common/icons.h"
 #include "ui/common/toast_area.h"
@@ -83,6 +84,9 @@ ExportHistoryRow::ExportHistoryRow(const ExportRecord& record, EditorServices se
                        formatExportSize(static_cast<qint64>(numberOr(record.metadata, "fileSize", 0)))};
     if (const auto pages = formatExportPages(record.metadata))
         detail << *pages;
+    // The continuing counters the export printed ("box 0041–0080").
+    if (const auto counters = formatExportCounters(record.metadata))
+        detail << *counters;
     m_detail->setText(detail.join(QStringLiteral(" \u2022 ")));
 
     m_saveAs->setIcon(uiIcon(u"download"));

@@ -70,6 +70,18 @@ TEST_F(ExportHistoryDialogTest, ListsNewestFirstAndTheTwentyFirstEvictsTheOldest
     EXPECT_EQ(history.getAll().size(), 20u);
 }
 
+TEST_F(ExportHistoryDialogTest, ARowShowsTheRangeOfTheContinuingCounters)
+{
+    ExportRecord record = newPriceTagExportRecord("boxes.pdf", "avery-5160", 30, 1, 500, 1'760'000'000'000);
+    record.metadata["counters"] = Json::array({{{"name", "box"}, {"first", "0041"}, {"last", "0070"}}});
+    ExportHistoryStore history(store);
+    ASSERT_TRUE(history.save(record, QByteArray("%PDF-")).ok());
+    open();
+    ASSERT_EQ(dialog->rows().size(), 1u);
+    EXPECT_TRUE(dialog->rows()[0]->detailText().endsWith(QStringLiteral("1 Pages \u2022 box 0041–0070")))
+        << dialog->rows()[0]->detailText().toStdString();
+}
+
 TEST_F(ExportHistoryDialogTest, DeleteRemovesTheRowAndTheRecord)
 {
     for (int n = 1; n <= 3; ++n)
