@@ -11,22 +11,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "gui_application.h"
+
 using namespace tagsmith;
 
 namespace {
 
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "tagsmith_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-    registerLabelFonts();
-}
+using bench::ensureGuiApplication;
 
 Json textElement(const char* id, double y, const std::string& field, const std::string& staticText)
 {
@@ -89,7 +80,7 @@ ProductList benchRows(int count)
 
 void BM_ExportFields(benchmark::State& state)
 {
-    ensureApplication();
+    ensureGuiApplication();
     const bool templated = state.range(0) != 0;
     const Template design = benchDesign(templated);
     const ProductList rows = benchRows(5000);

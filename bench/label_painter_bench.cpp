@@ -9,23 +9,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "gui_application.h"
+
 using namespace tagsmith;
 
 namespace {
 
-// Drawing needs a Gui application; the benchmarks run headless.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "tagsmith_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-    registerLabelFonts();
-}
+using bench::ensureGuiApplication;
 
 Template priceTag()
 {
@@ -73,7 +63,7 @@ ProductRow rowFor(int i)
 // One label with two texts, a Code 128 and a QR code into a 96 dpi picture (the sheet preview).
 void BM_PaintLabelToImage(benchmark::State& state)
 {
-    ensureApplication();
+    ensureGuiApplication();
     const Template design = priceTag();
     QImage image(227, 151, QImage::Format_ARGB32_Premultiplied);
     int i = 0;
@@ -89,7 +79,7 @@ BENCHMARK(BM_PaintLabelToImage);
 // 3 x 10 labels per Letter page into a PDF held in memory.
 void BM_PaintLabelsToPdf(benchmark::State& state)
 {
-    ensureApplication();
+    ensureGuiApplication();
     const Template design = priceTag();
     const int labels = int(state.range(0));
     for (auto _ : state) {

@@ -1,5 +1,7 @@
 #include "data/number_format_parts.h"
 
+#include "core/decimal_digits.h"
+
 #include <QDate>
 
 #include <algorithm>
@@ -206,21 +208,7 @@ std::pair<std::string, std::string> roundedDigits(double x, int decimals)
     const int keep = point + decimals;
     if (keep < 0)
         return {"", std::string(std::size_t(decimals), '0')};
-    if (keep < int(digits.size())) {
-        const bool up = digits[std::size_t(keep)] >= '5';
-        digits.resize(std::size_t(keep));
-        if (up) {
-            int i = keep - 1;
-            for (; i >= 0 && digits[std::size_t(i)] == '9'; --i)
-                digits[std::size_t(i)] = '0';
-            if (i >= 0) {
-                ++digits[std::size_t(i)];
-            } else {
-                digits.insert(digits.begin(), '1');
-                ++point;
-            }
-        }
-    }
+    roundDecimalDigits(digits, point, keep);
     while (int(digits.size()) < point + decimals)
         digits += '0';
     if (point <= 0) {

@@ -1,6 +1,7 @@
 #include "fields/icu_formats.h"
 #include "fields/template_syntax.h"
 
+#include "core/decimal_digits.h"
 #include "core/text_trim.h"
 
 #include <QString>
@@ -233,19 +234,9 @@ double roundShortest(double x, int digits)
         return x;
     if (keep < 0)
         return 0;
-    std::string kept = mantissa.substr(0, std::size_t(keep));
+    std::string kept = mantissa;
     int scale = exponent + 1;
-    if (mantissa[std::size_t(keep)] >= '5') {
-        int i = keep - 1;
-        for (; i >= 0 && kept[std::size_t(i)] == '9'; --i)
-            kept[std::size_t(i)] = '0';
-        if (i >= 0) {
-            ++kept[std::size_t(i)];
-        } else {
-            kept.insert(kept.begin(), '1');
-            ++scale;
-        }
-    }
+    roundDecimalDigits(kept, scale, keep);
     if (kept.empty())
         return 0;
     const std::string text = "0." + kept + "e" + std::to_string(scale);
@@ -430,29 +421,9 @@ const LabelPosition& positionOf(const FieldScope& scope)
     return scope.position ? *scope.position : first;
 }
 
-Outcome fnRow(Args, const FieldScope& s)
+template <std::int64_t LabelPosition::*Member> Outcome fnPosition(Args, const FieldScope& scope)
 {
-    return FieldValue::ofNumber(double(positionOf(s).row));
-}
-Outcome fnCopy(Args, const FieldScope& s)
-{
-    return FieldValue::ofNumber(double(positionOf(s).copy));
-}
-Outcome fnCopies(Args, const FieldScope& s)
-{
-    return FieldValue::ofNumber(double(positionOf(s).copies));
-}
-Outcome fnPage(Args, const FieldScope& s)
-{
-    return FieldValue::ofNumber(double(positionOf(s).page));
-}
-Outcome fnPages(Args, const FieldScope& s)
-{
-    return FieldValue::ofNumber(double(positionOf(s).pages));
-}
-Outcome fnSlot(Args, const FieldScope& s)
-{
-    return FieldValue::ofNumber(double(positionOf(s).slot));
+    return FieldValue::ofNumber(double(positionOf(scope).*Member));
 }
 
 #undef TAGSMITH_TRY
@@ -485,12 +456,12 @@ constexpr FunctionInfo kFunctions[] = {
     {"add_months", 2, 2, fnAddMonths},
     {"fmt_date", 2, 3, fnFmtDate},
     {"checkdigit", 2, 2, fnCheckDigit},
-    {"row", 0, 0, fnRow, true},
-    {"copy", 0, 0, fnCopy, true},
-    {"copies", 0, 0, fnCopies, true},
-    {"page", 0, 0, fnPage, true},
-    {"pages", 0, 0, fnPages, true},
-    {"slot", 0, 0, fnSlot, true},
+    {"row", 0, 0, fnPosition<&LabelPosition::row>, true},
+    {"copy", 0, 0, fnPosition<&LabelPosition::copy>, true},
+    {"copies", 0, 0, fnPosition<&LabelPosition::copies>, true},
+    {"page", 0, 0, fnPosition<&LabelPosition::page>, true},
+    {"pages", 0, 0, fnPosition<&LabelPosition::pages>, true},
+    {"slot", 0, 0, fnPosition<&LabelPosition::slot>, true},
 };
 
 } // namespace
