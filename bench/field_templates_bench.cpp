@@ -52,9 +52,10 @@ Template benchDesign(bool templated)
             "best", 0.4, "", "Best before {fmt_date(today() + 30, \"dd.MM.yyyy\")} · {upper(unit)}"));
         barcode["staticText"] = "{sku}{checkdigit(sku, \"gs1\")}";
     } else {
-        elements.push_back(textElement("name", 0.05, "name", ""));
-        elements.push_back(textElement("best", 0.4, "best", ""));
-        barcode["field"] = "sku";
+        // The very texts the templates give, in columns of their own.
+        elements.push_back(textElement("name", 0.05, "shownName", ""));
+        elements.push_back(textElement("best", 0.4, "shownBest", ""));
+        barcode["field"] = "shownCode";
     }
     elements.push_back(barcode);
     return Template(Json{{"id", templated ? "bench-templates" : "bench-plain"},
@@ -64,17 +65,32 @@ Template benchDesign(bool templated)
                          {"background", {{"color", "#ffffff"}}}});
 }
 
+const FieldJob& benchJob()
+{
+    static const FieldJob job = makeFieldJob(QDateTime(QDate(2025, 3, 1), QTime()));
+    return job;
+}
+
+// Rows with the columns the templates read, and the texts they give filled in beside them for
+// the plain design, so that both designs print the same labels.
 ProductList benchRows(int count)
 {
+    const Template templated = benchDesign(true);
+    const auto fields = compileDesignFields(templated);
     ProductList rows;
     rows.reserve(std::size_t(count));
-    for (int i = 0; i < count; ++i)
-        rows.push_back(ProductRow{Json{{"id", "row-" + std::to_string(i)},
-                                       {"name", "Espresso Beans 500 g #" + std::to_string(i + 1)},
-                                       {"price", std::to_string(1 + (i * 37) % 2000 / 100.0)},
-                                       {"best", "Best before 31.03.2025 · KG"},
-                                       {"unit", "kg"},
-                                       {"sku", std::to_string(400000000000LL + i * 7)}}});
+    for (int i = 0; i < count; ++i) {
+        ProductRow row{Json{{"id", "row-" + std::to_string(i)},
+                            {"name", "Espresso Beans 500 g #" + std::to_string(i + 1)},
+                            {"price", std::to_string(1 + (i * 37) % 2000 / 100.0)},
+                            {"unit", "kg"},
+                            {"sku", std::to_string(400000000000LL + i * 7)}}};
+        const FieldScope scope{&row, nullptr, &benchJob()};
+        const char* columns[] = {"shownName", "shownBest", "shownCode"};
+        for (std::size_t e = 0; e < 3; ++e)
+            row.setText(columns[e], evaluateFieldTemplate(*fields->of(e)->staticText, scope).text);
+        rows.push_back(std::move(row));
+    }
     return rows;
 }
 
@@ -113,7 +129,7 @@ void BM_FillFieldTemplates(benchmark::State& state)
     const Template design = benchDesign(true);
     const auto fields = compileDesignFields(design);
     const ProductList rows = benchRows(5000);
-    const FieldJob job = makeFieldJob(QDateTime(QDate(2025, 3, 1), QTime()));
+    const FieldJob& job = benchJob();
     for (auto _ : state) {
         std::size_t characters = 0;
         for (const auto& row : rows) {
