@@ -440,6 +440,8 @@ private:
         if (peekOperator({"not"})) {
             const Lexeme op = lex();
             const Nesting nesting(*this, op.start);
+            if (failed())
+                return -1; // too deep: no further down
             const int operand = negation();
             if (failed())
                 return -1;
@@ -487,6 +489,8 @@ private:
         if (peekOperator({"-", "+"})) {
             const Lexeme op = lex();
             const Nesting nesting(*this, op.start);
+            if (failed())
+                return -1; // too deep: no further down
             const int operand = unary();
             if (failed() || op.text == "+")
                 return operand;

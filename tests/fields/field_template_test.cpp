@@ -333,3 +333,37 @@ TEST(FieldTemplate, ErrorsAreToldInTheInterfaceLanguage)
 
 } // namespace
 } // namespace tagsmith
+
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace tagsmith {
+namespace {
+
+// Inputs the fuzz target once stopped on; a sanitized run (scripts/test --sanitize) fails on
+// any of them coming back. Each is read as the fuzz target reads it: the template up to a NUL.
+TEST(FieldTemplate, FuzzFindingsParseAndFillWithoutHarm)
+{
+    const QDir folder(test::fixturePath(QStringLiteral("fuzz")));
+    const QStringList files = folder.entryList({QStringLiteral("field-*")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const std::string text = bytes.left(bytes.indexOf('\0') < 0 ? bytes.size() : bytes.indexOf('\0')).toStdString();
+        const auto result = evaluateFieldTemplate(*compileFieldTemplate(text), {});
+        EXPECT_TRUE(result.error || characterCount(result.text) <= std::size_t(kMaxResultCharacters));
+    }
+    EXPECT_EQ(run("{" + std::string(2000, '-') + "1}"), "! The template nests deeper than 32 levels.");
+    std::string nots;
+    for (int i = 0; i < 1000; ++i)
+        nots += "not ";
+    EXPECT_EQ(run("{" + nots + "true}"), "! The template nests deeper than 32 levels.");
+}
+
+} // namespace
+} // namespace tagsmith
