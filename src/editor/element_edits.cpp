@@ -456,6 +456,16 @@ std::string_view styleKey(StyleField field)
         return "showText";
     case StyleField::QrErrorCorrection:
         return "qrErrorCorrection";
+    case StyleField::Fit:
+        return "fit";
+    case StyleField::MinFontSize:
+        return "minFontSize";
+    case StyleField::MaxLines:
+        return "maxLines";
+    case StyleField::Overflow:
+        return "overflow";
+    case StyleField::FitGroup:
+        return "fitGroup";
     }
     return "color";
 }
@@ -465,6 +475,17 @@ Template withStyle(const Template& design, const ElementIds& ids, StyleField fie
     const std::string key(styleKey(field));
     const Json stored = styleJson(value);
     return editEach(design, ids, [&](Json& element) { styleOf(element)[key] = stored; });
+}
+
+std::vector<std::string> fitGroupNames(const Template& design)
+{
+    std::vector<std::string> names;
+    for (const TemplateElement& element : design.elements()) {
+        const std::string name = element.type() == "text" ? element.style().fitGroup() : std::string();
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    return names;
 }
 
 bool textStyleActive(const ElementStyle& style, TextStyleToggle toggle)

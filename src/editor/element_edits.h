@@ -129,12 +129,20 @@ enum class StyleField {
     ObjectFit,
     ShowText,
     QrErrorCorrection,
+    Fit,         // "none" or "shrink"
+    MinFontSize, // points
+    MaxLines,    // 0: as many as the box holds
+    Overflow,    // "clip" or "ellipsis"
+    FitGroup,    // a name; empty: in no group
 };
 using StyleValue = std::variant<std::string, double, bool>;
 // The field's name in the element's `style` record.
 std::string_view styleKey(StyleField field);
 
 Template withStyle(const Template& design, const ElementIds& ids, StyleField field, const StyleValue& value);
+
+// The fit groups the design's texts name, in the order they first appear: what a text can join.
+std::vector<std::string> fitGroupNames(const Template& design);
 
 // The four text style toggles, in their order.
 enum class TextStyleToggle { Bold, Italic, Underline, LineThrough };

@@ -3,6 +3,7 @@
 #include "ui/sidebar/content_sections.h"
 #include "ui/sidebar/element_section.h"
 #include "ui/sidebar/style_sections.h"
+#include "ui/sidebar/text_fit_section.h"
 
 #include <QVBoxLayout>
 
@@ -50,6 +51,7 @@ TextPanel::TextPanel(EditorServices services, const std::string& id, QWidget* pa
 {
     addValueSections("text");
     add(new TextAppearanceSection(services, {id}, this));
+    add(new TextFitSection(services, {id}, this));
     add(new AlignmentSection(services, {id}, this));
     finish();
 }
@@ -85,6 +87,7 @@ SelectionPanel::SelectionPanel(EditorServices services, ElementIds ids, QWidget*
     const auto kind = sharedValue(chosen, [](const TemplateElement& e) { return e.type(); });
     if (kind == "text") {
         add(new TextAppearanceSection(services, ids, this));
+        add(new TextFitSection(services, ids, this));
         add(new AlignmentSection(services, ids, this));
     } else if (kind == "barcode" || kind == "qrcode") {
         add(new CodeSection(services, ids, *kind, this));
