@@ -8,26 +8,13 @@
 #include "layout/print_settings.h"
 #include "render/label_painter.h"
 
-#include <QGuiApplication>
-
 #include <benchmark/benchmark.h>
+
+#include "gui_application.h"
 
 using namespace tagsmith;
 
 namespace {
-
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "tagsmith_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QGuiApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-    registerLabelFonts();
-}
 
 Json textElement(const char* id, double y, double h, const std::string& field, double size, bool fitted)
 {
@@ -79,7 +66,7 @@ ProductList benchRows(int count, bool shortNames)
 
 void BM_ExportTextFit(benchmark::State& state)
 {
-    ensureApplication();
+    bench::ensureGuiApplication();
     const bool fitted = state.range(0) != 0;
     const Template design = benchDesign(fitted);
     SheetLayout sheet{letterPaper(), LayoutStrategy::manual(10, 3), defaultSpacing()};

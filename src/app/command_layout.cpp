@@ -25,19 +25,14 @@ const char* const kUsage =
     "size chosen, the lines and where each line lies, in millimetres from the label's top-left\n"
     "corner, and what the element's box does not show.\n"
     "\n"
-    "  --template ID|FILE  a built-in design id (see 'tagsmith templates'), a design file (.tagsmith)\n"
-    "                      or a design saved as JSON\n"
-    "  --data FILE         rows to fill the label from (CSV, Excel, XML, JSON; '-' for CSV on standard "
-    "input;\n"
-    "                      an http(s) address); without it the design file's rows or data source,\n"
-    "                      else the sample row\n"
+    "%2"
     "  --row N             which row of the data to lay out, counting from 1 (default 1)\n"
     "%1"
     "  --json              one JSON record instead of text\n";
 
 QString usage()
 {
-    return QString::fromLatin1(kUsage).arg(fieldOptionsUsage(22));
+    return QString::fromLatin1(kUsage).arg(fieldOptionsUsage(22), QLatin1String(kLabelChoiceUsage));
 }
 
 int usageError(const QString& message)

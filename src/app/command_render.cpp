@@ -30,12 +30,7 @@ const char* const kUsage =
     "\n"
     "Draws one label to a PNG picture.\n"
     "\n"
-    "  --template ID|FILE  a built-in design id (see 'tagsmith templates'), a design file (.tagsmith)\n"
-    "                      or a design saved as JSON\n"
-    "  --data FILE         rows to fill the label from (CSV, Excel, XML, JSON; '-' for CSV on standard "
-    "input;\n"
-    "                      an http(s) address); without it the design file's rows or data source,\n"
-    "                      else the sample row\n"
+    "%2"
     "  --row N             which row of the data to draw, counting from 1 (default 1)\n"
     "  --dpi N             pixels per inch of the picture, 1 to 2400 (default 300)\n"
     "%1"
@@ -43,7 +38,7 @@ const char* const kUsage =
 
 QString usage()
 {
-    return QString::fromLatin1(kUsage).arg(fieldOptionsUsage(22));
+    return QString::fromLatin1(kUsage).arg(fieldOptionsUsage(22), QLatin1String(kLabelChoiceUsage));
 }
 
 struct RenderArgs {

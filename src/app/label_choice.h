@@ -9,6 +9,15 @@
 
 namespace tagsmith::app {
 
+// The usage lines of --template and --data, as the commands that take one label give them.
+inline constexpr const char* kLabelChoiceUsage =
+    "  --template ID|FILE  a built-in design id (see 'tagsmith templates'), a design file (.tagsmith)\n"
+    "                      or a design saved as JSON\n"
+    "  --data FILE         rows to fill the label from (CSV, Excel, XML, JSON; '-' for CSV on standard "
+    "input;\n"
+    "                      an http(s) address); without it the design file's rows or data source,\n"
+    "                      else the sample row\n";
+
 // One label a command draws or lays out: the design, sized as on its sheet, and the row.
 struct LabelChoice {
     Template design;

@@ -34,7 +34,8 @@ bool holdsRightToLeft(const QString& text)
     return false;
 }
 
-qsizetype withoutTrailingSpaces(const QString& text, qsizetype from, qsizetype end)
+// Where the text of a line ending at `end` ends: its trailing spaces hang.
+qsizetype contentEndOf(const QString& text, qsizetype from, qsizetype end)
 {
     while (end > from && text.at(end - 1).isSpace())
         --end;
@@ -68,7 +69,7 @@ ParagraphBreaker::ParagraphBreaker(const QString& text, const QFont& font)
             continue;
         Opportunity o;
         o.end = end;
-        o.contentEnd = withoutTrailingSpaces(m_text, 0, end);
+        o.contentEnd = contentEndOf(m_text, 0, end);
         o.contentX = lineEndX(o.contentEnd);
         o.startX = xAt(end);
         o.mandatory =

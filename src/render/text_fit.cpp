@@ -25,31 +25,6 @@ constexpr std::size_t kCacheParts = 16;
 constexpr double kHeightSlack = 1e-6;
 const QString kEllipsis = QString(QChar(0x2026));
 
-// The paragraphs of a text: split at line feeds, CR LF and CRs.
-std::vector<QString> paragraphsOf(const QString& text)
-{
-    std::vector<QString> paragraphs;
-    qsizetype start = 0;
-    while (true) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
-            ++end;
-        paragraphs.push_back(text.sliced(start, end - start));
-        if (end >= text.size())
-            break;
-        const bool crlf = text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n';
-        start = end + (crlf ? 2 : 1);
-    }
-    return paragraphs;
-}
-
-QString withoutTrailingSpaces(QString line)
-{
-    while (!line.isEmpty() && line.back().isSpace())
-        line.chop(1);
-    return line;
-}
-
 // The text measured once at its own size: its paragraphs ready to break at any width, and the
 // font's vertical metrics. Every other size is this one scaled.
 class MeasuredText {
@@ -115,8 +90,10 @@ public:
     Lines linesAt(double scale, qsizetype maxLines) const
     {
         if (m_paragraphs.empty())
-            for (const QString& paragraph : paragraphsOf(m_text))
-                m_paragraphs.emplace_back(paragraph, m_font);
+            forEachParagraph(m_text, [&](QStringView paragraph) {
+                m_paragraphs.emplace_back(paragraph.toString(), m_font);
+                return true;
+            });
         Lines out;
         const double width = m_boxWidth / scale;
         for (const ParagraphBreaker& paragraph : m_paragraphs) {

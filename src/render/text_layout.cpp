@@ -117,13 +117,6 @@ const ShapedLine& shapedLine(const QString& text, const QFont& font)
     return recent.get({text, font}, [&] { return shapeLine(text, font); });
 }
 
-QString withoutTrailingSpaces(QString line)
-{
-    while (!line.isEmpty() && line.back().isSpace())
-        line.chop(1);
-    return line;
-}
-
 // Greedy wrapping of one text, line by line, that can stop after any line: a text of
 // megabytes is looked at only as far as its lines are wanted.
 class LineWrapper {
@@ -215,21 +208,35 @@ private:
 
 } // namespace
 
+void forEachParagraph(QStringView text, const std::function<bool(QStringView)>& paragraph)
+{
+    qsizetype start = 0;
+    while (true) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        if (!paragraph(text.sliced(start, end - start)) || end >= text.size())
+            return;
+        const bool crlf = text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n';
+        start = end + (crlf ? 2 : 1);
+    }
+}
+
+QString withoutTrailingSpaces(QString line)
+{
+    while (!line.isEmpty() && line.back().isSpace())
+        line.chop(1);
+    return line;
+}
+
 WrappedText wrapTextLines(QStringView value, const QFont& font, double maxWidth, qsizetype maxLines)
 {
     // One line more than asked tells whether the text goes on.
     LineWrapper wrapper(font, maxWidth, maxLines + 1);
-    qsizetype start = 0;
-    while (!wrapper.full()) {
-        qsizetype end = start;
-        while (end < value.size() && value[end] != u'\n' && value[end] != u'\r')
-            ++end;
-        wrapper.wrapParagraph(value.sliced(start, end - start));
-        if (end >= value.size())
-            break;
-        const bool crlf = value[end] == u'\r' && end + 1 < value.size() && value[end + 1] == u'\n';
-        start = end + (crlf ? 2 : 1);
-    }
+    forEachParagraph(value, [&](QStringView paragraph) {
+        wrapper.wrapParagraph(paragraph);
+        return !wrapper.full();
+    });
     WrappedText wrapped{wrapper.takeLines(), false};
     if (wrapped.lines.size() > maxLines) {
         wrapped.lines.resize(maxLines);

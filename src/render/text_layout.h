@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace tagsmith {
@@ -18,6 +19,12 @@ inline constexpr double kFirstBaselineFactor = 0.8;
 inline constexpr qsizetype kOverflowLines = 200;
 // Lines of one box, however tall, against absurd sizes.
 inline constexpr qsizetype kMaxLaidOutLines = 10000;
+
+// Calls `paragraph` with each paragraph of `text` (split at line feeds, CR LF and CRs; an empty
+// one between two breaks, and after a last break) until it returns false.
+void forEachParagraph(QStringView text, const std::function<bool(QStringView)>& paragraph);
+
+QString withoutTrailingSpaces(QString line);
 
 // Breaks a value into the lines drawn in a box `maxWidth` wide (in the font's units): line
 // breaks are kept, each paragraph is wrapped greedily at spaces, and a word wider than the
