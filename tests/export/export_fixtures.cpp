@@ -1,6 +1,8 @@
 #include "export_fixtures.h"
 
+#include "export/pdf_export.h"
 #include "layout/layout_engine.h"
+#include "pdf_probe.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -65,6 +67,19 @@ std::string pngDataAddress(int width, int height)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return "data:image/png;base64," + buffer.data().toBase64().toStdString();
+}
+
+QString exportRollLabel(const Template& design)
+{
+    const PrintSettings paper =
+        sheetFor(design, {{"size", "Custom"}, {"width", design.width()}, {"height", design.height()}}, 1, 1);
+    PdfExportRequest request;
+    request.products = {ProductRow{Json{{"id", "r"}}}};
+    request.options.customTemplate = design;
+    request.options.paper = paper;
+    request.options.cutLines = CutLineStyle::None;
+    const auto pdf = generatePriceTagPDF(request);
+    return pdf.ok() ? writeTempFile(pdf->bytes) : QString();
 }
 
 } // namespace tagsmith::test

@@ -6,6 +6,7 @@
 #include "layout/print_settings.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <string>
 
@@ -22,6 +23,10 @@ ProductList namedRows(int count, const std::string& prefix = "L");
 // grid and `spacing` (default: the default spacing), in computed mode.
 PrintSettings sheetFor(const Template& design, const Json& paper, int rows, int cols, int startSlot = 1,
                        const Json& spacing = {});
+
+// The design exported as one roll label of its own size without cut marks, for a row with
+// nothing but an id; the written file's path, or empty when the export failed.
+QString exportRollLabel(const Template& design);
 
 // A small opaque PNG as a data address.
 std::string pngDataAddress(int width, int height);

@@ -54,20 +54,6 @@ Json code(const std::string& type, int turn, double x, double y, double w, doubl
     return element;
 }
 
-QString exportOneLabel(const Template& design)
-{
-    const PrintSettings paper = test::sheetFor(
-        design, {{"size", "Custom"}, {"width", design.width()}, {"height", design.height()}}, 1, 1);
-    PdfExportRequest request;
-    request.products = {ProductRow{Json{{"id", "r"}}}};
-    request.options.customTemplate = design;
-    request.options.paper = paper;
-    request.options.cutLines = CutLineStyle::None;
-    const auto pdf = generatePriceTagPDF(request);
-    EXPECT_TRUE(pdf.ok()) << (pdf.ok() ? std::string() : pdf.error().message.toStdString());
-    return pdf.ok() ? test::writeTempFile(pdf->bytes) : QString();
-}
-
 TEST(PdfRotation, CodesAtEachQuarterTurnScanAndTurnedTextExtracts)
 {
     registerLabelFonts();
@@ -93,7 +79,7 @@ TEST(PdfRotation, CodesAtEachQuarterTurnScanAndTurnedTextExtracts)
                             {"rotation", 30},
                             {"style", {{"fontSize", 14}, {"fontFamily", "Arial"}}}});
     const Template design(Json{{"id", "turned"}, {"width", W}, {"height", H}, {"elements", elements}});
-    const QString path = exportOneLabel(design);
+    const QString path = test::exportRollLabel(design);
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(test::qpdfProblems(path), QString());
 

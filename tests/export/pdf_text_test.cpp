@@ -29,21 +29,6 @@ Json textElement(int index, int count, const QString& text, const std::string& f
                 {"staticText", text.toStdString()},  {"style", style}};
 }
 
-// The design as one roll label without cut marks: one line of text per element, top to bottom.
-QString exportLabel(const Template& design)
-{
-    const PrintSettings paper = test::sheetFor(
-        design, {{"size", "Custom"}, {"width", design.width()}, {"height", design.height()}}, 1, 1);
-    PdfExportRequest request;
-    request.products = {ProductRow{Json{{"id", "r"}}}};
-    request.options.customTemplate = design;
-    request.options.paper = paper;
-    request.options.cutLines = CutLineStyle::None;
-    const auto pdf = generatePriceTagPDF(request);
-    EXPECT_TRUE(pdf.ok());
-    return pdf.ok() ? test::writeTempFile(pdf->bytes) : QString();
-}
-
 QStringList extractedLines(const QString& pdf)
 {
     const auto run = test::runTool("pdftotext", {pdf, "-"});
@@ -69,7 +54,7 @@ TEST(PdfText, EveryBundledFamilyExtractsAsTyped)
     const Template design(Json{
         {"id", "ligatures"}, {"width", 180}, {"height", 8.0 * double(faces.size())}, {"elements", elements}});
 
-    const QStringList lines = extractedLines(exportLabel(design));
+    const QStringList lines = extractedLines(test::exportRollLabel(design));
     ASSERT_EQ(lines.size(), qsizetype(faces.size())) << lines.join('\n').toStdString();
     for (std::size_t i = 0; i < faces.size(); ++i)
         EXPECT_EQ(lines[qsizetype(i)], kLigatures) << faces[i].first << (faces[i].second ? " bold" : "");
@@ -86,7 +71,7 @@ TEST(PdfText, ComplexScriptsKeepTheirShapingAndReadBackAsTyped)
     for (qsizetype i = 0; i < texts.size(); ++i)
         elements.push_back(textElement(int(i), int(texts.size()), texts[i], "Lora"));
     const Template design(Json{{"id", "scripts"}, {"width", 90}, {"height", 30}, {"elements", elements}});
-    const QString pdf = exportLabel(design);
+    const QString pdf = test::exportRollLabel(design);
     EXPECT_EQ(extractedLines(pdf).join(u'\n').toStdString(), texts.join(u'\n').toStdString());
 
     // The page as poppler draws it against the label as the screen draws it: a glyph left

@@ -179,25 +179,25 @@ GeometrySection::GeometrySection(EditorServices services, ElementIds ids, QWidge
     });
     auto* rotationLabel = labelFor(text("editor.geometry.rotation", u"Rotation"), m_rotation, this);
     rotationLabel->setToolTip(m_rotation->toolTip());
-    m_rotateLeft = new QToolButton(this);
-    m_rotateRight = new QToolButton(this);
-    const std::pair<QToolButton*, double> turns[] = {{m_rotateLeft, -90}, {m_rotateRight, 90}};
-    for (const auto& [button, degrees] : turns) {
-        const bool left = degrees < 0;
-        button->setAutoRaise(true);
-        button->setIcon(uiIcon(left ? u"rotate-ccw" : u"rotate-cw"));
-        button->setObjectName(left ? QStringLiteral("rotateLeft") : QStringLiteral("rotateRight"));
-        const QString name = left ? text("editor.arrange.rotate_left", u"Rotate Left 90°")
-                                  : text("editor.arrange.rotate_right", u"Rotate Right 90°");
-        button->setToolTip(name);
-        button->setAccessibleName(name);
-        const double by = degrees;
-        connect(button, &QToolButton::clicked, this, [this, by] {
-            edit(EditStep::Rotate, [by](const Template& design, const ElementIds& ids) {
-                return rotatedElements(design, ids, by);
-            });
-        });
-    }
+    // The quarter turns and the mirrors: buttons that each make one edit of the selection.
+    const auto button = [this](const char16_t* icon, const char* objectName, const char* key,
+                               const char16_t* english, EditStep step,
+                               std::function<Template(const Template&, const ElementIds&)> change) {
+        auto* b = new QToolButton(this);
+        b->setAutoRaise(true);
+        b->setIcon(uiIcon(QStringView(icon)));
+        b->setObjectName(QLatin1String(objectName));
+        b->setToolTip(text(key, QStringView(english)));
+        b->setAccessibleName(b->toolTip());
+        connect(b, &QToolButton::clicked, this, [this, step, change] { edit(step, change); });
+        return b;
+    };
+    m_rotateLeft = button(
+        u"rotate-ccw", "rotateLeft", "editor.arrange.rotate_left", u"Rotate Left 90°", EditStep::Rotate,
+        [](const Template& design, const ElementIds& ids) { return rotatedElements(design, ids, -90); });
+    m_rotateRight = button(
+        u"rotate-cw", "rotateRight", "editor.arrange.rotate_right", u"Rotate Right 90°", EditStep::Rotate,
+        [](const Template& design, const ElementIds& ids) { return rotatedElements(design, ids, 90); });
     auto* turnRow = new QHBoxLayout;
     turnRow->setSpacing(4);
     turnRow->addWidget(rotationLabel);
@@ -210,28 +210,19 @@ GeometrySection::GeometrySection(EditorServices services, ElementIds ids, QWidge
         !chosen.empty() &&
         std::all_of(chosen.begin(), chosen.end(), [](const TemplateElement& e) { return canFlip(e); });
     if (flippable) {
-        m_flipHorizontal = new QToolButton(this);
-        m_flipVertical = new QToolButton(this);
-        const std::pair<QToolButton*, FlipAxis> flips[] = {{m_flipHorizontal, FlipAxis::Horizontal},
-                                                           {m_flipVertical, FlipAxis::Vertical}};
-        for (const auto& [button, axis] : flips) {
-            const bool across = axis == FlipAxis::Horizontal;
-            button->setAutoRaise(true);
-            button->setCheckable(true);
-            button->setIcon(uiIcon(across ? u"flip-horizontal-2" : u"flip-vertical-2"));
-            button->setObjectName(across ? QStringLiteral("flipHorizontal") : QStringLiteral("flipVertical"));
-            const QString name = across ? text("editor.arrange.flip_horizontal", u"Flip Horizontally")
-                                        : text("editor.arrange.flip_vertical", u"Flip Vertically");
-            button->setToolTip(name);
-            button->setAccessibleName(name);
-            const FlipAxis flipAxis = axis;
-            connect(button, &QToolButton::clicked, this, [this, flipAxis] {
-                edit(flipAxis == FlipAxis::Horizontal ? EditStep::FlipHorizontal : EditStep::FlipVertical,
-                     [flipAxis](const Template& design, const ElementIds& ids) {
-                         return flippedElements(design, ids, flipAxis);
-                     });
-            });
-            turnRow->addWidget(button);
+        m_flipHorizontal = button(u"flip-horizontal-2", "flipHorizontal", "editor.arrange.flip_horizontal",
+                                  u"Flip Horizontally", EditStep::FlipHorizontal,
+                                  [](const Template& design, const ElementIds& ids) {
+                                      return flippedElements(design, ids, FlipAxis::Horizontal);
+                                  });
+        m_flipVertical =
+            button(u"flip-vertical-2", "flipVertical", "editor.arrange.flip_vertical", u"Flip Vertically",
+                   EditStep::FlipVertical, [](const Template& design, const ElementIds& ids) {
+                       return flippedElements(design, ids, FlipAxis::Vertical);
+                   });
+        for (QToolButton* flip : {m_flipHorizontal, m_flipVertical}) {
+            flip->setCheckable(true);
+            turnRow->addWidget(flip);
         }
     }
     turnRow->addStretch(1);
