@@ -1,5 +1,7 @@
 #include "editor/persistence.h"
 
+#include "editor/user_templates.h"
+
 #include <QCoreApplication>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtGlobal>
@@ -55,14 +57,8 @@ bool isStoreFailure(const Error& error)
 // the stored one of its id, and the user's other designs follow the stored ones.
 std::vector<Template> mergedDesigns(std::vector<Template> stored, const std::vector<Template>& inMemory)
 {
-    for (const Template& design : inMemory) {
-        const auto same = std::find_if(stored.begin(), stored.end(),
-                                       [&](const Template& kept) { return kept.id() == design.id(); });
-        if (same != stored.end())
-            *same = design;
-        else
-            stored.push_back(design);
-    }
+    for (const Template& design : inMemory)
+        stored = withTemplateSaved(std::move(stored), design);
     return stored;
 }
 
