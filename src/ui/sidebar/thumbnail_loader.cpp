@@ -2,6 +2,7 @@
 
 #include "catalog/template_thumbnails.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QThread>
@@ -19,10 +20,21 @@ constexpr int kMemoryBudgetKiB = 32 * 1024;
 
 ThumbnailLoader& ThumbnailLoader::instance()
 {
-    static ThumbnailLoader* loader =
-        new ThumbnailLoader(QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
-                                .filePath(QStringLiteral("thumbnails")));
+    static ThumbnailLoader* loader = [] {
+        auto* made = new ThumbnailLoader(QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
+                                             .filePath(QStringLiteral("thumbnails")));
+        // The loader lives on past the application, but its threads must not: one still reading
+        // a picture while the application takes the picture formats down crashed at quit.
+        qAddPostRoutine([] { instance().stopDrawing(); });
+        return made;
+    }();
     return *loader;
+}
+
+void ThumbnailLoader::stopDrawing()
+{
+    m_pool.clear();
+    m_pool.waitForDone();
 }
 
 ThumbnailLoader::ThumbnailLoader(QString diskFolder, QObject* parent)

@@ -31,6 +31,8 @@ public:
     int pendingCount() const { return int(m_pending.size()); }
     // Blocks until queued work is done (tests and benchmarks).
     void waitForIdle() { m_pool.waitForDone(); }
+    // Drops the thumbnails not begun and waits for those being drawn (at quit).
+    void stopDrawing();
 
 Q_SIGNALS:
     void thumbnailReady(const QString& key, const QImage& image);
