@@ -1,5 +1,6 @@
 // Spreadsheet cells arrive as the spreadsheet shows them, with their typed values beside them
-// for field templates. The workbooks are written by openpyxl and xlwt (make_fixtures.py).
+// for field templates. The workbooks are written by openpyxl and xlwt, and written again by
+// LibreOffice (make_fixtures.py).
 #include "data/file_import.h"
 #include "data/number_formats.h"
 #include "fields/field_template.h"
@@ -34,7 +35,8 @@ TEST(ShownCells, WorkbooksGiveTheirCellsAsTheSheetShowsThem)
         {"Day 45292", "2024-01-01", "99999", "$0.00", "33.3%", "0.01 €", "12:00 PM", "1/1/2024 0:00",
          "1/1/2024"},
     };
-    for (const char* file : {"shown_cells.xlsx", "shown_cells.xls"}) {
+    for (const char* file : {"shown_cells.xlsx", "shown_cells.xls", "shown_cells_libreoffice.xlsx",
+                             "shown_cells_libreoffice.xls"}) {
         SCOPED_TRACE(file);
         const auto record = readImportFile(dataFixture(QString::fromLatin1(file)));
         ASSERT_TRUE(record.ok()) << record.error().message.toStdString();
