@@ -34,6 +34,10 @@ QProcessEnvironment environmentWith(const QString& platform, const QString& scal
     environment.remove("QT_SCALE_FACTOR");
     if (!scale.isEmpty())
         environment.insert("QT_SCALE_FACTOR", scale);
+    // The X keyboard library hands strndup a name without its closing zero, which the
+    // sanitized build's strndup takes for a read past the end.
+    if (platform == "xcb")
+        environment.insert("ASAN_OPTIONS", (environment.value("ASAN_OPTIONS") + ":intercept_strndup=0"));
     return environment;
 }
 
