@@ -42,7 +42,7 @@ struct DataManagerState {
 struct DataChange {
     DataManagerState state;
     std::optional<Toast> toast;
-    std::optional<Toast> warning; // shown after the toast
+    std::optional<Toast> warning = std::nullopt; // shown after the toast; most changes have none
 };
 
 // The rows replaced as setProducts does it: the first row becomes the selected one, and rows

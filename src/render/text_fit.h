@@ -45,7 +45,7 @@ struct TextFitRequest {
     VerticalAlign vertical = VerticalAlign::Middle;
     TextFitRule rule;
     // Lay the text out at this size instead of choosing one (the size of its fit group).
-    std::optional<double> sizePt;
+    std::optional<double> sizePt = std::nullopt;
 };
 
 // A fitted text: its size, its lines and where they sit in the box, and what the box does not

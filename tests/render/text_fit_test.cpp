@@ -172,8 +172,9 @@ TEST_F(TextFit, EveryLineFitsAsDrawnWhereKerningMeetsTheBreak)
             auto r = request(text, {false, 12, 0, false, {}});
             r.boxMm = QSizeF(width, 100);
             const FittedText fitted = fitText(r);
-            if (fitted.fits)
+            if (fitted.fits) {
                 EXPECT_TRUE(linesFitTheWidth(fitted, r)) << text.toStdString() << " in " << width << " mm";
+            }
         }
     }
 }
@@ -236,10 +237,12 @@ TEST_F(TextFit, RandomTextsTakeTheLargestStepThatFitsAndNeverGrowWhenLonger)
         EXPECT_GE(size, rule.minFontSizePt);
         EXPECT_LE(size, 12);
         EXPECT_EQ(std::fmod(size, kFitStepPt), 0);
-        if (rule.maxLines > 0)
+        if (rule.maxLines > 0) {
             EXPECT_LE(fitted.block.lines.size(), rule.maxLines);
-        if (fitted.fits)
+        }
+        if (fitted.fits) {
             EXPECT_TRUE(linesFitTheWidth(fitted, r));
+        }
 
         // The scan: the first step from the top at which the whole text fits.
         double scanned = rule.minFontSizePt;
