@@ -46,7 +46,7 @@ int fail(int exitCode, const QString& message)
 // it, --start-slot, --copies and --cut-lines replace the file's choices.
 Result<ResolvedSheet> chooseSheet(const ExportArguments& options, const DesignFile& file)
 {
-    ResolvedSheet chosen{file.design, suggestedSheetOf(file.design), {}};
+    ResolvedSheet chosen{file.design, suggestedSheetOf(file.design), {}, {}};
     if (file.sheet) {
         auto resolved = resolveSheetSetup(*file.sheet, file.design, chosen.sheet);
         if (!resolved)

@@ -1,6 +1,8 @@
 #include "catalog/sheet_setup.h"
 
+#include "catalog/sheet_library.h"
 #include "catalog/template_catalog.h"
+#include "layout/layout_engine.h"
 #include "layout/length_guard.h"
 #include "layout/print_settings.h"
 #include "layout/sheet_presets.h"
@@ -68,6 +70,17 @@ std::optional<Spacing> SheetSetup::spacing() const
     return std::nullopt;
 }
 
+std::optional<LabelSheet> SheetSetup::labelSheet() const
+{
+    const auto record = recordAt(json, "labelSheet");
+    if (!record)
+        return std::nullopt;
+    auto sheet = labelSheetFromJson(*record);
+    if (!sheet || !acceptSheetAsMade(sheet.value()).empty())
+        return std::nullopt;
+    return std::move(sheet).value();
+}
+
 int SheetSetup::startSlot() const
 {
     const auto slot = optNumber(json, "startSlot");
@@ -85,20 +98,73 @@ SheetLayout suggestedSheetOf(const Template& design)
     return sheet;
 }
 
-std::optional<ResolvedSheet> presetSheet(std::string_view id, const Template& design)
+ResolvedSheet labelSheetResolved(const LabelSheet& sheet, const Template& design)
+{
+    return ResolvedSheet{resizedDesign(design, SizeMm{sheet.labelWidth, sheet.labelHeight}),
+                         labelSheetLayout(sheet),
+                         {},
+                         std::nullopt};
+}
+
+namespace {
+
+std::optional<ResolvedSheet> builtInSheet(std::string_view id, const Template& design)
 {
     for (const Template& preset : averySheetPresets()) {
         if (preset.id() != id)
             continue;
         return ResolvedSheet{
-            resizedDesign(design, SizeMm{preset.width(), preset.height()}), suggestedSheetOf(preset), {}};
+            resizedDesign(design, SizeMm{preset.width(), preset.height()}), suggestedSheetOf(preset), {}, {}};
     }
     for (const ThermalLabelSize& size : thermalLabelSizes()) {
         if (size.id == id)
             return ResolvedSheet{resizedDesign(design, SizeMm{size.width, size.height}),
                                  singleLabelSheet(size.width, size.height),
+                                 {},
                                  {}};
     }
+    return std::nullopt;
+}
+
+// The described sheet the design is printed on: one of My sheets, the sheet the kept setup
+// carried, or an installed one. This runs at each check for unsaved changes, so it never reads
+// the installed database itself: a sheet chosen from it was read to be chosen.
+std::optional<LabelSheet> describedSheetOf(const Template& design, const SheetLayout& sheet,
+                                           const SheetSetup& kept)
+{
+    if (!sheet.layout.isManual())
+        return std::nullopt;
+    const PrintSettings shown = buildPrintSettings(design, sheet, computeSheetLayout(design, sheet), 1);
+    const auto shows = [&](const LabelSheet& s) {
+        return s.rows == shown.rows && s.cols == shown.cols &&
+               std::abs(s.labelWidth - shown.tagWidth) < 0.01 &&
+               std::abs(s.labelHeight - shown.tagHeight) < 0.01 && settingsShowLabelSheet(shown, s);
+    };
+    if (const auto carried = kept.labelSheet(); carried && kept.preset() == carried->id) {
+        for (const LabelSheet& mine : mySheets())
+            if (mine.id == carried->id && shows(mine))
+                return mine;
+        if (shows(*carried))
+            return carried;
+    }
+    for (const LabelSheet& mine : mySheets())
+        if (shows(mine))
+            return mine;
+    if (const auto installed = installedSheetsIfRead())
+        for (const GlabelsTemplate& t : installed->templates)
+            if (t.sheet && shows(*t.sheet))
+                return t.sheet;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ResolvedSheet> presetSheet(std::string_view id, const Template& design)
+{
+    if (auto builtIn = builtInSheet(id, design))
+        return builtIn;
+    if (const auto sheet = findSheet(id))
+        return labelSheetResolved(*sheet, design);
     return std::nullopt;
 }
 
@@ -107,13 +173,22 @@ SheetSetup makeSheetSetup(const Template& design, const SheetLayout& sheet, cons
 {
     Json json = kept.json.is_object() ? kept.json : Json::object();
     if (const auto preset = kept.preset()) {
-        const auto named = presetSheet(*preset, design);
+        // A described sheet's id is decided again below.
+        const auto named = builtInSheet(*preset, design);
         const bool stillThePreset =
             named && named->design.width() == design.width() && named->design.height() == design.height() &&
             named->sheet.paper.json == sheet.paper.json && named->sheet.layout.json == sheet.layout.json &&
             named->sheet.spacing.json == sheet.spacing.json;
         if (!stillThePreset)
             json.erase("preset");
+    }
+    const bool builtInPreset = json.contains("preset");
+    json.erase("labelSheet");
+    if (!builtInPreset) {
+        if (const auto described = describedSheetOf(design, sheet, kept)) {
+            json["preset"] = described->id;
+            json["labelSheet"] = labelSheetJson(*described);
+        }
     }
     json["paper"] = sheet.paper.json;
     json["layout"] = sheet.layout.json;
@@ -136,10 +211,17 @@ Result<ResolvedSheet> resolveSheetSetup(const SheetSetup& setup, const Template&
         if (json.contains(key) && !json.at(key).is_object())
             return setupProblem(QStringLiteral("has a %1 that is not a record").arg(QLatin1String(key)));
 
-    ResolvedSheet resolved{design, base, {}};
+    ResolvedSheet resolved{design, base, {}, std::nullopt};
     if (json.contains("preset")) {
         const auto id = setup.preset();
-        const auto named = id ? presetSheet(*id, design) : std::nullopt;
+        auto named = id ? presetSheet(*id, design) : std::nullopt;
+        // A sheet of another computer's My sheets travels with the file.
+        const auto carried = setup.labelSheet();
+        if (carried && id == carried->id) {
+            if (!named)
+                named = labelSheetResolved(*carried, design);
+            resolved.carriedSheet = carried;
+        }
         if (!named)
             return setupProblem(QStringLiteral("names the sheet '%1', which this version does not know (see "
                                                "'tagsmith sheets')")

@@ -2,6 +2,7 @@
 
 #include "core/document_model.h"
 #include "core/result.h"
+#include "layout/label_sheet.h"
 #include "layout/print_options_update.h"
 
 #include <optional>
@@ -14,6 +15,8 @@ namespace tagsmith {
 // it between runs: the sheet (a `preset` id, or the `paper`, `layout` and `spacing` records as
 // the editor keeps them), `startSlot`, `copies` (absent until the user chooses some),
 // `cutMarks` ("corner", "full" or "none") and `fold` (tent cards folded along the middle).
+// A sheet of the user's or of an installed gLabels database also travels whole as
+// `labelSheet` (its record as My sheets keep it), so the file opens on a computer without it.
 // An open record: fields this version does not know survive reading and writing.
 struct SheetSetup {
     Json json = Json::object();
@@ -26,11 +29,14 @@ struct SheetSetup {
     std::optional<double> copies() const { return optNumber(json, "copies"); }
     std::string cutMarks() const { return textOr(json, "cutMarks", "corner"); }
     std::optional<bool> fold() const { return optBool(json, "fold"); }
+    // The carried sheet; none when absent or unreadable.
+    std::optional<LabelSheet> labelSheet() const;
 };
 
 // The setup the editor's sheet and print choices amount to. `kept` is the setup this one
 // replaces (the one read from the file being saved again): its unknown fields stay, and its
-// `preset` stays while the sheet is still exactly that preset's.
+// `preset` stays while the sheet is still exactly that preset's. A sheet that is one of My
+// sheets, the kept setup's carried sheet or an installed one is named by its id and carried.
 SheetSetup makeSheetSetup(const Template& design, const SheetLayout& sheet, const PrintChoices& choices,
                           const SheetSetup& kept = {});
 
@@ -40,11 +46,16 @@ struct ResolvedSheet {
     Template design;
     SheetLayout sheet;
     PrintChoices choices;
+    // The sheet the setup carried (`labelSheet`) when the setup names it.
+    std::optional<LabelSheet> carriedSheet;
 };
 
 // A sheet or roll size by id (`tagsmith sheets`): an Avery-compatible sheet's paper, grid and
-// spacing, or one roll label per page; the design takes its label size. None for another id.
+// spacing, one roll label per page, or one of My sheets or of the installed gLabels sheets
+// (catalog/sheet_library.h); the design takes its label size. None for another id.
 std::optional<ResolvedSheet> presetSheet(std::string_view id, const Template& design);
+// A described sheet's paper, grid and spacing, the design resized to its label.
+ResolvedSheet labelSheetResolved(const LabelSheet& sheet, const Template& design);
 
 // Checks the setup's fields for kind and range, and resolves it. `base` is the sheet used
 // where the setup names none (the design's own suggested sheet, else Letter). Fails with a

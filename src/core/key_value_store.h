@@ -89,6 +89,8 @@ inline constexpr const char* kStoreWriteFailed = "editor.store.cause_failed";
 inline constexpr const char* kProductsKey = "quillory_products";
 inline constexpr const char* kAddressSharedProductsKey = "address_label_shared_products";
 inline constexpr const char* kMyTemplatesKey = "quillory_my_templates";
+// The user's own label sheets ("My sheets"), a list of sheet records.
+inline constexpr const char* kMySheetsKey = "my_sheets";
 inline constexpr const char* kPdfHistoryIndexKey = "pdf_history_index";
 inline constexpr const char* kPdfFileKeyPrefix = "pdf_file_";
 inline constexpr const char* kLocaleSettingKey = "tagoria_tagsmith_locale_v1";

@@ -130,6 +130,7 @@ TEST(KeyValueStore, KeyNamesOnDiskArePinned)
         {kProductsKey, "quillory_products"},
         {kAddressSharedProductsKey, "address_label_shared_products"},
         {kMyTemplatesKey, "quillory_my_templates"},
+        {kMySheetsKey, "my_sheets"},
         {kPdfHistoryIndexKey, "pdf_history_index"},
         {std::string(kPdfFileKeyPrefix) + "42", "pdf_file_42"},
     };
