@@ -2,24 +2,33 @@
 #include "app/commands.h"
 #include "app/text_table.h"
 
+#include "catalog/sheet_library.h"
 #include "catalog/template_catalog.h"
 #include "layout/sheet_presets.h"
 
+#include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace tagsmith::app {
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: tagsmith sheets [--json]\n"
+    "Usage: tagsmith sheets [--search WORDS] [--json]\n"
     "\n"
     "Lists the Avery-compatible label sheets (by id, in catalogue order, with label\n"
-    "size, paper, grid, margins and gaps in millimetres) and the roll and thermal\n"
-    "label sizes printed one per page. Any listed id can be given to\n"
-    "'tagsmith export --sheet ID'.\n"
+    "size, paper, grid, margins and gaps in millimetres), the roll and thermal label\n"
+    "sizes printed one per page, My sheets (made in the sheet editor or imported), and\n"
+    "the sheets of the gLabels template databases installed on this computer (by brand\n"
+    "and part; those that cannot be printed with the reason). Any listed id can be\n"
+    "given to 'tagsmith export --sheet ID'.\n"
     "\n"
-    "  --json   one JSON record {\"avery\": [...], \"thermal\": [...]} instead of tables\n";
+    "  --search WORDS  only My sheets and installed sheets with every word in their\n"
+    "                  brand, part, description or id (\"herma 4226\")\n"
+    "  --json          one JSON record {\"avery\": [...], \"thermal\": [...],\n"
+    "                  \"mySheets\": [...], \"installed\": [...], \"notSupported\": [...]}\n"
+    "                  instead of tables\n";
 
 std::string mm(double value)
 {
@@ -69,6 +78,42 @@ std::string averyTable(const std::vector<Template>& presets)
     return formatTextTable(rows);
 }
 
+// Lengths read from points or inches have long tails; a hundredth of a millimetre is below
+// what any printer places.
+std::string shortMm(double value)
+{
+    return formatNumber(std::round(value * 100) / 100);
+}
+
+std::string paperText(const LabelSheet& s)
+{
+    std::string paper =
+        s.paperSize == "Custom" ? shortMm(s.paperWidth) + " x " + shortMm(s.paperHeight) : s.paperSize;
+    if (s.shape != LabelShape::Rectangle)
+        paper += std::string(", ") + std::string(labelShapeName(s.shape));
+    return paper;
+}
+
+// One line per sheet: what to type, what it is, and where its labels lie.
+std::string labelSheetTable(const std::vector<LabelSheet>& sheets)
+{
+    std::vector<std::vector<std::string>> rows = {
+        {"ID", "NAME", "LABEL (MM)", "PAPER", "GRID", "FIRST LABEL T/L", "PITCH X/Y", "DESCRIPTION"}};
+    for (const LabelSheet& s : sheets)
+        rows.push_back({s.id, s.name, shortMm(s.labelWidth) + " x " + shortMm(s.labelHeight), paperText(s),
+                        mm(s.rows) + " x " + mm(s.cols), shortMm(s.marginTop) + " / " + shortMm(s.marginLeft),
+                        shortMm(s.pitchX) + " / " + shortMm(s.pitchY), s.description});
+    return formatTextTable(rows);
+}
+
+std::string refusalLine(const GlabelsTemplate& t)
+{
+    std::string line = refusalText(*t.refusal);
+    if (!t.detail.empty())
+        line += " (" + t.detail + ")";
+    return line;
+}
+
 std::string thermalTable()
 {
     std::vector<std::vector<std::string>> rows = {{"ID", "NAME", "LABEL (MM)"}};
@@ -82,14 +127,38 @@ std::string thermalTable()
 
 int runSheets(const QStringList& args)
 {
-    bool json = false;
-    if (const auto done = parseListingOptions(args, "sheets", kUsage, json))
-        return *done;
+    CommandLine line({QCommandLineOption(QStringLiteral("json")), CommandLine::valued("search", "WORDS")});
+    if (const auto problem = line.parse(args)) {
+        std::fprintf(stderr, "tagsmith sheets: %s\n\n%s", qPrintable(*problem), kUsage);
+        return 2;
+    }
+    if (line.helpWanted()) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    const bool json = line.isSet(QStringLiteral("json"));
+    const QString search = line.value(QStringLiteral("search"));
     const std::vector<Template> presets = averySheetPresets();
     if (presets.empty()) {
         std::fputs("tagsmith sheets: the built-in catalogue is missing from this build\n", stderr);
         return 1;
     }
+    std::vector<LabelSheet> mine;
+    for (const LabelSheet& s : mySheets())
+        if (matchesSheetSearch(s.brand, s.productCode, s.name + " " + s.description, s.id, search))
+            mine.push_back(s);
+    const auto installed = installedSheets();
+    std::vector<LabelSheet> usable;
+    std::vector<const GlabelsTemplate*> refused;
+    for (const GlabelsTemplate& t : installed->templates) {
+        if (!matchesSheetSearch(t.brand, t.part, t.description, t.id(), search))
+            continue;
+        if (t.sheet)
+            usable.push_back(*t.sheet);
+        else
+            refused.push_back(&t);
+    }
+
     if (json) {
         Json avery = Json::array();
         for (const Template& t : presets)
@@ -98,13 +167,57 @@ int runSheets(const QStringList& args)
         for (const ThermalLabelSize& size : thermalLabelSizes())
             thermal.push_back(
                 {{"id", size.id}, {"name", size.name}, {"width", size.width}, {"height", size.height}});
-        std::fputs((Json{{"avery", avery}, {"thermal", thermal}}.dump(2) + "\n").c_str(), stdout);
+        Json mineJson = Json::array(), usableJson = Json::array(), refusedJson = Json::array();
+        for (const LabelSheet& s : mine)
+            mineJson.push_back(labelSheetJson(s));
+        for (const LabelSheet& s : usable)
+            usableJson.push_back(labelSheetJson(s));
+        for (const GlabelsTemplate* t : refused)
+            refusedJson.push_back({{"id", t->id()},
+                                   {"brand", t->brand},
+                                   {"part", t->part},
+                                   {"description", t->description},
+                                   {"file", t->file.toStdString()},
+                                   {"reason", refusalKey(*t->refusal)},
+                                   {"why", refusalLine(*t)}});
+        const Json all = {{"avery", avery},
+                          {"thermal", thermal},
+                          {"mySheets", mineJson},
+                          {"installed", usableJson},
+                          {"notSupported", refusedJson}};
+        std::fputs((all.dump(2) + "\n").c_str(), stdout);
         return 0;
     }
     std::fputs("Avery-compatible sheets\n\n", stdout);
     std::fputs(averyTable(presets).c_str(), stdout);
     std::fputs("\nRoll and thermal labels (one label per page)\n\n", stdout);
     std::fputs(thermalTable().c_str(), stdout);
+    std::fputs("\nMy sheets\n\n", stdout);
+    std::fputs(mine.empty() ? "(none: make one with New sheet... in the print settings, or import a file)\n"
+                            : labelSheetTable(mine).c_str(),
+               stdout);
+    std::fputs("\nInstalled gLabels sheets\n\n", stdout);
+    if (installed->folders.isEmpty()) {
+        std::fputs("(no gLabels template database found)\n", stdout);
+        return 0;
+    }
+    std::fputs(usable.empty() ? "(none)\n" : labelSheetTable(usable).c_str(), stdout);
+    if (!refused.empty()) {
+        std::fputs("\nNot supported\n\n", stdout);
+        std::vector<std::vector<std::string>> rows = {{"ID", "WHY"}};
+        for (const GlabelsTemplate* t : refused)
+            rows.push_back({t->id(), refusalLine(*t)});
+        std::fputs(formatTextTable(rows).c_str(), stdout);
+    }
+    std::map<std::string, int> reasons;
+    for (const GlabelsTemplate* t : refused)
+        ++reasons[refusalText(*t->refusal)];
+    std::printf("\n%zu of %zu templates can be printed, from %s\n", usable.size(),
+                usable.size() + refused.size(), qPrintable(installed->folders.join(QStringLiteral(", "))));
+    for (const auto& [reason, count] : reasons)
+        std::printf("  %d: %s\n", count, reason.c_str());
+    for (const auto& [file, why] : installed->unreadableFiles)
+        std::printf("  not read: %s: %s\n", qPrintable(file), qPrintable(why));
     return 0;
 }
 

@@ -117,12 +117,18 @@ TemplateRecord readTemplate(QXmlStreamReader& xml, const QString& fileName)
     return t;
 }
 
+// Lengths given in points or inches come out with long tails in millimetres (544.252 pt is
+// 192.00001111 mm); a thousandth of a millimetre is far below what a printer places, and the
+// sheet reads as its maker meant it.
 std::optional<double> lengthAt(const QXmlStreamAttributes& attributes, const char* name,
                                std::optional<double> fallback = std::nullopt)
 {
     if (!attributes.hasAttribute(QLatin1String(name)))
         return fallback;
-    return glabelsLengthMm(attributes.value(QLatin1String(name)).toString());
+    const auto mm = glabelsLengthMm(attributes.value(QLatin1String(name)).toString());
+    if (!mm)
+        return mm;
+    return std::round(*mm * 1000) / 1000;
 }
 
 std::optional<int> countAt(const QXmlStreamAttributes& attributes, const char* name)

@@ -23,7 +23,7 @@ using namespace tagsmith;
 namespace {
 
 class CatalogDrawing : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { registerLabelFonts(); }
 };
 
