@@ -147,6 +147,13 @@ std::vector<LabelSheet> mySheets()
     return *l.mine;
 }
 
+std::vector<LabelSheet> mySheetsIfRead()
+{
+    Library& l = library();
+    const std::lock_guard lock(l.mutex);
+    return l.mine.value_or(std::vector<LabelSheet>{});
+}
+
 void forgetMySheets()
 {
     Library& l = library();

@@ -48,6 +48,8 @@ InstalledSheets readInstalledSheets(const QStringList& folders);
 // (the command line).
 void setMySheets(std::vector<LabelSheet> sheets);
 std::vector<LabelSheet> mySheets();
+// The same without reading the store: empty until someone set or read them.
+std::vector<LabelSheet> mySheetsIfRead();
 // Forgets what was set, so the next use reads the store again. For tests.
 void forgetMySheets();
 

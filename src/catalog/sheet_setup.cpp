@@ -127,8 +127,8 @@ std::optional<ResolvedSheet> builtInSheet(std::string_view id, const Template& d
 }
 
 // The described sheet the design is printed on: one of My sheets, the sheet the kept setup
-// carried, or an installed one. This runs at each check for unsaved changes, so it never reads
-// the installed database itself: a sheet chosen from it was read to be chosen.
+// carried, or an installed one. This runs at each check for unsaved changes, so it reads neither
+// the store nor the installed database itself: a sheet chosen from them was read to be chosen.
 std::optional<LabelSheet> describedSheetOf(const Template& design, const SheetLayout& sheet,
                                            const SheetSetup& kept)
 {
@@ -141,13 +141,13 @@ std::optional<LabelSheet> describedSheetOf(const Template& design, const SheetLa
                std::abs(s.labelHeight - shown.tagHeight) < 0.01 && settingsShowLabelSheet(shown, s);
     };
     if (const auto carried = kept.labelSheet(); carried && kept.preset() == carried->id) {
-        for (const LabelSheet& mine : mySheets())
+        for (const LabelSheet& mine : mySheetsIfRead())
             if (mine.id == carried->id && shows(mine))
                 return mine;
         if (shows(*carried))
             return carried;
     }
-    for (const LabelSheet& mine : mySheets())
+    for (const LabelSheet& mine : mySheetsIfRead())
         if (shows(mine))
             return mine;
     if (const auto installed = installedSheetsIfRead())

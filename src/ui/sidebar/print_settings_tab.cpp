@@ -1,8 +1,10 @@
 #include "ui/sidebar/print_settings_tab.h"
 
+#include "catalog/sheet_library.h"
 #include "catalog/template_catalog.h"
 #include "i18n/message_format.h"
 #include "ui/common/icons.h"
+#include "ui/sheets/sheet_actions.h"
 #include "ui/sidebar/property_widgets.h"
 
 #include <QComboBox>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -89,7 +92,8 @@ PrintSettingsTab::PrintSettingsTab(EditorServices services, QWidget* parent) : P
     m_avery->setObjectName(QStringLiteral("averyPreset"));
     m_averyLabel = label(m_avery);
     m_averyHelp = help();
-    m_averySection = column(this, {m_averyLabel, m_avery, m_averyHelp});
+    m_sheetActions = new SheetActions(m_services, this);
+    m_averySection = column(this, {m_averyLabel, m_avery, m_sheetActions, m_averyHelp});
     layout->addWidget(m_averySection);
     connect(m_avery, &QComboBox::activated, this, [this](int index) {
         if (refreshing())
@@ -97,8 +101,18 @@ PrintSettingsTab::PrintSettingsTab(EditorServices services, QWidget* parent) : P
         const std::string id = m_avery->itemData(index).toString().toStdString();
         for (const Template& preset : averySheetPresets())
             if (preset.id() == id)
-                apply(chooseAveryPreset(m_state, preset, input()));
+                return apply(chooseAveryPreset(m_state, preset, input()));
+        const auto current = m_sheetActions->currentSheet();
+        if (current && current->id == id)
+            return;
+        for (const LabelSheet& sheet : mySheets())
+            if (sheet.id == id)
+                return apply(chooseAveryPreset(m_state, labelSheetPreset(sheet), input()));
     });
+    connect(m_sheetActions, &SheetActions::sheetChosen, this, [this](const LabelSheet& sheet) {
+        apply(chooseAveryPreset(m_state, labelSheetPreset(sheet), input()));
+    });
+    connect(m_sheetActions, &SheetActions::mySheetsChanged, this, [this] { showModel(); });
 
     m_thermal = new QComboBox(this);
 
@@ -358,6 +372,37 @@ void PrintSettingsTab::applyUpdate(const std::optional<PrintOptionsUpdate>& upda
     m_services.document.applyPrintOptions(*update);
 }
 
+void PrintSettingsTab::showSheetPresets(const PrintPanelInput& in)
+{
+    const auto t = [this](std::string_view key, QStringView english) { return text(key, english); };
+    QList<std::pair<QString, QVariant>> items = {
+        {t("editor.settings.select_avery", u"Select Avery preset..."), QString()}};
+    std::vector<Template> presets = averySheetPresets();
+    for (const Template& preset : presets)
+        items.append({QString::fromStdString(preset.name()), QString::fromStdString(preset.id())});
+    std::vector<LabelSheet> sheets = mySheets();
+    if (const auto current = m_sheetActions->currentSheet();
+        current &&
+        std::none_of(sheets.begin(), sheets.end(), [&](const LabelSheet& s) { return s.id == current->id; }))
+        sheets.push_back(*current);
+    const QString header = QStringLiteral("#my-sheets");
+    if (!sheets.empty())
+        items.append(
+            {QStringLiteral("— ") + t("editor.sheets.my_sheets", u"My sheets") + QStringLiteral(" —"),
+             header});
+    for (const LabelSheet& sheet : sheets) {
+        items.append({QString::fromStdString(sheet.name), QString::fromStdString(sheet.id)});
+        presets.push_back(labelSheetPreset(sheet));
+    }
+    setComboItems(m_avery, items);
+    if (auto* model = qobject_cast<QStandardItemModel*>(m_avery->model()))
+        if (QStandardItem* item = model->item(m_avery->findData(header)))
+            item->setFlags(item->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEnabled));
+    const auto selected = selectedAveryPreset(in.paper, in.templateId, presets);
+    m_avery->setCurrentIndex(selected ? std::max(0, m_avery->findData(QString::fromStdString(selected->id())))
+                                      : 0);
+}
+
 void PrintSettingsTab::refresh()
 {
     const PrintPanelInput in = input();
@@ -388,14 +433,8 @@ void PrintSettingsTab::refresh()
     m_standard->setCurrentIndex(m_standard->findData(int(shownPaperStandard(paper))));
 
     setLabel(m_averyLabel, t("editor.settings.avery_preset", u"Avery Preset"));
-    QList<std::pair<QString, QVariant>> averyItems = {
-        {t("editor.settings.select_avery", u"Select Avery preset..."), QString()}};
-    const std::vector<Template> presets = averySheetPresets();
-    for (const Template& preset : presets)
-        averyItems.append({QString::fromStdString(preset.name()), QString::fromStdString(preset.id())});
-    setComboItems(m_avery, averyItems);
-    const auto selected = selectedAveryPreset(paper, in.templateId, presets);
-    m_avery->setCurrentIndex(selected ? m_avery->findData(QString::fromStdString(selected->id())) : 0);
+    showSheetPresets(in);
+    m_sheetActions->retranslate();
     m_averyHelp->setText(
         t("editor.settings.avery_help",
           u"Selecting a preset will automatically configure paper size, grid, and margins."));

@@ -15,6 +15,7 @@ class QToolButton;
 namespace tagsmith::ui {
 
 class NumberEdit;
+class SheetActions;
 
 // The print settings tab: layout mode, paper standard, Avery preset or roll label size, copies,
 // start slot, grid, label size and margins. The panel's rules decide every value; this widget
@@ -37,6 +38,8 @@ private:
     PrintPanelInput input() const;
     void apply(const PanelChange& change);
     void applyUpdate(const std::optional<PrintOptionsUpdate>& update);
+    // The Avery presets, then My sheets (and the installed sheet in use) under their header.
+    void showSheetPresets(const PrintPanelInput& in);
     QLabel* label(QWidget* buddy = nullptr);
     QLabel* help();
 
@@ -50,6 +53,7 @@ private:
     QWidget* m_averySection;
     QLabel* m_averyLabel;
     QComboBox* m_avery;
+    SheetActions* m_sheetActions;
     QLabel* m_averyHelp;
     QWidget* m_thermalSection;
     QLabel* m_thermalLabel;
