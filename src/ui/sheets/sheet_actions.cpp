@@ -14,7 +14,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QPushButton>
 
 namespace tagsmith::ui {
@@ -22,7 +22,8 @@ namespace tagsmith::ui {
 SheetActions::SheetActions(EditorServices services, QWidget* parent) : QWidget(parent), m_services(services)
 {
     setObjectName(QStringLiteral("sheetActions"));
-    auto* layout = new QHBoxLayout(this);
+    // Two rows: three buttons side by side do not fit the sidebar in longer languages.
+    auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     m_new = new QPushButton(this);
@@ -31,9 +32,10 @@ SheetActions::SheetActions(EditorServices services, QWidget* parent) : QWidget(p
     m_edit->setObjectName(QStringLiteral("editSheet"));
     m_more = new QPushButton(this);
     m_more->setObjectName(QStringLiteral("moreSheets"));
-    for (QPushButton* button : {m_new, m_edit, m_more})
-        layout->addWidget(button);
-    layout->addStretch(1);
+    layout->addWidget(m_new, 0, 0);
+    layout->addWidget(m_edit, 0, 1);
+    layout->addWidget(m_more, 1, 0);
+    layout->setColumnStretch(2, 1);
     connect(m_new, &QPushButton::clicked, this, &SheetActions::newSheet);
     connect(m_edit, &QPushButton::clicked, this, &SheetActions::editSheet);
     connect(m_more, &QPushButton::clicked, this, &SheetActions::moreSheets);

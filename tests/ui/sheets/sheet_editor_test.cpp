@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -276,6 +277,42 @@ TEST_F(SheetEditorTest, TheLibraryFindsInstalledSheetsImportsAndExports)
     const auto back = readSheetFileAt(exported);
     ASSERT_TRUE(back.ok()) << back.error().message.toStdString();
     EXPECT_EQ(back->sheets.size(), 5u);
+}
+
+} // namespace
+} // namespace tagsmith::ui::testing
+
+namespace tagsmith::ui::testing {
+namespace {
+
+TEST_F(SheetEditorTest, Screenshots)
+{
+    const QString shots = qEnvironmentVariable("TAGSMITH_SHOTS");
+    if (shots.isEmpty())
+        GTEST_SKIP() << "set TAGSMITH_SHOTS to a folder to write the screenshots";
+    QDir().mkpath(shots);
+    if (QDir(QStringLiteral("/usr/share/libglabels-3.0/templates")).exists())
+        useInstalledTemplateFolders(QStringList{QStringLiteral("/usr/share/libglabels-3.0/templates")});
+    for (const char* code : {"en", "de", "ja", "ru"}) {
+        locale.setLocale(QString::fromLatin1(code));
+        QApplication::processEvents();
+        const auto path = [&](const char* name) {
+            return QDir(shots).filePath(QString::fromLatin1(code) + QLatin1Char('_') + QLatin1String(name) +
+                                        ".png");
+        };
+        sidebar->grab().save(path("settings"));
+        withDialog<SheetEditorDialog>(button("newSheet"), [&](SheetEditorDialog* d) {
+            typeShelfSheet(d);
+            typeInto(find<QLineEdit>(d, "sheetSpacingX"), "60");
+            QApplication::processEvents();
+            d->grab().save(path("sheet_editor"));
+        });
+        withDialog<SheetLibraryDialog>(button("moreSheets"), [&](SheetLibraryDialog* d) {
+            typeInto(find<QLineEdit>(d, "sheetSearch"), "avery 5");
+            QApplication::processEvents();
+            d->grab().save(path("sheet_library"));
+        });
+    }
 }
 
 } // namespace
