@@ -40,6 +40,7 @@ SheetActions::SheetActions(EditorServices services, QWidget* parent) : QWidget(p
     connect(m_edit, &QPushButton::clicked, this, &SheetActions::editSheet);
     connect(m_more, &QPushButton::clicked, this, &SheetActions::moreSheets);
     connect(this, &SheetActions::sheetChosen, this, [this](const LabelSheet& sheet) { m_chosen = sheet; });
+    connect(&m_services.session, &EditorSession::designFileChanged, this, &SheetActions::keepCarriedSheet);
     if (m_services.store) {
         auto read = readMySheets(*m_services.store);
         if (read)
@@ -237,6 +238,38 @@ void SheetActions::importFile()
         host::showWarning(parent, title, summary + QStringLiteral("\n\n") + notes.join(QLatin1Char('\n')));
     else
         showToast(window(), Toast{ToastKind::Success, summary, {}, {}, {}, 4000});
+}
+
+void SheetActions::keepCarriedSheet()
+{
+    const auto& file = m_services.session.designFile();
+    if (!file || !file->kept.sheet)
+        return;
+    const auto carried = file->kept.sheet->labelSheet();
+    if (!carried || file->kept.sheet->preset() != carried->id)
+        return;
+    const auto mine = mySheets();
+    if (std::any_of(mine.begin(), mine.end(), [&](const LabelSheet& s) { return s.id == carried->id; }))
+        return;
+    // An installed sheet of the same id is already here.
+    if (const auto installed = installedSheets();
+        std::any_of(installed->templates.begin(), installed->templates.end(), [&](const GlabelsTemplate& t) {
+            return t.sheet && t.sheet->id == carried->id && sameSheetGeometry(*t.sheet, *carried);
+        }))
+        return;
+    if (!store(withSheetSaved(mine, *carried)))
+        return;
+    m_chosen = *carried;
+    showToast(window(), Toast{ToastKind::Info,
+                              formatMessage(t("editor.sheets.carried_added",
+                                              u"The sheet “{name}” of this design was added to My sheets."),
+                                            m_services.locale.locale(),
+                                            {{QStringLiteral("name"), QString::fromStdString(carried->name)}},
+                                            u"The sheet “{name}” of this design was added to My sheets."),
+                              {},
+                              {},
+                              {},
+                              5000});
 }
 
 void SheetActions::exportSheets(const std::vector<LabelSheet>& sheets)

@@ -47,6 +47,8 @@ private:
     bool confirmDelete(const LabelSheet& sheet);
     void importFile();
     void exportSheets(const std::vector<LabelSheet>& sheets);
+    // A design file opened with a sheet this computer lacks: the sheet joins My sheets.
+    void keepCarriedSheet();
 
     EditorServices m_services;
     QPushButton* m_new;

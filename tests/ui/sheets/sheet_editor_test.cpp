@@ -1,7 +1,9 @@
 #include "ui/ui_fixture.h"
 
+#include "catalog/design_file.h"
 #include "catalog/my_sheets.h"
 #include "catalog/sheet_library.h"
+#include "catalog/sheet_setup.h"
 #include "core/key_value_store.h"
 #include "ui/sheets/sheet_editor_dialog.h"
 #include "ui/sheets/sheet_library_dialog.h"
@@ -12,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -222,6 +225,43 @@ TEST_F(SheetEditorTest, MySheetsComeBackAfterARestart)
     chooseByKeys(presets(), QStringLiteral("shelf-3x8"));
     EXPECT_EQ(document.printSettings().rows, 8);
     EXPECT_NEAR(document.state().design().height(), 33.9, 1e-9);
+}
+
+// A design file from another computer brings its sheet; it joins My sheets here.
+TEST_F(SheetEditorTest, ADesignFilesSheetJoinsMySheets)
+{
+    LabelSheet jar;
+    jar.id = "jar-lids";
+    jar.name = "Jar lids";
+    jar.shape = LabelShape::Round;
+    jar.labelWidth = jar.labelHeight = jar.pitchX = jar.pitchY = 50;
+    jar.rows = 5;
+    jar.cols = 4;
+    jar.marginTop = 20;
+    jar.marginLeft = 5;
+    jar.pitchX = 51;
+    setMySheets({jar});
+    const auto resolved = presetSheet("jar-lids", document.state().design());
+    ASSERT_TRUE(resolved);
+    DesignFile file;
+    file.design = resolved->design;
+    file.sheet = makeSheetSetup(resolved->design, resolved->sheet, PrintChoices{});
+    const QString path = folder.filePath(QStringLiteral("jar.tagsmith"));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(designFileText(file, path));
+    out.close();
+    setMySheets({});
+
+    const auto read = readDesignFile(path);
+    ASSERT_TRUE(read.ok()) << read.error().message.toStdString();
+    ASSERT_TRUE(session.openDesignFile(path, *read).ok());
+    ASSERT_EQ(mySheets().size(), 1u);
+    EXPECT_EQ(mySheets()[0].name, "Jar lids");
+    EXPECT_EQ(readMySheets(*store)->size(), 1u);
+    QApplication::processEvents();
+    EXPECT_EQ(presets()->currentData().toString(), "jar-lids");
+    EXPECT_TRUE(document.printSettings().isRound());
 }
 
 TEST_F(SheetEditorTest, TheLibraryFindsInstalledSheetsImportsAndExports)
