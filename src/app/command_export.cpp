@@ -170,8 +170,11 @@ Result<LaidOutRun> layOutRun(const ExportArguments& options)
     const auto quantity = options.copiesCollate ? std::nullopt : sheet->choices.printQuantity;
     const int copies =
         copiesPerRow(static_cast<std::int64_t>(rows.size()), quantity, settings.rows, settings.cols);
-    return LaidOutRun{sized, buildPrintList(rows, copies), settings,
-                      cutLineStyleFromText(sheet->choices.cutMarks).value_or(CutLineStyle::Corner)};
+    // The default cut marks are the sheet's, told from its own margins (spacing mode).
+    const PrintSettings asShown = buildPrintSettings(sized, sheet->sheet, layout, 1, MarginMode::Spacing);
+    return LaidOutRun{
+        sized, buildPrintList(rows, copies), settings,
+        cutLineStyleFromText(cutMarksFor(sheet->choices, asShown)).value_or(CutLineStyle::Corner)};
 }
 
 Result<PrintCalibration> storedCalibration(const QString& printer, const LaidOutRun& run)

@@ -99,7 +99,8 @@ constexpr const char* kRunOptionsHelp =
     "  --copies N         copies of each row (of the design without data; default 1, without\n"
     "                     data one full sheet); at most 5000 labels through copies\n"
     "  --start-slot K     first slot to print on the first sheet (default 1)\n"
-    "  --cut-lines STYLE  corner (default), full or none\n"
+    "  --cut-lines STYLE  corner, full or none (default: none on Avery-compatible sheets, round\n"
+    "                     and roll labels, which come cut; corner on a plain paper grid)\n"
     "  --picture-timeout S\n"
     "                     seconds all pictures together may take to load (default 20);\n"
     "                     pictures not loaded by then are left out, with a warning\n";

@@ -10,7 +10,10 @@ std::optional<PrintSettings> paperForChosenTemplate(const Template& design, bool
 {
     if (auto suggested = presetPaperFromTemplate(design, current))
         return suggested;
-    if (!isUserTemplate)
+    if (!isUserTemplate) {
+        // A fold chosen for the last design is not this one's: a tent-card design folds itself.
+        PrintSettings unfolded = current;
+        unfolded.foldable.reset();
         return regridForLabelSize({.templateId = design.id(),
                                    .size = current.size,
                                    .paperWidth = current.width,
@@ -19,7 +22,8 @@ std::optional<PrintSettings> paperForChosenTemplate(const Template& design, bool
                                    .labelHeight = design.height(),
                                    .gapX = current.gapX,
                                    .gapY = current.gapY},
-                                  current, design);
+                                  unfolded, design);
+    }
     return std::nullopt;
 }
 

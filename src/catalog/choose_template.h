@@ -9,10 +9,11 @@
 namespace tagsmith {
 
 // The sheet that choosing a design card gives, from the current sheet (spacing mode):
-// - a design with a complete suggested sheet: that sheet, the design's label size, the
-//   current `foldable`, and the suggested shape (none clears a round shape);
+// - a design with a complete suggested sheet: that sheet, the design's label size, and the
+//   suggested shape and fold (none clears a round shape and leaves folding to the design);
 // - otherwise a built-in design: the current paper re-gridded for the design's label size
-//   with the current gaps; every other field, a round shape included, stays;
+//   with the current gaps, folding left to the design; every other field, a round shape
+//   included, stays;
 // - otherwise (a user design without a suggested sheet): nothing, the sheet stays.
 std::optional<PrintSettings> paperForChosenTemplate(const Template& design, bool isUserTemplate,
                                                     const PrintSettings& current);

@@ -198,9 +198,30 @@ SheetSetup makeSheetSetup(const Template& design, const SheetLayout& sheet, cons
         json["copies"] = numberJson(*choices.printQuantity);
     else
         json.erase("copies");
-    json["cutMarks"] = choices.cutMarks;
-    json["fold"] = sheet.paper.foldable();
+    if (choices.cutMarks)
+        json["cutMarks"] = *choices.cutMarks;
+    else
+        json.erase("cutMarks");
+    if (const auto fold = sheet.paper.foldChoice())
+        json["fold"] = *fold;
+    else
+        json.erase("fold");
     return SheetSetup{std::move(json)};
+}
+
+std::string defaultCutMarks(const PrintSettings& paper)
+{
+    if (paper.isRound() || isSingleCustomLabel(paper))
+        return "none";
+    for (const Template& preset : averySheetPresets())
+        if (matchesPresetPaper(paper, preset))
+            return "none";
+    return "corner";
+}
+
+std::string cutMarksFor(const PrintChoices& choices, const PrintSettings& paper)
+{
+    return choices.cutMarks.value_or(defaultCutMarks(paper));
 }
 
 Result<ResolvedSheet> resolveSheetSetup(const SheetSetup& setup, const Template& design,
@@ -271,14 +292,9 @@ Result<ResolvedSheet> resolveSheetSetup(const SheetSetup& setup, const Template&
     if (json.contains("fold")) {
         if (!json.at("fold").is_boolean())
             return setupProblem(QStringLiteral("has a fold that is not true or false"));
-        if (*setup.fold() != resolved.sheet.paper.foldable()) {
-            Json paper = resolved.sheet.paper.json;
-            if (*setup.fold())
-                paper["foldable"] = true;
-            else
-                paper.erase("foldable");
-            resolved.sheet.paper = Paper{std::move(paper)};
-        }
+        Json paper = resolved.sheet.paper.json;
+        paper["foldable"] = *setup.fold();
+        resolved.sheet.paper = Paper{std::move(paper)};
     }
     return resolved;
 }

@@ -27,7 +27,7 @@ struct SheetSetup {
     std::optional<Spacing> spacing() const;
     int startSlot() const;
     std::optional<double> copies() const { return optNumber(json, "copies"); }
-    std::string cutMarks() const { return textOr(json, "cutMarks", "corner"); }
+    std::optional<std::string> cutMarks() const { return optText(json, "cutMarks"); }
     std::optional<bool> fold() const { return optBool(json, "fold"); }
     // The carried sheet; none when absent or unreadable.
     std::optional<LabelSheet> labelSheet() const;
@@ -66,5 +66,13 @@ Result<ResolvedSheet> resolveSheetSetup(const SheetSetup& setup, const Template&
 
 // The sheet a design suggests, else Letter with as many labels as fit and the default spacing.
 SheetLayout suggestedSheetOf(const Template& design);
+
+// How printed slots are marked where the user has not chosen: not at all on labels that come
+// cut (an Avery-compatible sheet, round labels, one roll label per page), where marks would
+// print onto the labels themselves; corner marks on a plain paper grid, cut by hand. `paper`
+// in spacing mode, as the print settings show it.
+std::string defaultCutMarks(const PrintSettings& paper);
+// The cut marks a print run uses: the choice made, else the sheet's default.
+std::string cutMarksFor(const PrintChoices& choices, const PrintSettings& paper);
 
 } // namespace tagsmith

@@ -82,6 +82,11 @@ Paper letterPaper()
     return Paper{Json{{"size", "Letter"}, {"width", 215.9}, {"height", 279.4}}};
 }
 
+bool foldsAsTentCard(const Template& design, const Paper& paper)
+{
+    return paper.foldChoice().value_or(design.isTent());
+}
+
 namespace {
 
 std::vector<TemplateElement> elementsOf(const Json& design)

@@ -91,6 +91,9 @@ struct Paper {
     double height() const { return numberOr(json, "height", 0); }
     bool isRound() const { return textOr(json, "shape") == "round"; }
     bool foldable() const { return boolOr(json, "foldable", false); }
+    // Whether labels on this paper fold as tent cards, where the sheet or the user said so:
+    // true folds any design, false none; absent leaves it to the design (foldsAsTentCard).
+    std::optional<bool> foldChoice() const { return optBool(json, "foldable"); }
 };
 
 struct LayoutStrategy {
@@ -165,6 +168,11 @@ private:
     std::shared_ptr<const Json> m_json;
     std::shared_ptr<const std::vector<TemplateElement>> m_elements;
 };
+
+// Whether the labels of `design` on `paper` are folded tent cards, each drawn as two faces of
+// half its height with the upper one upside down: as the paper's fold choice says, else when
+// the design is a tent card.
+bool foldsAsTentCard(const Template& design, const Paper& paper);
 
 struct SheetLayout {
     Paper paper = letterPaper();

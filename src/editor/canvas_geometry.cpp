@@ -42,7 +42,7 @@ std::optional<double> fitZoom(double viewWidthPx, double viewHeightPx, double de
 FaceRect editableFace(const Template& design, const Paper& paper)
 {
     const double width = design.width(), height = design.height();
-    if (design.isTent() || paper.foldable())
+    if (foldsAsTentCard(design, paper))
         return FaceRect{0, height / 2, width, height / 2};
     return FaceRect{0, 0, width, height};
 }

@@ -1,5 +1,6 @@
 #include "editor/editor_document.h"
 
+#include "catalog/sheet_setup.h"
 #include "editor/design_bounds.h"
 
 #include "layout/slots.h"
@@ -160,7 +161,7 @@ void EditorDocument::setPrintQuantity(std::optional<double> quantity)
     replaceChoices(next);
 }
 
-void EditorDocument::setCutMarks(std::string style)
+void EditorDocument::setCutMarks(std::optional<std::string> style)
 {
     PrintChoices next = m_choices;
     next.cutMarks = std::move(style);
@@ -206,6 +207,16 @@ PrintSettings EditorDocument::printSettings(MarginMode mode) const
 {
     return buildPrintSettings(m_state.design(), m_state.sheetLayout(), m_state.computedLayout(),
                               m_choices.startSlot, mode);
+}
+
+CutLineStyle EditorDocument::cutLineStyle() const
+{
+    return cutLineStyleFromText(cutMarksFor(m_choices, printSettings())).value_or(CutLineStyle::Corner);
+}
+
+bool EditorDocument::foldsAsTentCards() const
+{
+    return foldsAsTentCard(m_state.design(), m_state.sheetLayout().paper);
 }
 
 int EditorDocument::copiesPerRow() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalog/design_file.h"
+#include "export/cut_lines.h"
 #include "editor/editor_state.h"
 #include "editor/print_options.h"
 #include "layout/print_settings.h"
@@ -41,8 +42,8 @@ public:
     void setSelectedElementIds(std::vector<std::string> ids);
     void setStartSlot(int slot);
     void setPrintQuantity(std::optional<double> quantity);
-    // "corner", "full" or "none".
-    void setCutMarks(std::string style);
+    // "corner", "full" or "none"; none: the sheet's default.
+    void setCutMarks(std::optional<std::string> style);
     // A design opened from a file: the design (the "Switch Design" undo step, or none when
     // restored at start) with its whole sheet and print choices.
     void setDesignAndSheet(const Template& design, const SheetLayout& sheet, const PrintChoices& choices,
@@ -62,6 +63,10 @@ public:
 
     // Derived print values.
     PrintSettings printSettings(MarginMode mode = MarginMode::Spacing) const;
+    // The cut marks the preview, the export and the printer draw: the choice, else the sheet's.
+    CutLineStyle cutLineStyle() const;
+    // The labels are folded tent cards (the sheet's or the user's fold, else the design's).
+    bool foldsAsTentCards() const;
     int copiesPerRow() const;
     ProductList printList() const;
     std::int64_t pageCount() const;

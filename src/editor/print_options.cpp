@@ -55,6 +55,7 @@ EditorPrintState applyPrintOptions(const EditorState& state, const PrintChoices&
         if (isPositiveSize(p->height))
             paper["height"] = numberJson(p->height);
         paper["shape"] = p->shape ? Json(*p->shape) : Json(nullptr);
+        paper["foldable"] = p->foldable ? Json(*p->foldable) : Json(nullptr);
         out.state = updatePaper(out.state, paper);
 
         Json spacing = Json::object();

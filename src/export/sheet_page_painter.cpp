@@ -23,6 +23,27 @@ double positiveOr(double value, double fallback)
     return value > 0 ? value : fallback;
 }
 
+// The positions a partly used sheet has already lost, as faint outlines one device pixel wide.
+void outlineSkippedSlots(QPainter& painter, const std::vector<QRectF>& slots, bool round)
+{
+    if (slots.empty())
+        return;
+    const QPen pen = painter.pen();
+    const QBrush brush = painter.brush();
+    QPen faint(QColor(0xd4, 0xd8, 0xdd), 1);
+    faint.setCosmetic(true);
+    painter.setPen(faint);
+    painter.setBrush(Qt::NoBrush);
+    for (const QRectF& slot : slots) {
+        if (round)
+            painter.drawEllipse(slot);
+        else
+            painter.drawRect(slot);
+    }
+    painter.setPen(pen);
+    painter.setBrush(brush);
+}
+
 } // namespace
 
 int SheetGeometry::slotsPerPage() const
@@ -46,8 +67,8 @@ Paper labelPaperOf(const PrintSettings& paper)
     Json json = {{"size", paper.size}, {"width", paper.width}, {"height", paper.height}};
     if (paper.shape)
         json["shape"] = *paper.shape;
-    if (paper.isFoldable())
-        json["foldable"] = true;
+    if (paper.foldable)
+        json["foldable"] = *paper.foldable;
     return Paper{json};
 }
 
@@ -56,7 +77,7 @@ SheetGeometry sheetGeometry(const PrintSettings& paper, const Template& design)
     SheetGeometry g;
     g.labelMm = QSizeF(positiveOr(paper.tagWidth, positiveOr(design.width(), kDefaultLabelMm.width())),
                        positiveOr(paper.tagHeight, positiveOr(design.height(), kDefaultLabelMm.height())));
-    g.tentCards = design.isTent() || paper.isFoldable();
+    g.tentCards = paper.foldable.value_or(design.isTent());
     g.roundSlots = paper.isRound() && !g.tentCards;
     g.singleLabel = isSingleCustomLabel(paper);
     if (g.singleLabel) {
@@ -80,14 +101,15 @@ SheetPageContent makeSheetPageContent(const Template& design, const ProductList&
                                       PictureCache* pictures, bool forPdf,
                                       std::shared_ptr<const FieldJob> job)
 {
-    SheetPageContent content{design, labels, sheetGeometry(paper, design), cutLines, {}, !forPdf, nullptr};
+    SheetPageContent content{design, labels, sheetGeometry(paper, design), cutLines, {}, !forPdf, false, nullptr};
     content.labelOptions.fields = compileDesignFields(design);
     content.labelOptions.job = job ? std::move(job) : std::make_shared<const FieldJob>(makeFieldJob());
     if (content.labelOptions.fields->usesPosition)
         content.copies = std::make_shared<const std::vector<PrintCopy>>(printCopies(labels));
     content.labelOptions.paper = labelPaperOf(paper);
-    // The tent card's fold line is an editing aid; a sheet shows what prints.
+    // A sheet draws its tent cards' fold lines with its cut marks, all in one go.
     content.labelOptions.screenMarks = false;
+    content.foldLines = content.geometry.tentCards && (!forPdf || cutLines != CutLineStyle::None);
     content.labelOptions.pictures = pictures;
     content.labelOptions.forPdf = forPdf;
     content.labelOptions.labelSizeMm = content.geometry.labelMm;
@@ -133,13 +155,15 @@ bool paintSheetPage(QPainter& painter, const SheetPageContent& content, std::int
     const QTransform page = painter.transform();
     const bool positioned = content.labelOptions.fields && content.labelOptions.fields->usesPosition;
     bool finished = true;
-    std::vector<QRectF> printed;
+    std::vector<QRectF> printed, skipped;
     for (int slot = 0; slot < perPage; ++slot) {
         if (cancelled && cancelled()) {
             finished = false;
             break;
         }
         const std::int64_t index = printIndexAt({pageIndex, slot, perPage, double(g.startSlot)});
+        if (index < 0 && content.onScreen)
+            skipped.push_back(g.slotRect(slot / g.cols, slot % g.cols));
         if (index < 0 || index >= labelCount)
             continue;
         const QRectF rect = g.slotRect(slot / g.cols, slot % g.cols);
@@ -154,7 +178,10 @@ bool paintSheetPage(QPainter& painter, const SheetPageContent& content, std::int
             onLabel();
     }
     painter.setTransform(page);
-    // The page's cut marks, over its labels, with one pen.
+    outlineSkippedSlots(painter, skipped, g.roundSlots);
+    // The page's fold and cut marks, over its labels, each with one pen.
+    if (content.foldLines)
+        drawFoldLines(painter, printed);
     drawCutLines(painter, printed, content.cutLines, g.roundSlots, content.onScreen);
     return finished;
 }

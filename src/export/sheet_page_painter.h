@@ -59,8 +59,11 @@ struct SheetPageContent {
     SheetGeometry geometry;
     CutLineStyle cutLines = CutLineStyle::Corner;
     LabelPaintOptions labelOptions;
-    // Screen images: hairline cut marks stay one device pixel wide.
+    // Screen images: hairline cut marks stay one device pixel wide, and the slots a partly
+    // used sheet skips show as faint outlines (never on paper).
     bool onScreen = false;
+    // Tent cards get their fold line: on screen always, on paper with the cut marks.
+    bool foldLines = false;
     // Which row and copy each label is, where the design's templates ask (row(), copy()).
     std::shared_ptr<const std::vector<PrintCopy>> copies;
 };
@@ -80,9 +83,9 @@ LabelPosition labelPositionAt(const SheetPageContent& content, std::int64_t inde
 // Paints page `pageIndex` (from 0) of the print run. The painter's transform maps one unit to
 // one millimetre with the page's top-left corner at the origin; the paper itself is not
 // filled. Slots are visited in reading order: a slot skipped by the start slot or past the
-// last label stays blank, without cut marks; an occupied slot gets its label and then its
-// cut lines on top (they lie on the slot's edge, and the label's background would hide their
-// inner half). `cancelled` is asked before each slot; painting stops there and gives false.
+// last label stays blank, without cut marks (on screen a skipped slot is outlined faintly);
+// an occupied slot gets its label and then its cut lines and a tent card's fold line on top
+// (they lie on the slot's edge, and the label's background would hide their inner half). `cancelled` is asked before each slot; painting stops there and gives false.
 // `onLabel` runs after each label. Leaves the painter's transform, clip and opacity as it
 // found them, its pen, brush, font and render hints as the page's drawing set them (each
 // save and restore would cost a PDF page its whole graphics state written out again).

@@ -10,11 +10,12 @@ namespace tagsmith {
 
 // What the editor keeps beside the document for printing: the first slot used on the first
 // sheet, the copies chosen in the print settings (absent until the user picks some) and how
-// printed slots are marked for cutting ("corner", "full" or "none").
+// printed slots are marked for cutting ("corner", "full" or "none"; absent until the user
+// picks one: then the sheet's default, see cutMarksFor).
 struct PrintChoices {
     int startSlot = 1;
     std::optional<double> printQuantity;
-    std::string cutMarks = "corner";
+    std::optional<std::string> cutMarks;
 
     friend bool operator==(const PrintChoices&, const PrintChoices&) = default;
 };

@@ -18,7 +18,9 @@ struct PrintSettings {
     double width = 0;
     double height = 0;
     std::optional<std::string> shape; // "round": every slot is an ellipse
-    std::optional<bool> foldable;     // labels are folded tent cards
+    // Labels are folded tent cards (true) or flat (false), as the sheet or the user chose;
+    // absent: as the design says (foldsAsTentCard).
+    std::optional<bool> foldable;
     double tagWidth = 0;
     double tagHeight = 0;
     int rows = 1;
@@ -34,7 +36,6 @@ struct PrintSettings {
     int startSlot = 1;
 
     bool isRound() const { return shape == "round"; }
-    bool isFoldable() const { return foldable.value_or(false); }
 
     friend bool operator==(const PrintSettings&, const PrintSettings&) = default;
 };

@@ -44,7 +44,8 @@ std::string defaultAveryTemplateId(PaperStandard standard);
 bool isAverySheetPreset(const Template& design);
 std::vector<Template> averySheetPresetsIn(std::span<const Template> designs);
 
-// The current paper changed to the sheet a design suggests, with the design's label size. None
+// The current paper changed to the sheet a design suggests (its paper, shape, fold, grid and
+// spacing), with the design's label size; the start slot stays. None
 // when the design suggests no complete sheet, or one whose paper or label size is not a
 // positive number (such a sheet would put zero or negative sizes into the layout).
 std::optional<PrintSettings> presetPaperFromTemplate(const Template& design, const PrintSettings& current);

@@ -11,6 +11,8 @@
 #include "render/shapes.h"
 #include "render/text_layout.h"
 
+#include <QLineF>
+#include <QList>
 #include <QLoggingCategory>
 #include <QPainterPath>
 #include <QSvgRenderer>
@@ -479,7 +481,7 @@ std::vector<LabelText> labelTexts(const Template& design, const ProductRow& row,
 {
     PictureCache& pictures = options.pictures ? *options.pictures : PictureCache::shared();
     const QSizeF size = labelSizeFor(design, options);
-    const bool tent = design.isTent() || options.paper.foldable();
+    const bool tent = foldsAsTentCard(design, options.paper);
     const DesignFieldsPtr fields = fieldsFor(design, options);
     const FaceContext face{design,       row,
                            options,      pictures,
@@ -499,7 +501,7 @@ void paintLabelUnsaved(QPainter& painter, const Template& design, const ProductR
     painter.setRenderHint(QPainter::TextAntialiasing);
     PictureCache& pictures = options.pictures ? *options.pictures : PictureCache::shared();
     const QSizeF size = labelSizeFor(design, options);
-    const bool tent = design.isTent() || options.paper.foldable();
+    const bool tent = foldsAsTentCard(design, options.paper);
     const DesignFieldsPtr parsed = fieldsFor(design, options);
     const DesignFields* fields = parsed.get();
     const FieldScope scope{&row, position, options.job.get()};
@@ -527,13 +529,25 @@ void paintLabelUnsaved(QPainter& painter, const Template& design, const ProductR
         painter.rotate(180);
         paintFace(painter, face);
     }
-    if (options.screenMarks) {
-        QPen pen(kFoldLineColor, 0.5 * kMmPerPoint);
-        pen.setCapStyle(Qt::FlatCap);
-        pen.setDashPattern({10, 10}); // in line widths: 5 pt on, 5 pt off at a half-point line
-        painter.setPen(pen);
-        painter.drawLine(QPointF(0, half), QPointF(size.width(), half));
-    }
+    if (options.screenMarks)
+        drawFoldLines(painter, {QRectF(QPointF(0, 0), size)});
+}
+
+void drawFoldLines(QPainter& painter, const std::vector<QRectF>& labelsMm)
+{
+    if (labelsMm.empty())
+        return;
+    const QPen before = painter.pen();
+    QPen pen(kFoldLineColor, 0.5 * kMmPerPoint);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setDashPattern({10, 10}); // in line widths: 5 pt on, 5 pt off at a half-point line
+    painter.setPen(pen);
+    QList<QLineF> lines;
+    lines.reserve(qsizetype(labelsMm.size()));
+    for (const QRectF& label : labelsMm)
+        lines.append(QLineF(label.left(), label.center().y(), label.right(), label.center().y()));
+    painter.drawLines(lines);
+    painter.setPen(before);
 }
 
 bool inkStaysInLabel(const Template& design, QSizeF labelMm)

@@ -74,6 +74,10 @@ std::vector<LabelText> labelTexts(const Template& design, const ProductRow& row,
                                   const LabelPaintOptions& options = {},
                                   const LabelPosition* position = nullptr);
 
+// The grey dashed line a tent card is folded along, across the middle of each label (in
+// millimetres), all with one pen; the painter's pen is put back.
+void drawFoldLines(QPainter& painter, const std::vector<QRectF>& labelsMm);
+
 // Whether everything paintLabel draws for `design` at this size stays on the label: no
 // element reaches past its edge.
 bool inkStaysInLabel(const Template& design, QSizeF labelMm);

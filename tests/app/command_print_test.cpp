@@ -113,8 +113,10 @@ QString* CommandPrint::problem = nullptr;
 
 TEST_F(CommandPrint, TheAverySheetLandsWhereThePdfPutsIt)
 {
+    // Corner marks, which the die-cut sheet leaves out unless asked for, show where each slot is.
     const QStringList layout{
-        "--data", rowsCsv(folder, 40), "--sheet", "avery-5160-compatible", "--start-slot", "5"};
+        "--data", rowsCsv(folder, 40), "--sheet", "avery-5160-compatible", "--start-slot",
+        "5",      "--cut-lines",       "corner"};
     const auto exported =
         run(QStringList{"export"} + layout + QStringList{"-o", folder.filePath("sheet.pdf")});
     ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
@@ -228,7 +230,8 @@ TEST_F(CommandPrint, ACalibratedJobMovesAsComputed)
     const auto store = settingsStore();
     const PrintCalibration calibration{1.5, -2.0, 1.01, 0.99};
     ASSERT_TRUE(PrinterCalibrations(*store).save({"office", "215.9x279.4", "", calibration}));
-    const QStringList layout{"--data", rowsCsv(folder, 6), "--sheet", "avery-5160-compatible"};
+    const QStringList layout{"--data", rowsCsv(folder, 6), "--sheet", "avery-5160-compatible", "--cut-lines",
+                             "corner"};
 
     const auto [calibrated, job] = printAndKeep("office", layout);
     const auto [plain, plainJob] = printAndKeep("office", layout + QStringList{"--calibration", "off"});

@@ -47,7 +47,7 @@ TEST(ChooseTemplate, RoundSheetsStayRoundUntilADesignSuggestsARectangularSheet)
     EXPECT_DOUBLE_EQ(state.sheetLayout().spacing.marginTop(), 15.487);
 }
 
-TEST(ChooseTemplate, SuggestedSheetKeepsFoldingAndTakesTheLabelSize)
+TEST(ChooseTemplate, SuggestedSheetTakesItsFoldShapeAndLabelSize)
 {
     PrintSettings current;
     current.size = "Letter";
@@ -64,7 +64,7 @@ TEST(ChooseTemplate, SuggestedSheetKeepsFoldingAndTakesTheLabelSize)
     EXPECT_DOUBLE_EQ(paper->gapY, -0.035);
     EXPECT_DOUBLE_EQ(paper->tagWidth, 63.571);
     EXPECT_DOUBLE_EQ(paper->tagHeight, 46.778);
-    EXPECT_TRUE(paper->isFoldable());
+    EXPECT_FALSE(paper->foldable);
     EXPECT_FALSE(paper->shape);
 }
 

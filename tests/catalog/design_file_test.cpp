@@ -1,6 +1,8 @@
 #include "catalog/design_file.h"
 #include "catalog/sheet_setup.h"
 #include "catalog/template_catalog.h"
+#include "layout/layout_engine.h"
+#include "layout/print_settings.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -235,4 +237,69 @@ TEST(SheetSetup, APresetIsKeptOnlyWhileTheSheetIsStillThatPreset)
     EXPECT_FALSE(other.preset());
     EXPECT_EQ(other.json.at("note"), "kept");
     EXPECT_EQ(other.json.at("layout").at("rows"), 5);
+}
+
+namespace {
+
+// The sheet as the print settings show it (spacing mode).
+PrintSettings shownSheet(const ResolvedSheet& resolved)
+{
+    return buildPrintSettings(resolved.design, resolved.sheet,
+                              computeSheetLayout(resolved.design, resolved.sheet), 1);
+}
+
+} // namespace
+
+TEST(SheetSetup, CutMarksDefaultToNoneOnLabelsThatComeCut)
+{
+    const Template design(minimalFile().at("design"));
+    struct Case {
+        const char* sheet;
+        const char* marks;
+    };
+    // Die-cut sheets, round labels and roll labels would get marks printed onto the labels.
+    for (const Case& c : {Case{"avery-5160-compatible", "none"}, Case{"avery-5193-compatible", "none"},
+                          Case{"avery-5302-compatible", "none"}, Case{"4x6", "none"}}) {
+        SCOPED_TRACE(c.sheet);
+        const auto preset = presetSheet(c.sheet, design);
+        ASSERT_TRUE(preset);
+        EXPECT_EQ(defaultCutMarks(shownSheet(*preset)), c.marks);
+    }
+    // A plain paper grid is cut by hand: corner marks, unless the user chose otherwise.
+    auto grid = presetSheet("avery-5160-compatible", design);
+    grid->sheet.spacing = Spacing(Json{{"marginTop", 20}, {"marginLeft", 10}, {"gapX", 2}, {"gapY", 2}});
+    const PrintSettings plain = shownSheet(*grid);
+    EXPECT_EQ(defaultCutMarks(plain), "corner");
+    EXPECT_EQ(cutMarksFor(PrintChoices{}, plain), "corner");
+    EXPECT_EQ(cutMarksFor(PrintChoices{1, std::nullopt, "full"}, plain), "full");
+    EXPECT_EQ(cutMarksFor(PrintChoices{1, std::nullopt, "corner"}, shownSheet(*presetSheet("4x6", design))),
+              "corner");
+}
+
+TEST(SheetSetup, CutMarksAndFoldAreWrittenOnlyWhenChosen)
+{
+    const Template tentCard = *findTemplate("place-card-tent");
+    const SheetLayout sheet = suggestedSheetOf(tentCard);
+    EXPECT_TRUE(foldsAsTentCard(tentCard, sheet.paper));
+
+    const SheetSetup automatic = makeSheetSetup(tentCard, sheet, PrintChoices{});
+    EXPECT_FALSE(automatic.json.contains("cutMarks"));
+    EXPECT_FALSE(automatic.json.contains("fold"));
+
+    // "Fold as tent card" off prints even a tent-card design flat, and says so in the file.
+    SheetLayout flat = sheet;
+    flat.paper.json["foldable"] = false;
+    const SheetSetup chosen = makeSheetSetup(tentCard, flat, PrintChoices{1, std::nullopt, "full"});
+    EXPECT_EQ(chosen.json.at("fold"), false);
+    EXPECT_EQ(chosen.json.at("cutMarks"), "full");
+    const auto resolved = resolveSheetSetup(chosen, tentCard, sheet);
+    ASSERT_TRUE(resolved.ok());
+    EXPECT_FALSE(foldsAsTentCard(resolved->design, resolved->sheet.paper));
+    EXPECT_EQ(resolved->choices.cutMarks, "full");
+
+    // The tent-card sheet folds any design.
+    const auto tents = resolveSheetSetup(SheetSetup{Json{{"preset", "avery-5302-compatible"}}},
+                                         Template(minimalFile().at("design")), sheet);
+    ASSERT_TRUE(tents.ok());
+    EXPECT_TRUE(foldsAsTentCard(tents->design, tents->sheet.paper));
 }

@@ -1,6 +1,6 @@
 #include "data/image_linking.h"
-#include "export/pdf_export.h"
 #include "export/pdf_document.h"
+#include "export/pdf_export.h"
 #include "export_fixtures.h"
 #include "pdf_probe.h"
 
@@ -256,25 +256,55 @@ TEST(PdfExport, FullCutLinesOutlineEachPrintedSlotAndNoneDrawsNothing)
     }
 }
 
-TEST(PdfExport, TentCardHoldsTheLabelTwiceOnePerHalf)
+TEST(PdfExport, TentCardsHoldTheLabelTwiceTheUpperHalfUpsideDownWithAFoldLine)
 {
     const auto design = nameDesign(90, 100);
     const Json paper = {{"size", "Letter"}, {"width", 215.9}, {"height", 279.4}, {"foldable", true}};
     const auto sheet = sheetFor(design, paper, 2, 2);
-    const auto path = exportToFile(requestFor(design, namedRows(4), sheet));
-    std::map<QString, std::vector<QRectF>> boxes;
-    for (const auto& word : test::readPdfWords(path))
-        boxes[word.text].push_back(word.boxMm);
-    for (int label = 1; label <= 4; ++label) {
-        SCOPED_TRACE("label " + std::to_string(label));
-        const auto& found = boxes[QStringLiteral("L%1").arg(label)];
-        ASSERT_EQ(found.size(), 2u);
-        const auto rect = slotRect(sheet, label);
-        const QRectF upper(rect.topLeft(), QSizeF(rect.width(), rect.height() / 2));
-        const QRectF lower = upper.translated(0, rect.height() / 2);
-        const bool oneEach = (upper.contains(found[0]) && lower.contains(found[1])) ||
-                             (upper.contains(found[1]) && lower.contains(found[0]));
-        EXPECT_TRUE(oneEach);
+    constexpr int dpi = 200;
+    for (const auto style : {CutLineStyle::Corner, CutLineStyle::None}) {
+        SCOPED_TRACE(cutLineStyleText(style));
+        auto request = requestFor(design, namedRows(4), sheet);
+        request.options.cutLines = style;
+        const auto path = exportToFile(request);
+        std::map<QString, std::vector<QRectF>> boxes;
+        for (const auto& word : test::readPdfWords(path))
+            boxes[word.text].push_back(word.boxMm);
+        const QImage page = test::rasterPage(path, 1, dpi);
+        ASSERT_FALSE(page.isNull());
+        const double px = dpi / 25.4;
+        for (int label = 1; label <= 4; ++label) {
+            SCOPED_TRACE("label " + std::to_string(label));
+            const auto& found = boxes[QStringLiteral("L%1").arg(label)];
+            ASSERT_EQ(found.size(), 2u);
+            const auto rect = slotRect(sheet, label);
+            const QRectF upper(rect.topLeft(), QSizeF(rect.width(), rect.height() / 2));
+            const QRectF lower = upper.translated(0, rect.height() / 2);
+            const bool oneEach = (upper.contains(found[0]) && lower.contains(found[1])) ||
+                                 (upper.contains(found[1]) && lower.contains(found[0]));
+            EXPECT_TRUE(oneEach);
+
+            // The upper face is the lower one turned half round: it reads upside down on the page.
+            const auto pixels = [&](const QRectF& mm) {
+                return QRect(QPoint(qRound(mm.left() * px), qRound(mm.top() * px)),
+                             QSize(qRound(mm.width() * px), qRound(mm.height() * px)));
+            };
+            const QRectF inset(0, 6, rect.width(), rect.height() / 2 - 12); // clear of edges and fold
+            const QImage top = page.copy(pixels(inset.translated(upper.topLeft())));
+            const QImage bottom = page.copy(pixels(inset.translated(lower.left(), lower.top())));
+            const QImage turned = top.mirrored(true, true);
+            EXPECT_LE(test::pixelsUnexplained(bottom, turned), 4);
+            int unlike = 0; // the face is not symmetric: unturned, the halves differ
+            for (int y = 0; y < top.height() && y < bottom.height(); ++y)
+                for (int x = 0; x < top.width() && x < bottom.width(); ++x)
+                    unlike += std::abs(qGray(top.pixel(x, y)) - qGray(bottom.pixel(x, y))) > 96;
+            EXPECT_GT(unlike, 50);
+
+            // The fold line: grey dashes across the middle, unless there are no cut marks.
+            const int fold = test::darkestInMm(
+                page, dpi, QRectF(rect.left() + 10, rect.center().y() - 0.3, rect.width() - 20, 0.6));
+            EXPECT_EQ(fold < 230, style != CutLineStyle::None) << fold;
+        }
     }
 }
 

@@ -92,7 +92,7 @@ TEST(SheetPresets, AddressDesignOnLetterMatchesAvery5160)
     EXPECT_EQ(selectedAveryPreset(moved, "avery-7160-compatible", presets)->id(), "avery-7160-compatible");
 }
 
-TEST(SheetPresets, PresetPaperKeepsFoldableAndStartSlot)
+TEST(SheetPresets, PresetPaperTakesTheSheetsFoldAndKeepsTheStartSlot)
 {
     PrintSettings current = customPaper(60, 40);
     current.foldable = true;
@@ -106,8 +106,16 @@ TEST(SheetPresets, PresetPaperKeepsFoldableAndStartSlot)
     EXPECT_DOUBLE_EQ(p->marginBottom, 14.813);
     EXPECT_DOUBLE_EQ(p->tagWidth, 63.994);
     EXPECT_FALSE(p->shape);
-    EXPECT_TRUE(p->isFoldable());
+    // The fold chosen for the last sheet does not follow to an address label sheet.
+    EXPECT_FALSE(p->foldable);
     EXPECT_EQ(p->startSlot, 7);
+    Json folded = test::letterPaperJson();
+    folded["foldable"] = true;
+    const Template tentCards = test::averySheet("avery-5302-compatible", 88.9, 101.6, folded, 2, 2,
+                                                {31.75, 12.7, 31.75, 12.7}, 12.7, 12.7);
+    const auto tent = presetPaperFromTemplate(tentCards, customPaper(60, 40));
+    ASSERT_TRUE(tent);
+    EXPECT_EQ(tent->foldable, true);
 
     const auto round = presetPaperFromTemplate(avery5193(), current);
     EXPECT_TRUE(round->isRound());
@@ -174,7 +182,7 @@ TEST(SheetPresets, StandardSheetCentresTheGrid)
         EXPECT_DOUBLE_EQ(p.marginRight, c.left);
         EXPECT_DOUBLE_EQ(p.marginTop, c.top);
         EXPECT_DOUBLE_EQ(p.marginBottom, c.top);
-        EXPECT_TRUE(p.isFoldable());
+        EXPECT_EQ(p.foldable, true);
         EXPECT_DOUBLE_EQ(update.customTemplate->width(), 60);
     }
     // A label larger than the sheet still gets one slot, with margins not below 0.

@@ -245,7 +245,7 @@ void LabelView::buildGestureLayers()
                           shown, true);
     m_sprites.clear();
     const EditorState& state = m_services.document.state();
-    const bool tent = g.before.isTent() || state.sheetLayout().paper.foldable();
+    const bool tent = foldsAsTentCard(g.before, state.sheetLayout().paper);
     if (g.kind == GestureKind::Drag && !tent) {
         // Each element between them drawn once alone; those that move are moved by whole pixels
         // while the drag lasts.

@@ -205,7 +205,7 @@ void LabelView::followGesture(QPointF pos, Qt::KeyboardModifiers modifiers)
     m_applying = false;
     m_cacheValid = false;
 
-    const bool tent = g.before.isTent() || state.sheetLayout().paper.foldable();
+    const bool tent = foldsAsTentCard(g.before, state.sheetLayout().paper);
     if (first || tent) {
         update();
         return;

@@ -110,8 +110,7 @@ void ExportController::startExport(std::optional<ExportCalibration> calibration)
     request.options.customTemplate = design;
     request.options.paper = document.printSettings(MarginMode::Computed);
     request.options.fieldJob = windowFieldJob(design, m_services.locale.locale(), m_services.settings);
-    request.options.cutLines =
-        cutLineStyleFromText(document.printChoices().cutMarks).value_or(CutLineStyle::Corner);
+    request.options.cutLines = document.cutLineStyle();
     if (m_calibration)
         request.options.calibration = m_calibration->calibration;
     request.templates = m_services.session.userTemplates();

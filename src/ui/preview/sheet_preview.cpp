@@ -296,7 +296,7 @@ void SheetPreview::redraw()
     request.design = document.state().design();
     request.labels = m_labels;
     request.paper = document.printSettings(MarginMode::Computed);
-    request.cutLines = cutLineStyleFromText(document.printChoices().cutMarks).value_or(CutLineStyle::Corner);
+    request.cutLines = document.cutLineStyle();
     request.pageIndex = m_services.session.previewPage();
     request.zoom = m_zoom.zoom;
     request.devicePixelRatio = devicePixelRatioF();

@@ -83,7 +83,7 @@ void PrintController::startPrint()
     request.labels = document.printList();
     request.paper = document.printSettings(MarginMode::Computed);
     // The cut marks the export draws.
-    request.cutLines = cutLineStyleFromText(document.printChoices().cutMarks).value_or(CutLineStyle::Corner);
+    request.cutLines = document.cutLineStyle();
     run(std::move(request));
 }
 

@@ -69,20 +69,23 @@ protected:
     {
         return darkest(preview.shownPage(), slotPixels(slotNumber, 1.5)) < 128;
     }
-    // A corner mark on the slot's left edge, 1 to 4 mm below its top.
-    bool hasCornerMark(int slotNumber) const
+    // The darkest pixel on the slot's left edge, 1 to 4 mm below its top: a corner mark there
+    // is dark, a skipped slot's outline faint.
+    int leftEdge(int slotNumber) const
     {
         const QRectF slot = slotPixels(slotNumber);
         const double perMm = slot.width() / 66.675;
         return darkest(preview.shownPage(),
-                       QRectF(slot.left() - 0.3 * perMm, slot.top() + perMm, 0.6 * perMm, 3 * perMm)) < 200;
+                       QRectF(slot.left() - 0.3 * perMm, slot.top() + perMm, 0.6 * perMm, 3 * perMm));
     }
+    bool hasCornerMark(int slotNumber) const { return leftEdge(slotNumber) < 200; }
 
     SheetPreview preview;
 };
 
 TEST_F(SheetPreviewTest, StartSlotLeavesTheFirstSlotsBlankAndTheLastPageHoldsTheRest)
 {
+    document.setCutMarks("corner");
     document.setStartSlot(5);
     ASSERT_EQ(document.pageCount(), 2);
     preview.resetZoom();
@@ -91,6 +94,11 @@ TEST_F(SheetPreviewTest, StartSlotLeavesTheFirstSlotsBlankAndTheLastPageHoldsThe
         SCOPED_TRACE("page 1 slot " + std::to_string(slot));
         EXPECT_EQ(slotPrinted(slot), slot >= 5);
         EXPECT_EQ(hasCornerMark(slot), slot >= 5);
+        // The used positions show as faint outlines, so that label 1 is seen to land in slot 5.
+        if (slot < 5) {
+            EXPECT_GT(leftEdge(slot), 200);
+            EXPECT_LT(leftEdge(slot), 245);
+        }
     }
 
     // Labels 27-40 fill slots 1-14 of page 2.
@@ -100,6 +108,8 @@ TEST_F(SheetPreviewTest, StartSlotLeavesTheFirstSlotsBlankAndTheLastPageHoldsThe
         SCOPED_TRACE("page 2 slot " + std::to_string(slot));
         EXPECT_EQ(slotPrinted(slot), slot <= 14);
         EXPECT_EQ(hasCornerMark(slot), slot <= 14);
+        if (slot > 14) // past the last label: nothing, not even an outline
+            EXPECT_GT(leftEdge(slot), 245);
     }
 }
 
