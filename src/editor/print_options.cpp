@@ -45,6 +45,8 @@ EditorPrintState applyPrintOptions(const EditorState& state, const PrintChoices&
 
     if (update.printQuantity && *update.printQuantity != 0 && !std::isnan(*update.printQuantity))
         out.choices.printQuantity = update.printQuantity;
+    if (update.cutMarks)
+        out.choices.cutMarks = update.cutMarks;
 
     if (const auto& p = update.paper) {
         out.choices.startSlot = p->startSlot == 0 ? 1 : p->startSlot;

@@ -15,7 +15,7 @@ struct EditorPrintState {
 };
 
 // Applies a settings change in this order: the resized design (one undo step; none when it
-// leaves the design as it is), a non-zero quantity, then the sheet: start slot (1 for 0, not
+// leaves the design as it is), a non-zero quantity, the cut marks, then the sheet: start slot (1 for 0, not
 // clamped here), paper size, shape and fold choice (absent ones removed), all six margins and
 // gaps, and a manual grid when rows and columns are both at least 1.
 // Switching to `templateId` is the editor's job (it looks the design up and records the

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace tagsmith {
 
@@ -138,11 +139,88 @@ PanelChange chooseLayoutMode(const PrintPanelState& panel, LayoutMode mode, cons
     return out;
 }
 
-PanelChange choosePaperStandard(const PrintPanelState& panel, PaperStandard standard,
+namespace {
+
+const char* sheetPaperName(SheetPaper paper)
+{
+    switch (paper) {
+    case SheetPaper::Letter:
+        return "Letter";
+    case SheetPaper::A4:
+        return "A4";
+    case SheetPaper::Legal:
+        return "Legal";
+    case SheetPaper::Custom:
+        break;
+    }
+    return "Custom";
+}
+
+// The standard grid for the current label on `sheet`, and the design at that label size.
+PanelChange standardSheetChange(const PrintPanelState& panel, const std::string& size, SizeMm sheet,
                                 const PrintPanelInput& input)
 {
-    return PanelChange{
-        panel, applyStandardSheet(standard, input.paper, input.customTemplate, input.labelSizeSources())};
+    PrintOptionsUpdate update;
+    update.paper = standardSheetOn(size, sheet, input.paper, input.labelSizeSources());
+    update.customTemplate =
+        resizedDesign(input.customTemplate, {update.paper->tagWidth, update.paper->tagHeight});
+    return PanelChange{panel, std::move(update)};
+}
+
+} // namespace
+
+SheetPaper shownSheetPaper(const PrintSettings& paper)
+{
+    if (paper.size == "Custom" || paper.size == "custom")
+        return SheetPaper::Custom;
+    for (const SheetPaper named : {SheetPaper::Letter, SheetPaper::A4, SheetPaper::Legal})
+        if (paper.size == sheetPaperName(named))
+            return named;
+    for (const SheetPaper named : {SheetPaper::Letter, SheetPaper::A4, SheetPaper::Legal}) {
+        const auto size = paperSizeNamed(sheetPaperName(named));
+        const bool upright = std::abs(paper.width - size->width) <= kSizeTolerance &&
+                             std::abs(paper.height - size->height) <= kSizeTolerance;
+        const bool turned = std::abs(paper.width - size->height) <= kSizeTolerance &&
+                            std::abs(paper.height - size->width) <= kSizeTolerance;
+        if (upright || turned)
+            return named;
+    }
+    return SheetPaper::Custom;
+}
+
+bool isLandscape(const PrintSettings& paper)
+{
+    return paper.width > paper.height;
+}
+
+PanelChange chooseSheetPaper(const PrintPanelState& panel, SheetPaper paper, const PrintPanelInput& input)
+{
+    if (paper == SheetPaper::Custom) {
+        const SizeMm current{std::clamp(input.paper.width, kMinPaperSideMm, kMaxPaperSideMm),
+                             std::clamp(input.paper.height, kMinPaperSideMm, kMaxPaperSideMm)};
+        return standardSheetChange(panel, "Custom", current, input);
+    }
+    const auto size = paperSizeNamed(sheetPaperName(paper));
+    const bool landscape = isLandscape(input.paper);
+    const SizeMm sheet = landscape ? SizeMm{size->height, size->width} : SizeMm{size->width, size->height};
+    return standardSheetChange(panel, sheetPaperName(paper), sheet, input);
+}
+
+PanelChange choosePaperOrientation(const PrintPanelState& panel, bool landscape, const PrintPanelInput& input)
+{
+    if (landscape == isLandscape(input.paper) || input.paper.width == input.paper.height)
+        return PanelChange{panel, std::nullopt};
+    return standardSheetChange(panel, input.paper.size, SizeMm{input.paper.height, input.paper.width}, input);
+}
+
+PanelChange customPaperEntered(const PrintPanelState& panel, PaperSide side, double entered,
+                               const PrintPanelInput& input)
+{
+    if (!std::isfinite(entered) || entered < kMinPaperSideMm || entered > kMaxPaperSideMm)
+        return PanelChange{panel, std::nullopt};
+    const SizeMm sheet =
+        side == PaperSide::Width ? SizeMm{entered, input.paper.height} : SizeMm{input.paper.width, entered};
+    return standardSheetChange(panel, "Custom", sheet, input);
 }
 
 PanelChange chooseAveryPreset(const PrintPanelState& panel, const Template& preset,
@@ -191,7 +269,8 @@ CopiesSummary copiesSummary(const PrintPanelInput& input)
     const int v = input.itemsPerPage();
     CopiesSummary s;
     s.maxCopies = maxCopiesFor(n);
-    s.copies = boundedCopies(input.printQuantity, s.maxCopies);
+    // As the export counts them: without rows and without a choice, one full sheet.
+    s.copies = copiesPerRow(n, input.printQuantity, input.paper.rows, input.paper.cols);
     s.totalLabels = n > 0 ? n * s.copies : s.copies;
     s.pages = pageCountFor(s.totalLabels, input.paper.rows, input.paper.cols,
                            clampStartSlot(input.paper.startSlot, v));
@@ -219,9 +298,8 @@ CopiesSummary copiesSummary(const PrintPanelInput& input)
 std::string copiesSummaryText(const CopiesSummary& summary, std::int64_t productCount)
 {
     if (productCount > 0)
-        return std::to_string(productCount) + " x " + std::to_string(summary.copies) + " = " +
-               std::to_string(summary.totalLabels);
-    return std::to_string(summary.totalLabels);
+        return std::to_string(productCount) + " x " + std::to_string(summary.copies) + " = ";
+    return {};
 }
 
 std::string quickCopiesText(const QuickCopies& button, const std::string& fillOnePageText)
@@ -259,6 +337,87 @@ PrintOptionsUpdate startSlotEntered(const Json& entered, const PrintPanelInput& 
     PrintSettings p = input.paper;
     p.startSlot = clampStartSlot(entered, input.itemsPerPage());
     return paperUpdate(std::move(p));
+}
+
+namespace {
+
+struct ReadNumber {
+    std::optional<double> whole;  // the text is this number
+    std::optional<double> prefix; // the text starts with this whole number
+};
+
+ReadNumber readNumber(std::string_view text)
+{
+    std::string trimmed(text);
+    trimmed.erase(0, trimmed.find_first_not_of(" \t"));
+    trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
+    std::replace(trimmed.begin(), trimmed.end(), ',', '.');
+    ReadNumber read;
+    if (trimmed.empty())
+        return read;
+    char* end = nullptr;
+    const double value = std::strtod(trimmed.c_str(), &end);
+    if (end == trimmed.c_str() + trimmed.size() && std::isfinite(value))
+        read.whole = value;
+    const long long prefix = std::strtoll(trimmed.c_str(), &end, 10);
+    if (end != trimmed.c_str())
+        read.prefix = double(prefix);
+    return read;
+}
+
+WholeEntry wholeEntry(const ReadNumber& read, std::optional<double> number, int maximum)
+{
+    WholeEntry entry;
+    entry.maximum = std::max(1, maximum);
+    if (!number) {
+        entry.problem = EntryProblem::NotAWholeNumber;
+        return entry;
+    }
+    const double whole = std::floor(*number);
+    if (whole < entry.minimum) {
+        entry.problem = EntryProblem::BelowMinimum;
+    } else if (whole > entry.maximum) {
+        entry.value = entry.maximum;
+        entry.problem = EntryProblem::AboveMaximum;
+    } else {
+        entry.value = int(whole);
+        if (!read.whole || whole != *read.whole)
+            entry.problem = EntryProblem::NotAWholeNumber;
+    }
+    return entry;
+}
+
+} // namespace
+
+WholeEntry copiesEntry(std::string_view text, const PrintPanelInput& input)
+{
+    const ReadNumber read = readNumber(text);
+    return wholeEntry(read, read.whole, maxCopiesFor(input.productCount));
+}
+
+WholeEntry startSlotEntry(std::string_view text, const PrintPanelInput& input)
+{
+    const ReadNumber read = readNumber(text);
+    return wholeEntry(read, read.whole ? read.whole : read.prefix, input.itemsPerPage());
+}
+
+PrintOptionsUpdate cutMarksChosen(std::string style)
+{
+    PrintOptionsUpdate update;
+    update.cutMarks = std::move(style);
+    return update;
+}
+
+bool shownFold(const PrintPanelInput& input)
+{
+    return input.paper.foldable.value_or(input.customTemplate.isTent());
+}
+
+PrintOptionsUpdate foldChosen(bool fold, const PrintPanelInput& input)
+{
+    PrintSettings paper = input.paper;
+    paper.foldable = fold;
+    return paperUpdate(std::move(paper));
 }
 
 std::optional<PrintOptionsUpdate> gridValueEntered(const PrintPanelState& panel, GridField field,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tagsmith {
@@ -28,7 +29,8 @@ struct PrintPanelInput {
     Template customTemplate; // the design being edited
     PrintSettings paper;     // spacing mode
     std::optional<double> printQuantity;
-    std::vector<Template> templates; // built-in designs: the Avery presets and lookups by id
+    std::optional<std::string> cutMarks; // as chosen; none: the sheet's default
+    std::vector<Template> templates;     // built-in designs: the Avery presets and lookups by id
     std::int64_t productCount = 0;
 
     // max(1, rows x cols) of the paper shown.
@@ -58,8 +60,25 @@ PrintPanelState openPrintPanel(const PrintSettings& paper);
 LayoutMode modeForPaper(LayoutMode mode, const PrintSettings& paper);
 
 PanelChange chooseLayoutMode(const PrintPanelState& panel, LayoutMode mode, const PrintPanelInput& input);
-PanelChange choosePaperStandard(const PrintPanelState& panel, PaperStandard standard,
-                                const PrintPanelInput& input);
+// The paper of the standard sheet: Letter, A4 and Legal, or a size of the user's.
+enum class SheetPaper { Letter, A4, Legal, Custom };
+inline constexpr double kMinPaperSideMm = 25;
+inline constexpr double kMaxPaperSideMm = 1000;
+// The paper shown: the one the sheet is named after (Custom too), else the one it measures
+// either way round (to 0.01 mm), else Custom.
+SheetPaper shownSheetPaper(const PrintSettings& paper);
+// Wider than tall.
+bool isLandscape(const PrintSettings& paper);
+// A named paper, turned as the current one is; Custom keeps the current size under the name
+// "Custom". Either way the standard grid for the label on it.
+PanelChange chooseSheetPaper(const PrintPanelState& panel, SheetPaper paper, const PrintPanelInput& input);
+// The paper turned upright or on its side (nothing when it already is).
+PanelChange choosePaperOrientation(const PrintPanelState& panel, bool landscape,
+                                   const PrintPanelInput& input);
+// A custom paper width or height typed, in millimetres: nothing outside 25 ... 1000.
+enum class PaperSide { Width, Height };
+PanelChange customPaperEntered(const PrintPanelState& panel, PaperSide side, double entered,
+                               const PrintPanelInput& input);
 PanelChange chooseAveryPreset(const PrintPanelState& panel, const Template& preset,
                               const PrintPanelInput& input);
 // A table size, or none for "custom" (which only sets the custom-size flag).
@@ -91,8 +110,10 @@ struct CopiesSummary {
     std::vector<QuickCopies> quickButtons;
 };
 
+// What the export of the current settings will print: the copies per row (one full sheet
+// without rows and without a choice), the labels and the pages.
 CopiesSummary copiesSummary(const PrintPanelInput& input);
-// "3 x 1666 = 4998" with rows, "30" without; the view appends " " and the word for labels.
+// "3 x 1666 = " with rows, nothing without; the view appends the labels ("4998 labels").
 std::string copiesSummaryText(const CopiesSummary& summary, std::int64_t productCount);
 // "1x", "2x" ...; `fillOnePageText` for the one-page button; the number otherwise.
 std::string quickCopiesText(const QuickCopies& button, const std::string& fillOnePageText = "Fill 1 page");
@@ -103,6 +124,29 @@ PrintOptionsUpdate copiesEntered(double entered, const PrintPanelInput& input);
 bool startSlotShown(const PrintPanelState& panel, const PrintPanelInput& input);
 int shownStartSlot(const PrintPanelInput& input);
 PrintOptionsUpdate startSlotEntered(const Json& entered, const PrintPanelInput& input);
+
+// What a typed copies or start-slot entry comes to: the whole number that applies, its
+// range, and why it is not what was typed, if it is not.
+enum class EntryProblem { None, NotAWholeNumber, BelowMinimum, AboveMaximum };
+struct WholeEntry {
+    int value = 1;
+    int minimum = 1;
+    int maximum = 1;
+    EntryProblem problem = EntryProblem::None;
+};
+// Copies typed: within 1 ... the copies bound; anything but a whole number in range is
+// replaced (text that is no number counts as 1).
+WholeEntry copiesEntry(std::string_view text, const PrintPanelInput& input);
+// A start slot typed: within 1 ... the slots of a sheet; a number at the start of the text
+// counts ("7abc" is 7), text without one counts as 1.
+WholeEntry startSlotEntry(std::string_view text, const PrintPanelInput& input);
+
+// Cut marks and folding.
+PrintOptionsUpdate cutMarksChosen(std::string style);
+// The labels are folded tent cards: the sheet's or the user's fold, else the design's.
+bool shownFold(const PrintPanelInput& input);
+// "Fold as tent card" switched: every design's labels folded, or every design's flat.
+PrintOptionsUpdate foldChosen(bool fold, const PrintPanelInput& input);
 
 // Rows, columns and gaps. Entries outside 1-20 (rows, columns) or 0-50 mm (gaps), and entries
 // that are not numbers, are ignored (the field stays in its error state), so they never

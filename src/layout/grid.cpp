@@ -8,7 +8,11 @@ namespace tagsmith {
 
 namespace {
 
-constexpr double kSideAllowance = 9.52; // two 4.76 mm side margins
+// Columns fit between side margins of 3.76 mm, the least the print settings call safe: with
+// 4.76 mm the Avery 5160 sheet's three columns (207.963 mm of 215.9) came out as two.
+constexpr double kFitSideAllowance = 2 * 3.76;
+// A label size for a grid keeps the wider 4.76 mm sides.
+constexpr double kSideAllowance = 9.52;
 constexpr double kTopBottomAllowance = 2 * 12.7;
 // Lets a grid that fits exactly count as fitting despite floating-point noise.
 constexpr double kFitTolerance = 0.01;
@@ -40,7 +44,7 @@ GridForLabelSize gridForLabelSize(const GridForLabelSizeInput& in)
     const double gapY = finiteLength(in.gapY);
 
     GridForLabelSize out;
-    out.cols = labelsThatFit(paperWidth - kSideAllowance, tagWidth, gapX);
+    out.cols = labelsThatFit(paperWidth - kFitSideAllowance, tagWidth, gapX);
     out.rows = labelsThatFit(paperHeight - kTopBottomAllowance, tagHeight, gapY);
     const double gridWidth = out.cols * (tagWidth + gapX) - gapX;
     const double gridHeight = out.rows * (tagHeight + gapY) - gapY;

@@ -4,8 +4,9 @@ namespace tagsmith {
 
 // Grid helpers of the print-layout settings and the sidebar's template picker. They re-grid
 // a sheet when the label size, the grid or the gaps change. Unlike the layout engine they
-// work with fixed allowances of 4.76 mm at the sides and 12.7 mm at top and bottom instead
-// of the sheet's own margins, and centre the grid on the whole paper.
+// work with fixed allowances instead of the sheet's own margins (labels fit between 3.76 mm
+// at the sides and 12.7 mm at top and bottom; a label size for a grid leaves 4.76 mm at the
+// sides), and centre the grid on the whole paper.
 
 struct GridForLabelSizeInput {
     double paperWidth = 0;

@@ -21,12 +21,14 @@ struct PrintChoices {
 };
 
 // A change reported by the print-layout settings (each member optional): another design by
-// id, the current design with a new size, a quantity, a whole new sheet in spacing mode.
+// id, the current design with a new size, a quantity, a whole new sheet in spacing mode, the
+// cut marks chosen.
 struct PrintOptionsUpdate {
     std::optional<std::string> templateId;
     std::optional<Template> customTemplate;
     std::optional<double> printQuantity;
     std::optional<PrintSettings> paper;
+    std::optional<std::string> cutMarks;
 };
 
 } // namespace tagsmith

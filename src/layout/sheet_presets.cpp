@@ -229,7 +229,12 @@ SizeMm currentLabelSize(const PrintSettings& paper, const LabelSizeSources& sour
 PrintSettings standardSheetFor(PaperStandard standard, const PrintSettings& paper,
                                const LabelSizeSources& sources)
 {
-    const SizeMm sheet = standardPaperSize(standard);
+    return standardSheetOn(paperStandardName(standard), standardPaperSize(standard), paper, sources);
+}
+
+PrintSettings standardSheetOn(const std::string& size, SizeMm sheet, const PrintSettings& paper,
+                              const LabelSizeSources& sources)
+{
     const SizeMm label = currentLabelSize(paper, sources);
     const double gapX = finiteLength(paper.gapX);
     const double gapY = finiteLength(paper.gapY);
@@ -241,7 +246,7 @@ PrintSettings standardSheetFor(PaperStandard standard, const PrintSettings& pape
         {sheet.width, sheet.height, label.width, label.height, double(rows), double(cols), gapX, gapY});
 
     PrintSettings p = paper;
-    p.size = paperStandardName(standard);
+    p.size = size;
     p.width = sheet.width;
     p.height = sheet.height;
     p.rows = rows;

@@ -70,6 +70,9 @@ SizeMm currentLabelSize(const PrintSettings& paper, const LabelSizeSources& sour
 // column; margins not below 0, right = left and bottom = top).
 PrintSettings standardSheetFor(PaperStandard standard, const PrintSettings& paper,
                                const LabelSizeSources& sources = {});
+// The same on paper of any size, named `size` ("Legal", "Custom").
+PrintSettings standardSheetOn(const std::string& size, SizeMm sheet, const PrintSettings& paper,
+                              const LabelSizeSources& sources = {});
 
 // `design` with a new width and height, everything else kept.
 Template resizedDesign(const Template& design, SizeMm size);

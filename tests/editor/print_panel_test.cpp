@@ -1,6 +1,6 @@
-#include "layout/avery_fixtures.h"
 #include "editor/editor_state.h"
 #include "editor/print_panel.h"
+#include "layout/avery_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -155,18 +155,23 @@ TEST(PrintPanel, Copies)
         std::vector<std::string> quick;
     };
     const Case cases[] = {
-        {3, 2000, 1, 1666, "3 x 1666 = 4998", 167, {"1x", "2x", "5x", "10x"}},
-        {0, std::nullopt, 1, 1, "1", 1, {"Fill 1 page", "60", "100"}},
-        {0, 30, 2, 30, "30", 2, {"Fill 1 page", "60", "100"}},
-        {1000, 10, 1, 5, "1000 x 5 = 5000", 167, {"1x", "2x", "5x"}},
-        {6000, 3, 1, 1, "6000 x 1 = 6000", 200, {"1x"}},
+        {3, 2000, 1, 1666, "3 x 1666 = ", 167, {"1x", "2x", "5x", "10x"}},
+        // Without rows and without a choice the export prints one full sheet, and says so.
+        {0, std::nullopt, 1, 30, "", 1, {"Fill 1 page", "60", "100"}},
+        {0, std::nullopt, 2, 30, "", 2, {"Fill 1 page", "60", "100"}},
+        {0, 7, 1, 7, "", 1, {"Fill 1 page", "60", "100"}},
+        {1000, 10, 1, 5, "1000 x 5 = ", 167, {"1x", "2x", "5x"}},
+        {6000, 3, 1, 1, "6000 x 1 = ", 200, {"1x"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.summary);
-        const auto summary = copiesSummary(inputFor(s, c.products, c.quantity, c.startSlot));
+        SCOPED_TRACE(testing::Message() << c.products << " rows, start " << c.startSlot);
+        const auto in = inputFor(s, c.products, c.quantity, c.startSlot);
+        const auto summary = copiesSummary(in);
         EXPECT_EQ(summary.copies, c.copies);
         EXPECT_EQ(copiesSummaryText(summary, c.products), c.summary);
         EXPECT_EQ(summary.pages, c.pages);
+        // The same count as the export's print list.
+        EXPECT_EQ(summary.copies, copiesPerRow(c.products, c.quantity, in.paper.rows, in.paper.cols));
         EXPECT_EQ(quickTexts(summary), c.quick);
         EXPECT_EQ(summary.perLabel, c.products > 0);
     }
@@ -178,6 +183,46 @@ TEST(PrintPanel, Copies)
     EXPECT_EQ(copiesEntered(nan, three).printQuantity, 1);
     EXPECT_EQ(copiesEntered(-7, three).printQuantity, 1);
     EXPECT_EQ(copiesEntered(4.9, three).printQuantity, 4);
+}
+
+TEST(PrintPanel, TypedEntriesComeToAWholeNumberInRange)
+{
+    const EditorState s = makeEditorState(addressDesign()); // 30 slots
+    struct Case {
+        const char* text;
+        int copies;
+        EntryProblem copiesProblem;
+        int slot;
+        EntryProblem slotProblem;
+    };
+    using P = EntryProblem;
+    const Case cases[] = {
+        {"12", 12, P::None, 12, P::None},
+        {" 7 ", 7, P::None, 7, P::None},
+        {"2000", 1666, P::AboveMaximum, 30, P::AboveMaximum},
+        {"99", 99, P::None, 30, P::AboveMaximum},
+        {"abc", 1, P::NotAWholeNumber, 1, P::NotAWholeNumber},
+        {"", 1, P::NotAWholeNumber, 1, P::NotAWholeNumber},
+        {"0", 1, P::BelowMinimum, 1, P::BelowMinimum},
+        {"-4", 1, P::BelowMinimum, 1, P::BelowMinimum},
+        {"4.9", 4, P::NotAWholeNumber, 4, P::NotAWholeNumber},
+        {"4,9", 4, P::NotAWholeNumber, 4, P::NotAWholeNumber},
+        // A start slot reads the number it begins with; copies are a number or nothing.
+        {"7abc", 1, P::NotAWholeNumber, 7, P::NotAWholeNumber},
+    };
+    const auto in = inputFor(s, 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const WholeEntry copies = copiesEntry(c.text, in);
+        EXPECT_EQ(copies.value, c.copies);
+        EXPECT_EQ(copies.problem, c.copiesProblem);
+        EXPECT_EQ(copies.maximum, 1666);
+        const WholeEntry slot = startSlotEntry(c.text, in);
+        EXPECT_EQ(slot.value, c.slot);
+        EXPECT_EQ(slot.problem, c.slotProblem);
+        EXPECT_EQ(slot.maximum, 30);
+        EXPECT_EQ(startSlotEntered(Json(slot.value), in).paper->startSlot, c.slot);
+    }
 }
 
 TEST(PrintPanel, StartSlotEntries)
@@ -276,4 +321,92 @@ TEST(PrintPanel, MarginBelowMinimumIsFlaggedAndApplied)
     EXPECT_DOUBLE_EQ(s.sheetLayout().spacing.marginTop(), 5);
     EXPECT_LT(s.computedLayout().offsetY, before);
     EXPECT_FALSE(marginEntered(change.panel, MarginSide::Top, 8, in).panel.topMarginError);
+}
+
+TEST(PrintPanel, TheAverySheetKeepsItsThreeColumnsOnAStandardSheet)
+{
+    EditorState s = makeEditorState(addressDesign());
+    s = applied(s, chooseAveryPreset(openPrintPanel(inputFor(s).paper), avery5160(), inputFor(s)).update);
+    ASSERT_EQ(inputFor(s).paper.cols, 3);
+    const auto change =
+        chooseLayoutMode(openPrintPanel(inputFor(s).paper), LayoutMode::Standard, inputFor(s));
+    s = applied(s, change.update);
+    const auto in = inputFor(s);
+    EXPECT_EQ(in.paper.size, "Letter");
+    EXPECT_EQ(in.paper.cols, 3);
+    EXPECT_EQ(in.paper.rows, 10);
+    EXPECT_GE(in.paper.marginLeft, MIN_MARGIN_HORIZONTAL);
+    EXPECT_FALSE(layoutExceedsPaper(in.paper));
+}
+
+TEST(PrintPanel, EveryPaperAndItsOrientation)
+{
+    EditorState s = makeEditorState(Template(Json{{"id", "d"}, {"width", 60}, {"height", 40}}));
+    PrintPanelState panel = openPrintPanel(inputFor(s).paper);
+    s = applied(s, chooseLayoutMode(panel, LayoutMode::Standard, inputFor(s)).update);
+    panel.mode = LayoutMode::Standard;
+
+    struct Case {
+        SheetPaper paper;
+        const char* size;
+        double width, height;
+        int rows, cols;
+    };
+    for (const Case& c :
+         {Case{SheetPaper::Legal, "Legal", 215.9, 355.6, 8, 3}, Case{SheetPaper::A4, "A4", 210, 297, 6, 3},
+          Case{SheetPaper::Letter, "Letter", 215.9, 279.4, 6, 3}}) {
+        SCOPED_TRACE(c.size);
+        s = applied(s, chooseSheetPaper(panel, c.paper, inputFor(s)).update);
+        const auto in = inputFor(s);
+        EXPECT_EQ(in.paper.size, c.size);
+        EXPECT_DOUBLE_EQ(in.paper.width, c.width);
+        EXPECT_DOUBLE_EQ(in.paper.height, c.height);
+        EXPECT_EQ(shownSheetPaper(in.paper), c.paper);
+        EXPECT_EQ(in.paper.rows, c.rows);
+        EXPECT_EQ(in.paper.cols, c.cols);
+    }
+
+    // Landscape turns the paper and re-grids the label on it; a named paper keeps the turn.
+    s = applied(s, choosePaperOrientation(panel, true, inputFor(s)).update);
+    EXPECT_TRUE(isLandscape(inputFor(s).paper));
+    EXPECT_DOUBLE_EQ(inputFor(s).paper.width, 279.4);
+    EXPECT_EQ(shownSheetPaper(inputFor(s).paper), SheetPaper::Letter);
+    EXPECT_EQ(inputFor(s).paper.cols, 4);
+    EXPECT_FALSE(choosePaperOrientation(panel, true, inputFor(s)).update);
+    s = applied(s, chooseSheetPaper(panel, SheetPaper::A4, inputFor(s)).update);
+    EXPECT_DOUBLE_EQ(inputFor(s).paper.width, 297);
+
+    // A custom paper: 25 to 1000 mm a side, anything else is left out.
+    s = applied(s, chooseSheetPaper(panel, SheetPaper::Custom, inputFor(s)).update);
+    EXPECT_EQ(inputFor(s).paper.size, "Custom");
+    s = applied(s, customPaperEntered(panel, PaperSide::Width, 120, inputFor(s)).update);
+    s = applied(s, customPaperEntered(panel, PaperSide::Height, 500, inputFor(s)).update);
+    auto in = inputFor(s);
+    EXPECT_DOUBLE_EQ(in.paper.width, 120);
+    EXPECT_DOUBLE_EQ(in.paper.height, 500);
+    EXPECT_EQ(shownSheetPaper(in.paper), SheetPaper::Custom);
+    EXPECT_EQ(in.paper.cols, 1);
+    EXPECT_FALSE(isSingleCustomLabel(in.paper));
+    for (const double bad : {24.9, 1000.5, 0.0, -3.0, std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_FALSE(customPaperEntered(panel, PaperSide::Width, bad, in).update) << bad;
+}
+
+TEST(PrintPanel, CutMarksAndFoldAreChosenForTheSheet)
+{
+    EditorState s = makeEditorState(addressDesign());
+    PrintChoices choices;
+    const auto in = inputFor(s);
+    EXPECT_FALSE(shownFold(in));
+    auto folded = applyPrintOptions(s, choices, foldChosen(true, in));
+    EXPECT_TRUE(foldsAsTentCard(folded.state.design(), folded.state.sheetLayout().paper));
+    const auto marked = applyPrintOptions(folded.state, folded.choices, cutMarksChosen("full"));
+    EXPECT_EQ(marked.choices.cutMarks, "full");
+
+    // A tent-card design folds by itself, and can be printed flat.
+    const EditorState tent =
+        makeEditorState(Template(Json{{"id", "t"}, {"width", 90}, {"height", 100}, {"layoutType", "tent"}}));
+    EXPECT_TRUE(shownFold(inputFor(tent)));
+    const auto flat = applyPrintOptions(tent, choices, foldChosen(false, inputFor(tent)));
+    EXPECT_FALSE(foldsAsTentCard(flat.state.design(), flat.state.sheetLayout().paper));
+    EXPECT_FALSE(shownFold(inputFor(flat.state)));
 }

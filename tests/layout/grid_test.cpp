@@ -20,8 +20,11 @@ TEST(Grid, GridForLabelSizeCentresOnThePaper)
     const Case cases[] = {
         {{215.9, 279.4, 60, 40, 0, 0}, {6, 3, 19.7, 17.95, 0, 0}},
         {{210, 297, 60, 40, 0, 0}, {6, 3, 28.5, 15, 0, 0}},
-        // Three 66.675 columns and two 3.969 gaps fill 214.513 > 206.38: only two fit.
-        {{215.9, 279.4, 66.675, 25.4, 3.969, 0}, {10, 2, 12.7, (215.9 - 137.319) / 2, 3.969, 0}},
+        // The Avery 5160 sheet: three 66.675 mm columns and two 3.969 mm gaps fill 207.963 mm,
+        // inside the 208.38 mm that 3.76 mm side margins leave on Letter.
+        {{215.9, 279.4, 66.675, 25.4, 3.969, 0}, {10, 3, 12.7, (215.9 - 207.963) / 2, 3.969, 0}},
+        // One more millimetre of gap and only two fit.
+        {{215.9, 279.4, 66.675, 25.4, 4.969, 0}, {10, 2, 12.7, (215.9 - 138.319) / 2, 4.969, 0}},
     };
     for (const auto& c : cases) {
         const auto g = gridForLabelSize(c.in);

@@ -3,6 +3,7 @@
 #include "editor/field_jobs.h"
 
 #include "export/sheet_page_painter.h"
+#include "layout/sheet_presets.h"
 #include "ui/common/icons.h"
 #include "ui/common/ui_text.h"
 #include "ui/preview/page_navigator.h"
@@ -215,8 +216,11 @@ QString SheetPreview::zoomText() const
 void SheetPreview::updateCaption()
 {
     const PrintSettings paper = m_services.document.printSettings(MarginMode::Computed);
+    // A paper of the user's own size is named by its size, in every language.
+    const bool custom = paper.size.empty() || paper.size == "Custom" || paper.size == "custom";
+    const std::string name = custom ? formatLabelSize(paper.width, paper.height) : paper.size;
     m_caption->setText(
-        sheetPreviewCaption(QString::fromStdString(paper.size), paper.rows, paper.cols,
+        sheetPreviewCaption(QString::fromStdString(name), paper.rows, paper.cols,
                             uiText(m_services.locale, "editor.preview.sheet_preview", u"Sheet Preview"),
                             uiText(m_services.locale, "editor.preview.layout", u"layout")));
 }

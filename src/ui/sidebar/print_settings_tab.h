@@ -5,21 +5,28 @@
 
 #include <QList>
 
+#include <initializer_list>
+
+class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace tagsmith::ui {
 
 class NumberEdit;
 class SheetActions;
 
-// The print settings tab: layout mode, paper standard, Avery preset or roll label size, copies,
-// start slot, grid, label size and margins. The panel's rules decide every value; this widget
-// shows them and hands their changes to the document.
+// The print settings tab: the sheet (layout mode, paper, Avery preset or roll label size),
+// how it is marked and folded, copies, start slot, grid, label size and margins. The panel's
+// rules decide every value; this widget shows them and hands their changes to the document.
+// It is built and refreshed section by section, top to bottom (print_settings_sheet.cpp,
+// print_settings_copies.cpp, and the sheet's geometry here).
 class PrintSettingsTab : public PropertyPanel {
     Q_OBJECT
 
@@ -35,21 +42,55 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Sections, in the order they are shown.
+    void buildSheetChoice(QVBoxLayout* layout);
+    void buildStandardPaper();
+    void buildMarks(QVBoxLayout* layout);
+    void buildCopies(QVBoxLayout* layout);
+    void buildStartSlot(QVBoxLayout* layout);
+    void buildGrid(QVBoxLayout* layout);
+    void buildLabelSize(QVBoxLayout* layout);
+    void buildMargins(QVBoxLayout* layout);
+    void refreshSheetChoice(const PrintPanelInput& in);
+    // The Avery presets, then My sheets (and the installed sheet in use) under their header.
+    void showSheetPresets(const PrintPanelInput& in);
+    void refreshStandardPaper(const PrintPanelInput& in);
+    void refreshMarks(const PrintPanelInput& in);
+    void refreshCopies(const PrintPanelInput& in);
+    void refreshStartSlot(const PrintPanelInput& in);
+    void refreshGrid(const PrintPanelInput& in);
+    void refreshLabelSize(const PrintPanelInput& in);
+    void refreshMargins(const PrintPanelInput& in);
+    // A copies or start-slot entry that did not stand: the field shows what applies and the
+    // line under it says why.
+    void settleCopies();
+    void settleStartSlot();
+
     PrintPanelInput input() const;
     void apply(const PanelChange& change);
     void applyUpdate(const std::optional<PrintOptionsUpdate>& update);
-    // The Avery presets, then My sheets (and the installed sheet in use) under their header.
-    void showSheetPresets(const PrintPanelInput& in);
+    QString t(std::string_view key, QStringView english) const { return text(key, english); }
     QLabel* label(QWidget* buddy = nullptr);
     QLabel* help();
+    QLabel* problem(const char* objectName);
+    QWidget* column(std::initializer_list<QWidget*> widgets);
+    static void setLabel(QLabel* label, const QString& value);
 
     PrintPanelState m_state;
 
     QLabel* m_modeLabel;
     QComboBox* m_mode;
     QWidget* m_standardSection;
-    QLabel* m_standardLabel;
-    QComboBox* m_standard;
+    QLabel* m_paperLabel;
+    QComboBox* m_paper;
+    QWidget* m_customPaper;
+    QLabel* m_paperWidthLabel;
+    QLabel* m_paperHeightLabel;
+    NumberEdit* m_paperWidth;
+    NumberEdit* m_paperHeight;
+    QLabel* m_orientationLabel;
+    QRadioButton* m_portrait;
+    QRadioButton* m_landscape;
     QWidget* m_averySection;
     QLabel* m_averyLabel;
     QComboBox* m_avery;
@@ -60,10 +101,15 @@ private:
     QComboBox* m_thermal;
     QLabel* m_thermalHelp;
 
+    QLabel* m_cutMarksLabel;
+    QComboBox* m_cutMarks;
+    QCheckBox* m_fold;
+
     QLabel* m_copiesTitle;
     QLabel* m_copiesDescription;
     QLabel* m_copiesLabel;
     QLineEdit* m_copies;
+    QLabel* m_copiesProblem;
     QLabel* m_summary;
     QLabel* m_pages;
     QLabel* m_limit;
@@ -72,6 +118,7 @@ private:
     QWidget* m_startSection;
     QLabel* m_startLabel;
     QLineEdit* m_startSlot;
+    QLabel* m_startProblem;
     QLabel* m_startHelp;
     QLabel* m_startWarning;
 

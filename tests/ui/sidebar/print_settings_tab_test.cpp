@@ -3,10 +3,12 @@
 #include "ui/sidebar/print_settings_tab.h"
 #include "ui/sidebar/property_widgets.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 namespace tagsmith::ui::testing {
@@ -22,11 +24,12 @@ protected:
         combo->setFocus();
         const int target = combo->findData(data);
         ASSERT_GE(target, 0) << data.toString().toStdString();
-        while (combo->currentIndex() < target)
-            QTest::keyClick(combo, Qt::Key_Down);
-        while (combo->currentIndex() > target)
-            QTest::keyClick(combo, Qt::Key_Up);
+        // As many presses as there are entries: a select that will not show the entry chosen
+        // fails the test instead of hanging it.
+        for (int presses = 0; combo->currentIndex() != target && presses < combo->count(); ++presses)
+            QTest::keyClick(combo, combo->currentIndex() < target ? Qt::Key_Down : Qt::Key_Up);
         settle();
+        EXPECT_EQ(combo->currentIndex(), target) << combo->objectName().toStdString();
     }
 
     void typeInto(QLineEdit* field, const QString& text)
@@ -35,6 +38,25 @@ protected:
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Return);
+        settle();
+    }
+
+    // Types into a field and leaves it with Tab, as a user moving on does.
+    void typeAndLeave(QLineEdit* field, const QString& text)
+    {
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+        settle();
+    }
+
+    void loadRows(int count)
+    {
+        ProductList rows;
+        for (int i = 0; i < count; ++i)
+            rows.push_back(ProductRow{Json{{"id", std::to_string(i)}, {"name", "Row " + std::to_string(i)}}});
+        document.setProducts(std::move(rows));
         settle();
     }
 };
@@ -61,7 +83,7 @@ TEST_F(PrintSettingsTabTest, ACustomGridStartSlotAndCopies)
 {
     chooseByKeys(find<QComboBox>("layoutMode"), int(LayoutMode::Standard));
     EXPECT_EQ(sidebar->printSettingsTab()->panelState().mode, LayoutMode::Standard);
-    chooseByKeys(find<QComboBox>("paperStandard"), int(PaperStandard::A4));
+    chooseByKeys(find<QComboBox>("sheetPaper"), int(SheetPaper::A4));
     EXPECT_NEAR(document.printSettings().width, 210, 1e-9);
 
     typeInto(find<NumberEdit>("rows"), "4");
@@ -120,6 +142,135 @@ TEST_F(PrintSettingsTabTest, ThermalModeMakesASingleLabelPaper)
     EXPECT_NEAR(paper.width, 101.6, 1e-9);
     EXPECT_NEAR(document.state().design().height(), 152.4, 1e-9);
     EXPECT_FALSE(find<NumberEdit>("rows")->isEnabled());
+}
+
+TEST_F(PrintSettingsTabTest, CutMarksAreChosenBesideTheSheetAndFollowItsDefault)
+{
+    auto* marks = find<QComboBox>("cutMarks");
+    ASSERT_NE(marks, nullptr);
+    EXPECT_EQ(marks->accessibleName(), "Cut marks");
+    // The Avery 5160 sheet comes cut: no marks unless asked for.
+    EXPECT_EQ(marks->currentData().toString(), "none");
+    EXPECT_EQ(document.cutLineStyle(), CutLineStyle::None);
+
+    // A plain paper grid is cut by hand: corner marks.
+    chooseByKeys(find<QComboBox>("layoutMode"), int(LayoutMode::Standard));
+    typeInto(find<NumberEdit>("gapX"), "2");
+    EXPECT_EQ(find<QComboBox>("cutMarks")->currentData().toString(), "corner");
+    EXPECT_EQ(document.cutLineStyle(), CutLineStyle::Corner);
+    EXPECT_FALSE(document.printChoices().cutMarks);
+
+    // A choice is the user's from then on, whatever sheet follows.
+    chooseByKeys(find<QComboBox>("cutMarks"), QStringLiteral("full"));
+    EXPECT_EQ(document.printChoices().cutMarks, "full");
+    chooseByKeys(find<QComboBox>("layoutMode"), int(LayoutMode::Avery));
+    EXPECT_EQ(find<QComboBox>("cutMarks")->currentData().toString(), "full");
+    EXPECT_EQ(document.cutLineStyle(), CutLineStyle::Full);
+}
+
+TEST_F(PrintSettingsTabTest, FoldAsTentCardFoldsAnyDesignAndTheTentSheetFoldsItself)
+{
+    auto* fold = find<QCheckBox>("foldAsTentCard");
+    ASSERT_NE(fold, nullptr);
+    EXPECT_EQ(fold->text(), "Fold as tent card");
+    EXPECT_FALSE(fold->isChecked());
+    // On the box, as a user clicks it (the switch is as wide as the panel).
+    QTest::mouseClick(fold, Qt::LeftButton, {}, QPoint(8, fold->height() / 2));
+    settle();
+    EXPECT_TRUE(document.foldsAsTentCards());
+    fold->setFocus();
+    QTest::keyClick(fold, Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(document.foldsAsTentCards());
+
+    chooseByKeys(find<QComboBox>("averyPreset"), QStringLiteral("avery-5302-compatible"));
+    EXPECT_TRUE(document.foldsAsTentCards());
+    EXPECT_TRUE(find<QCheckBox>("foldAsTentCard")->isChecked());
+    // Back on an address sheet the fold does not follow.
+    chooseByKeys(find<QComboBox>("averyPreset"), QStringLiteral("avery-5160-compatible"));
+    EXPECT_FALSE(document.foldsAsTentCards());
+}
+
+TEST_F(PrintSettingsTabTest, EveryPaperIncludingACustomSizeTurnedEitherWay)
+{
+    chooseByKeys(find<QComboBox>("layoutMode"), int(LayoutMode::Standard));
+    auto* paper = find<QComboBox>("sheetPaper");
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(paper->count(), 4);
+    chooseByKeys(paper, int(SheetPaper::Legal));
+    EXPECT_EQ(document.printSettings().size, "Legal");
+    EXPECT_NEAR(document.printSettings().height, 355.6, 1e-9);
+    EXPECT_FALSE(find<QWidget>("paperWidth")->isVisible());
+
+    QTest::mouseClick(find<QRadioButton>("landscape"), Qt::LeftButton);
+    settle();
+    EXPECT_NEAR(document.printSettings().width, 355.6, 1e-9);
+    EXPECT_TRUE(find<QRadioButton>("landscape")->isChecked());
+
+    chooseByKeys(find<QComboBox>("sheetPaper"), int(SheetPaper::Custom));
+    auto* width = find<NumberEdit>("paperWidth");
+    ASSERT_TRUE(width->isVisible());
+    typeInto(width, "150");
+    typeInto(find<NumberEdit>("paperHeight"), "200");
+    EXPECT_EQ(document.printSettings().size, "Custom");
+    EXPECT_NEAR(document.printSettings().width, 150, 1e-9);
+    EXPECT_NEAR(document.printSettings().height, 200, 1e-9);
+    // Out of range (25 to 1000 mm) is clamped when the field is left, never a paper of 5 mm.
+    typeInto(find<NumberEdit>("paperWidth"), "5");
+    EXPECT_NEAR(document.printSettings().width, 25, 1e-9);
+    EXPECT_EQ(find<QComboBox>("sheetPaper")->currentData().toInt(), int(SheetPaper::Custom));
+}
+
+TEST_F(PrintSettingsTabTest, TheCountsAreWhatTheExportPrints)
+{
+    // No rows and no choice: a full sheet of the design, as the export prints it.
+    EXPECT_EQ(find<QLabel>("copiesSummary")->text(), "30 labels");
+    EXPECT_EQ(find<QLabel>("pageCount")->text(), "1 page");
+    EXPECT_EQ(find<QLineEdit>("copies")->text(), "30");
+    EXPECT_EQ(std::int64_t(document.printList().size()), 30);
+
+    typeInto(find<QLineEdit>("copies"), "1");
+    EXPECT_EQ(find<QLabel>("copiesSummary")->text(), "1 label");
+    loadRows(3);
+    EXPECT_EQ(find<QLabel>("copiesSummary")->text(), "3 x 1 = 3 labels");
+
+    // Copies beyond the export's bound become the bound when the field is left, with the reason.
+    typeAndLeave(find<QLineEdit>("copies"), "2000");
+    EXPECT_EQ(find<QLineEdit>("copies")->text(), "1666");
+    EXPECT_EQ(document.printQuantity(), 1666);
+    auto* why = find<QLabel>("copiesProblem");
+    EXPECT_TRUE(why->isVisible());
+    EXPECT_EQ(why->text(), "At most 1666 copies of each row: one export prints at most 5000 labels.");
+    EXPECT_EQ(find<QLabel>("copiesSummary")->text(), "3 x 1666 = 4998 labels");
+    EXPECT_EQ(find<QLabel>("pageCount")->text(), "167 pages");
+
+    typeAndLeave(find<QLineEdit>("copies"), "abc");
+    EXPECT_EQ(find<QLineEdit>("copies")->text(), "1");
+    EXPECT_EQ(why->text(), "Copies are a whole number from 1 to 1666.");
+    typeAndLeave(find<QLineEdit>("copies"), "4");
+    EXPECT_FALSE(why->isVisible());
+
+    auto* start = find<QLineEdit>("startSlot");
+    typeAndLeave(start, "99");
+    EXPECT_EQ(start->text(), "30");
+    EXPECT_EQ(document.startSlot(), 30);
+    EXPECT_EQ(find<QLabel>("startSlotProblem")->text(), "This sheet has 30 label positions.");
+    typeAndLeave(start, "abc");
+    EXPECT_EQ(start->text(), "1");
+    EXPECT_EQ(find<QLabel>("startSlotProblem")->text(), "A label position is a whole number from 1 to 30.");
+    typeAndLeave(start, "6");
+    EXPECT_EQ(document.startSlot(), 6);
+    EXPECT_FALSE(find<QLabel>("startSlotProblem")->isVisible());
+}
+
+TEST_F(PrintSettingsTabTest, TheNewTextsSpeakGerman)
+{
+    locale.setLocale(QStringLiteral("de"));
+    settle();
+    EXPECT_EQ(find<QComboBox>("cutMarks")->accessibleName(), "Schnittmarken");
+    EXPECT_EQ(find<QCheckBox>("foldAsTentCard")->text(), "Als Tischaufsteller falten");
+    EXPECT_EQ(find<QLabel>("copiesSummary")->text(), "30 Etiketten");
+    EXPECT_EQ(find<QLabel>("pageCount")->text(), "1 Seite");
 }
 
 } // namespace
