@@ -28,6 +28,9 @@ protected:
         : SheetFixture(6), settings(folder.filePath(QStringLiteral("settings.sqlite"))),
           controller(EditorServices{document, session, locale, &store, &settings}, &window)
     {
+        // Corner marks, which the die-cut sheet leaves out unless asked for, show where the
+        // first label landed.
+        document.setCutMarks("corner");
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         host::dialogs().saveFile = [this](QWidget*, const host::SaveFileRequest& request) {

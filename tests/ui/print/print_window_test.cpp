@@ -38,6 +38,9 @@ protected:
           printing(EditorServices{document, session, locale, &store, &settings}, &window)
     {
         window.addAction(printing.printAction());
+        // Corner marks, which the die-cut sheet leaves out unless asked for, show where each
+        // slot landed.
+        document.setCutMarks("corner");
     }
     void SetUp() override
     {
