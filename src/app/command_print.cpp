@@ -3,6 +3,7 @@
 #include "app/export_arguments.h"
 #include "app/export_run.h"
 
+#include "catalog/sheet_setup.h"
 #include "catalog/template_catalog.h"
 #include "core/json.h"
 #include "core/key_value_store.h"
@@ -67,17 +68,9 @@ std::optional<QSizeF> calibrationPaper(const QString& text)
         return QSizeF(210, 297);
     if (text.compare(QLatin1String("letter"), Qt::CaseInsensitive) == 0)
         return QSizeF(215.9, 279.4);
-    const std::string id = text.toStdString();
-    for (const auto& preset : averySheetPresets()) {
-        if (preset.id() != id)
-            continue;
-        const auto paper = preset.suggestedLayout()->paper.value_or(letterPaper());
-        return QSizeF(paper.width(), paper.height());
-    }
-    for (const auto& size : thermalLabelSizes()) {
-        if (size.id == id)
-            return QSizeF(size.width, size.height);
-    }
+    // Any sheet the export takes: its paper.
+    if (const auto sheet = presetSheet(text.toStdString(), startTemplate()))
+        return QSizeF(sheet->sheet.paper.width(), sheet->sheet.paper.height());
     return std::nullopt;
 }
 
