@@ -65,7 +65,11 @@ void SheetDrawing::paintEvent(QPaintEvent*)
     if (!(s.paperWidth > 0 && s.paperHeight > 0 && std::isfinite(s.paperWidth) &&
           std::isfinite(s.paperHeight)))
         return;
-    const QRectF room = QRectF(rect()).adjusted(kRoom + 14, kRoom, -kRoom, -8);
+    QFont small = font();
+    small.setPointSizeF(std::max(7.0, small.pointSizeF() - 1));
+    // The paper's height is written left of its arrow: room for the number, however long.
+    const int leftRoom = QFontMetrics(small).horizontalAdvance(mmText(s.paperHeight)) + 24;
+    const QRectF room = QRectF(rect()).adjusted(leftRoom, kRoom, -kRoom, -8);
     const double scale = std::min(room.width() / s.paperWidth, room.height() / s.paperHeight);
     const QPointF origin(room.left() + (room.width() - s.paperWidth * scale) / 2, room.top());
     const auto at = [&](double x, double y) { return origin + QPointF(x * scale, y * scale); };
@@ -105,8 +109,6 @@ void SheetDrawing::paintEvent(QPaintEvent*)
     }
 
     // The dimensions.
-    QFont small = font();
-    small.setPointSizeF(std::max(7.0, small.pointSizeF() - 1));
     p.setFont(small);
     p.setPen(palette().color(QPalette::WindowText));
     p.setBrush(palette().color(QPalette::WindowText));
