@@ -47,6 +47,10 @@ SheetActions::SheetActions(EditorServices services, QWidget* parent) : QWidget(p
             setMySheets(std::move(read).value());
         else
             qWarning().noquote() << "My sheets cannot be read:" << read.error().message;
+    } else {
+        // A window without a store (a widget test) keeps My sheets in memory only: it never
+        // opens the store at its default place behind the caller's back.
+        setMySheets(mySheetsIfRead());
     }
     retranslate();
 }
