@@ -97,7 +97,7 @@ void BM_PreviewPage30Labels(benchmark::State& state)
     const double zoom = fitZoomIn1440x900(content.geometry);
     const double dpr = static_cast<double>(state.range(0));
     for (auto _ : state) {
-        const QImage page = renderSheetPageImage(content, 0, zoom, dpr);
+        const QImage page = renderSheetPageImage(content, 0, zoom * kScreenPointsPerMm, dpr);
         benchmark::DoNotOptimize(page.constBits());
     }
     state.counters["labels/s"] =

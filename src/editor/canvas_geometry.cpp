@@ -27,14 +27,15 @@ int zoomPercent(double zoom)
 }
 
 std::optional<double> fitZoom(double viewWidthPx, double viewHeightPx, double designWidthMm,
-                              double designHeightMm)
+                              double designHeightMm, double pixelsPerMm)
 {
     const double availableWidth = viewWidthPx - kFitMarginPx;
     const double availableHeight = viewHeightPx - kFitMarginPx;
-    if (availableWidth <= 0 || availableHeight <= 0 || designWidthMm <= 0 || designHeightMm <= 0)
+    if (availableWidth <= 0 || availableHeight <= 0 || designWidthMm <= 0 || designHeightMm <= 0 ||
+        !(pixelsPerMm > 0))
         return std::nullopt;
-    const double zoom = 0.9 * std::min(availableWidth / (designWidthMm * kCanvasPxPerMm),
-                                       availableHeight / (designHeightMm * kCanvasPxPerMm));
+    const double zoom = 0.9 * std::min(availableWidth / (designWidthMm * pixelsPerMm),
+                                       availableHeight / (designHeightMm * pixelsPerMm));
     // The buttons never go past these limits, so neither does the fit.
     return std::clamp(zoom, kMinCanvasZoom, kMaxCanvasZoom);
 }

@@ -13,8 +13,6 @@
 
 namespace tagsmith {
 
-// The design canvas draws 4 screen pixels per millimetre at zoom 1.
-inline constexpr double kCanvasPxPerMm = 4;
 inline constexpr double kMinCanvasZoom = 0.1;
 inline constexpr double kMaxCanvasZoom = 5;
 inline constexpr double kCanvasZoomStep = 1.2;
@@ -32,10 +30,11 @@ double zoomedIn(double zoom);
 double zoomedOut(double zoom);
 // The zoom as the percentage the view shows (1.2^5 -> 249).
 int zoomPercent(double zoom);
-// The zoom that shows the whole label in a view of this inner size with room around it; none
-// when the view has no room yet.
+// The zoom that shows the whole label in a view of this inner size with room around it, at
+// `pixelsPerMm` screen pixels a millimetre at zoom 1 (the label's true size); none when the
+// view has no room yet.
 std::optional<double> fitZoom(double viewWidthPx, double viewHeightPx, double designWidthMm,
-                              double designHeightMm);
+                              double designHeightMm, double pixelsPerMm);
 
 // The part of the printed label the elements' fractions refer to, in millimetres from the
 // label's top-left corner: the whole label, or the upright lower half of a tent card.

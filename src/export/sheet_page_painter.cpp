@@ -101,7 +101,8 @@ SheetPageContent makeSheetPageContent(const Template& design, const ProductList&
                                       PictureCache* pictures, bool forPdf,
                                       std::shared_ptr<const FieldJob> job)
 {
-    SheetPageContent content{design, labels, sheetGeometry(paper, design), cutLines, {}, !forPdf, false, nullptr};
+    SheetPageContent content{design, labels, sheetGeometry(paper, design), cutLines, {}, !forPdf,
+                             false,  nullptr};
     content.labelOptions.fields = compileDesignFields(design);
     content.labelOptions.job = job ? std::move(job) : std::make_shared<const FieldJob>(makeFieldJob());
     if (content.labelOptions.fields->usesPosition)
@@ -186,17 +187,18 @@ bool paintSheetPage(QPainter& painter, const SheetPageContent& content, std::int
     return finished;
 }
 
-QImage renderSheetPageImage(const SheetPageContent& content, std::int64_t pageIndex, double zoom,
-                            double devicePixelRatio, const std::function<bool()>& cancelled)
+QImage renderSheetPageImage(const SheetPageContent& content, std::int64_t pageIndex,
+                            double logicalPixelsPerMm, double devicePixelRatio,
+                            const std::function<bool()>& cancelled)
 {
     double dpr = devicePixelRatio > 0 ? devicePixelRatio : 1;
     const QSizeF pageMm = content.geometry.pageMm;
     // A3 at 500 % on a dense screen would take over 400 MB: past the cap the page is backed
     // more coarsely, and shown enlarged.
-    const double logicalPixels = pageMm.width() * pageMm.height() * std::pow(kScreenPointsPerMm * zoom, 2);
+    const double logicalPixels = pageMm.width() * pageMm.height() * std::pow(logicalPixelsPerMm, 2);
     if (logicalPixels * dpr * dpr > kMaxSheetImagePixels)
         dpr = std::sqrt(kMaxSheetImagePixels / logicalPixels);
-    const double pixelsPerMm = kScreenPointsPerMm * zoom * dpr;
+    const double pixelsPerMm = logicalPixelsPerMm * dpr;
     const QSize size(std::max(1, qRound(content.geometry.pageMm.width() * pixelsPerMm)),
                      std::max(1, qRound(content.geometry.pageMm.height() * pixelsPerMm)));
     if (cancelled && cancelled())

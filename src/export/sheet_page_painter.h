@@ -85,21 +85,23 @@ LabelPosition labelPositionAt(const SheetPageContent& content, std::int64_t inde
 // filled. Slots are visited in reading order: a slot skipped by the start slot or past the
 // last label stays blank, without cut marks (on screen a skipped slot is outlined faintly);
 // an occupied slot gets its label and then its cut lines and a tent card's fold line on top
-// (they lie on the slot's edge, and the label's background would hide their inner half). `cancelled` is asked before each slot; painting stops there and gives false.
-// `onLabel` runs after each label. Leaves the painter's transform, clip and opacity as it
+// (they lie on the slot's edge, and the label's background would hide their inner half).
+// `cancelled` is asked before each slot; painting stops there and gives false. `onLabel`
+// runs after each label. Leaves the painter's transform, clip and opacity as it
 // found them, its pen, brush, font and render hints as the page's drawing set them (each
 // save and restore would cost a PDF page its whole graphics state written out again).
 bool paintSheetPage(QPainter& painter, const SheetPageContent& content, std::int64_t pageIndex,
                     const std::function<bool()>& cancelled = {}, const std::function<void()>& onLabel = {});
 
-// Points per millimetre: the sheet preview draws one point as one screen pixel at zoom 1.
+// Points (1/72 inch) per millimetre.
 inline constexpr double kScreenPointsPerMm = 72.0 / 25.4;
 
-// Page `pageIndex` as a white sheet in an image of (page in points x `zoom`) logical pixels
-// backed at `devicePixelRatio`, so text and symbols stay sharp on dense screens. A null
-// image when `cancelled` said stop before the page was done or the image could not be
-// allocated. Past 48 million pixels the backing is coarser than the device pixel ratio.
-QImage renderSheetPageImage(const SheetPageContent& content, std::int64_t pageIndex, double zoom,
+// Page `pageIndex` as a white sheet in an image of `pixelsPerMm` logical pixels a millimetre
+// (the preview's zoom times the screen's pixels a millimetre) backed at `devicePixelRatio`,
+// so text and symbols stay sharp on dense screens. A null image when `cancelled` said stop
+// before the page was done or the image could not be allocated. Past 48 million pixels the
+// backing is coarser than the device pixel ratio.
+QImage renderSheetPageImage(const SheetPageContent& content, std::int64_t pageIndex, double pixelsPerMm,
                             double devicePixelRatio, const std::function<bool()>& cancelled = {});
 
 } // namespace tagsmith

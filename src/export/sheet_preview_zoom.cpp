@@ -7,14 +7,14 @@
 
 namespace tagsmith {
 
-double previewFitZoom(QSizeF container, QSizeF pageMm)
+double previewFitZoom(QSizeF container, QSizeF pageMm, double pixelsPerMm)
 {
     if (!(container.width() > 0) || !(container.height() > 0))
         return 1;
     const double availableWidth = container.width() - kPreviewFitPadding;
     const double availableHeight = container.height() - kPreviewFitPadding;
-    const double pageWidth = pageMm.width() * kScreenPointsPerMm;
-    const double pageHeight = pageMm.height() * kScreenPointsPerMm;
+    const double pageWidth = pageMm.width() * pixelsPerMm;
+    const double pageHeight = pageMm.height() * pixelsPerMm;
     if (availableWidth <= 0 || availableHeight <= 0 || !(pageWidth > 0) || !(pageHeight > 0))
         return 1;
     return std::min({availableWidth / pageWidth, availableHeight / pageHeight, 1.0});

@@ -5,8 +5,9 @@
 
 namespace tagsmith {
 
-// The sheet preview's own zoom: a factor (1 shows one point as one screen pixel) and whether
-// it follows the window ("Fit to Screen"). Fit mode stays on until the user zooms.
+// The sheet preview's own zoom: a factor (1 shows the sheet at its true size on the screen,
+// 100 %) and whether it follows the window ("Fit to Screen"). Fit mode stays on until the
+// user zooms.
 struct SheetPreviewZoom {
     double zoom = 1;
     bool fitMode = true;
@@ -18,8 +19,9 @@ inline constexpr double kPreviewZoomStep = 1.2;
 inline constexpr double kPreviewFitPadding = 20;
 
 // The zoom at which a page of `pageMm` fits a container of `container` pixels with 20 px to
-// spare, never above 1; 1 while the container has no size or no room.
-double previewFitZoom(QSizeF container, QSizeF pageMm);
+// spare, never above 1 (true size, `pixelsPerMm` screen pixels a millimetre); 1 while the
+// container has no size or no room.
+double previewFitZoom(QSizeF container, QSizeF pageMm, double pixelsPerMm);
 
 SheetPreviewZoom previewZoomedIn(SheetPreviewZoom zoom);  // x 1.2, at most 500 %
 SheetPreviewZoom previewZoomedOut(SheetPreviewZoom zoom); // / 1.2, at least 10 %

@@ -51,13 +51,17 @@ TEST(CanvasZoom, StepsStayWithinTenAndFiveHundredPercent)
 
 TEST(CanvasZoom, FitLeavesRoomAroundTheLabel)
 {
-    // (864 - 64) / 240 = 3.333 across, (664 - 64) / 160 = 3.75 down: the width decides.
-    const auto zoom = fitZoom(864, 664, 60, 40);
+    // At 4 px a millimetre: (864 - 64) / 240 = 3.333 across, (664 - 64) / 160 = 3.75 down,
+    // so the width decides.
+    const auto zoom = fitZoom(864, 664, 60, 40, 4);
     ASSERT_TRUE(zoom);
     EXPECT_NEAR(*zoom, 0.9 * 800.0 / 240.0, 1e-9);
-    EXPECT_FALSE(fitZoom(64, 500, 60, 40));
-    EXPECT_FALSE(fitZoom(500, 10, 60, 40));
-    EXPECT_EQ(*fitZoom(100000, 100000, 10, 10), kMaxCanvasZoom);
+    // 100 % is the true size: on a 96 dpi screen a 60 mm label is 226.8 px wide at zoom 1.
+    EXPECT_NEAR(*fitZoom(864, 664, 60, 40, 96 / 25.4), 0.9 * 800.0 / (60 * 96 / 25.4), 1e-9);
+    EXPECT_FALSE(fitZoom(64, 500, 60, 40, 4));
+    EXPECT_FALSE(fitZoom(500, 10, 60, 40, 4));
+    EXPECT_FALSE(fitZoom(500, 500, 60, 40, 0));
+    EXPECT_EQ(*fitZoom(100000, 100000, 10, 10, 4), kMaxCanvasZoom);
 }
 
 TEST(CanvasFace, TentCardsAreEditedOnTheirUprightLowerHalf)

@@ -202,9 +202,8 @@ TEST(PdfTextFit, ThePreviewShowsTheSizesAndBreaksOfThePdf)
     const auto content = makeSheetPageContent(design, labels, sheet(design), CutLineStyle::None, &pictures);
     for (int page = 0; page < int(labels.size()); ++page) {
         SCOPED_TRACE(names()[std::size_t(page)]);
-        // The preview draws a point as a pixel at zoom 1.
         const QImage preview =
-            renderSheetPageImage(content, page, kDpi / 72.0, 1).convertToFormat(QImage::Format_Grayscale8);
+            renderSheetPageImage(content, page, kDpi / 25.4, 1).convertToFormat(QImage::Format_Grayscale8);
         const QImage printed = test::rasterPage(pdf, page + 1, kDpi);
         ASSERT_FALSE(printed.isNull());
         ASSERT_LE(std::abs(preview.width() - printed.width()), 1);

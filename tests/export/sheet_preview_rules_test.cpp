@@ -18,12 +18,16 @@ const Json kLetter = {{"size", "Letter"}, {"width", 215.9}, {"height", 279.4}};
 TEST(SheetPreviewZoom, FitsThePageWithPaddingAndNeverEnlarges)
 {
     const QSizeF letter(215.9, 279.4);
-    // 612.0009 x 792.0012 pt in 400 x 500 px: min(380 / 612.0009, 480 / 792.0012).
-    EXPECT_NEAR(previewFitZoom({400, 500}, letter), 480 / 792.0012, 1e-4);
-    EXPECT_EQ(previewZoomPercent(previewFitZoom({400, 500}, letter)), QStringLiteral("61%"));
-    EXPECT_EQ(previewFitZoom({4000, 5000}, letter), 1);
-    EXPECT_EQ(previewFitZoom({0, 500}, letter), 1);
-    EXPECT_EQ(previewFitZoom({15, 500}, letter), 1);
+    // At 100 % a Letter page is as large as on paper: 816 x 1056 px on a 96 dpi screen, so
+    // in 400 x 500 px it fits at min(380 / 816, 480 / 1056).
+    const double screen = 96 / 25.4;
+    EXPECT_NEAR(previewFitZoom({400, 500}, letter, screen), 480 / 1056.0, 1e-4);
+    EXPECT_EQ(previewZoomPercent(previewFitZoom({400, 500}, letter, screen)), QStringLiteral("45%"));
+    // A screen of 72 dpi shows a point as a pixel: 612.0009 x 792.0012 px.
+    EXPECT_NEAR(previewFitZoom({400, 500}, letter, 72 / 25.4), 480 / 792.0012, 1e-4);
+    EXPECT_EQ(previewFitZoom({4000, 5000}, letter, screen), 1);
+    EXPECT_EQ(previewFitZoom({0, 500}, letter, screen), 1);
+    EXPECT_EQ(previewFitZoom({15, 500}, letter, screen), 1);
 }
 
 TEST(SheetPreviewZoom, StepsStopAtTenAndFiveHundredPercent)
@@ -90,8 +94,8 @@ TEST(SheetPagePainter, StopsBeforeTheNextSlotWhenCancelled)
     EXPECT_FALSE(paintSheetPage(
         painter, content, 0, [&] { return labels == 4; }, [&] { ++labels; }));
     EXPECT_EQ(labels, 4);
-    EXPECT_TRUE(renderSheetPageImage(content, 0, 1, 1, [] { return true; }).isNull());
-    const QImage page = renderSheetPageImage(content, 0, 0.5, 2);
+    EXPECT_TRUE(renderSheetPageImage(content, 0, kScreenPointsPerMm, 1, [] { return true; }).isNull());
+    const QImage page = renderSheetPageImage(content, 0, 0.5 * kScreenPointsPerMm, 2);
     EXPECT_EQ(page.devicePixelRatio(), 2);
     EXPECT_NEAR(page.width(), 215.9 * kScreenPointsPerMm, 1);
 }
@@ -134,7 +138,7 @@ TEST(SheetPagePainter, BackgroundsHideWhatTheLabelBeforeDrewUnderThem)
         const auto rows = test::namedRows(2);
         const auto sheet = test::sheetFor(design, kLetter, 1, 2, 1, {{"gapX", c.gapX}, {"gapY", 0}});
         const auto content = makeSheetPageContent(design, rows, sheet, CutLineStyle::None);
-        const QImage page = renderSheetPageImage(content, 0, 1, 1);
+        const QImage page = renderSheetPageImage(content, 0, kScreenPointsPerMm, 1);
         const QPointF underBar = content.geometry.slotRect(0, 1).topLeft() + QPointF(2.5, 15);
         EXPECT_EQ(page.pixel((underBar * kScreenPointsPerMm).toPoint()), c.seen);
     }

@@ -14,8 +14,10 @@
 #include "ui/canvas/save_status_button.h"
 #include "ui/common/icons.h"
 #include "ui/common/placed_pictures.h"
+#include "ui/common/screen_scale.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
+#include "ui/common/wheel_zoom.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -115,6 +117,14 @@ DesignCanvas::DesignCanvas(EditorServices services, QWidget* parent)
     connect(m_zoomIn, &QToolButton::clicked, this, &DesignCanvas::zoomIn);
     connect(m_fit, &QToolButton::clicked, this, &DesignCanvas::fitToScreen);
     connect(m_reset, &QToolButton::clicked, this, [this] { setZoom(1); });
+    new WheelZoom(m_scroll, [this](int steps) {
+        const double before = zoom();
+        double next = before;
+        for (int i = 0; i < std::abs(steps); ++i)
+            next = steps > 0 ? zoomedIn(next) : zoomedOut(next);
+        setZoom(next);
+        return zoom() != before;
+    });
 
     m_fitTimer->setSingleShot(true);
     m_fitTimer->setInterval(50); // the view has its final size by then
@@ -357,7 +367,8 @@ void DesignCanvas::retranslate()
     tip(m_zoomOut, uiText(locale, "editor.toolbar.zoom_out", u"Zoom Out"));
     tip(m_zoomIn, uiText(locale, "editor.toolbar.zoom_in", u"Zoom In"));
     tip(m_fit, uiText(locale, "editor.toolbar.fit_to_screen", u"Fit to Screen"));
-    tip(m_reset, uiText(locale, "editor.toolbar.reset_zoom", u"Reset 100%"));
+    tip(m_reset, uiText(locale, "editor.zoom.actual_size_tip",
+                        u"Actual size (100 %): the label as large as it prints"));
     m_zoomLabel->setAccessibleName(uiText(locale, "editor.canvas.zoom_level", u"Zoom level"));
     m_view->setAccessibleName(uiText(locale, "editor.canvas.label_view", u"Label"));
     m_status->retranslate();
@@ -450,7 +461,8 @@ void DesignCanvas::fitToScreen()
 {
     const Template& design = m_services.document.state().design();
     const QSize view = m_scroll->viewport()->size();
-    if (const auto z = fitZoom(view.width(), view.height(), design.width(), design.height()))
+    if (const auto z =
+            fitZoom(view.width(), view.height(), design.width(), design.height(), screenPixelsPerMm(*m_view)))
         setZoom(*z);
 }
 

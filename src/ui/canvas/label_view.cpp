@@ -5,6 +5,7 @@
 #include "editor/field_jobs.h"
 #include "render/element_geometry.h"
 #include "ui/canvas/label_view_metrics.h"
+#include "ui/common/screen_scale.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -92,7 +93,7 @@ ProductRow LabelView::row() const
 QSize LabelView::labelPixelSize() const
 {
     const QSizeF mm = labelSizeFor(m_services.document.state().design(), paintOptions());
-    const double scale = kCanvasPxPerMm * m_zoom;
+    const double scale = pixelsPerMm();
     return QSize(std::max(1, int(std::ceil(mm.width() * scale - 1e-6))),
                  std::max(1, int(std::ceil(mm.height() * scale - 1e-6))));
 }
@@ -123,7 +124,7 @@ QRectF LabelView::faceRect() const
 {
     const EditorState& state = m_services.document.state();
     const FaceRect face = editableFace(state.design(), state.sheetLayout().paper);
-    const double scale = kCanvasPxPerMm * m_zoom;
+    const double scale = pixelsPerMm();
     const QPointF origin = labelOrigin();
     return QRectF(origin.x() + face.x * scale, origin.y() + face.y * scale, face.width * scale,
                   face.height * scale);
@@ -131,7 +132,8 @@ QRectF LabelView::faceRect() const
 
 double LabelView::pixelsPerMm() const
 {
-    return kCanvasPxPerMm * m_zoom;
+    // 100 % is the label's true size on this screen.
+    return screenPixelsPerMm(*this) * m_zoom;
 }
 
 QPointF LabelView::toWidget(QPointF faceMm) const
@@ -319,7 +321,7 @@ void LabelView::paintRulers(QPainter& painter, const QRect& dirty) const
     const QColor base = palette().color(QPalette::Base);
     const QColor ink = palette().color(QPalette::PlaceholderText);
     const QSizeF mm = labelSizeFor(m_services.document.state().design(), paintOptions());
-    const double scale = kCanvasPxPerMm * m_zoom;
+    const double scale = pixelsPerMm();
     painter.save();
     painter.fillRect(top, base);
     painter.fillRect(left, base);

@@ -66,7 +66,8 @@ void PreviewRenderQueue::startNext()
         }
         if (outdated())
             return QImage();
-        return renderSheetPageImage(content, job.pageIndex, job.zoom, job.devicePixelRatio, outdated);
+        return renderSheetPageImage(content, job.pageIndex, job.zoom * job.screenPixelsPerMm,
+                                    job.devicePixelRatio, outdated);
     }));
 }
 

@@ -29,6 +29,7 @@ struct PreviewPageRequest {
     CutLineStyle cutLines = CutLineStyle::Corner;
     std::int64_t pageIndex = 0;
     double zoom = 1;
+    double screenPixelsPerMm = 96 / 25.4; // at 100 %: the true size on this screen
     double devicePixelRatio = 1;
     std::shared_ptr<const FieldJob> fieldJob; // the language and counters the templates fill in
 };

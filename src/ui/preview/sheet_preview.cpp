@@ -5,7 +5,9 @@
 #include "export/sheet_page_painter.h"
 #include "layout/sheet_presets.h"
 #include "ui/common/icons.h"
+#include "ui/common/screen_scale.h"
 #include "ui/common/ui_text.h"
+#include "ui/common/wheel_zoom.h"
 #include "ui/preview/page_navigator.h"
 #include "ui/preview/preview_render_queue.h"
 
@@ -30,11 +32,9 @@ constexpr int kShadowMargin = 12;
 // Space kept free under the caption for the zoom bar and the page navigator.
 constexpr int kOverlayBand = 52;
 
-QSizeF pagePoints(const EditorDocument& document)
+QSizeF pageMm(const EditorDocument& document)
 {
-    const auto geometry =
-        sheetGeometry(document.printSettings(MarginMode::Computed), document.state().design());
-    return geometry.pageMm * kScreenPointsPerMm;
+    return sheetGeometry(document.printSettings(MarginMode::Computed), document.state().design()).pageMm;
 }
 
 } // namespace
@@ -139,9 +139,15 @@ SheetPreview::SheetPreview(EditorServices services, QWidget* parent)
         s->setContext(Qt::WidgetWithChildrenShortcut);
         connect(s, &QShortcut::activated, this, slot);
     };
-    shortcut(QKeySequence::ZoomIn, &SheetPreview::zoomIn);
-    shortcut(QKeySequence::ZoomOut, &SheetPreview::zoomOut);
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), &SheetPreview::fitToScreen);
+    // Ctrl with plus, minus, 0 and 9 are the window's View menu's, for this view and the canvas.
+    new WheelZoom(m_scroll, [this](int steps) {
+        const double before = m_zoom.zoom;
+        SheetPreviewZoom zoom = m_zoom;
+        for (int i = 0; i < std::abs(steps); ++i)
+            zoom = steps > 0 ? previewZoomedIn(zoom) : previewZoomedOut(zoom);
+        applyZoom(zoom);
+        return m_zoom.zoom != before;
+    });
     shortcut(QKeySequence(Qt::Key_PageUp), [this] {
         m_services.session.setPreviewPage(std::max(0, m_services.session.previewPage() - 1));
     });
@@ -196,7 +202,8 @@ void SheetPreview::retranslate()
     set(m_zoomOut, "editor.toolbar.zoom_out", u"Zoom out");
     set(m_zoomIn, "editor.toolbar.zoom_in", u"Zoom in");
     set(m_fit, "editor.toolbar.fit_to_screen", u"Fit to screen");
-    set(m_actualSize, "editor.toolbar.reset_zoom", u"Reset to 100%");
+    set(m_actualSize, "editor.zoom.sheet_actual_size_tip",
+        u"Actual size (100 %): the sheet as large as it prints");
     m_surface->setAccessibleName(uiText(m_services.locale, "editor.preview.sheet_preview", u"Sheet Preview"));
     updateCaption();
     m_navigator->retranslate();
@@ -233,15 +240,19 @@ QSize SheetPreview::fitContainer() const
                  viewport.height() - m_caption->sizeHint().height() - kOverlayBand - 2 * kShadowMargin - 8);
 }
 
+double SheetPreview::screenPixelsPerMm() const
+{
+    return ui::screenPixelsPerMm(*this);
+}
+
 void SheetPreview::updateFitZoom()
 {
-    const QSizeF page = pagePoints(m_services.document) / kScreenPointsPerMm;
-    m_zoom.zoom = previewFitZoom(QSizeF(fitContainer()), page);
+    m_zoom.zoom = previewFitZoom(QSizeF(fitContainer()), pageMm(m_services.document), screenPixelsPerMm());
 }
 
 void SheetPreview::updateSurfaceSize()
 {
-    const QSizeF page = pagePoints(m_services.document) * m_zoom.zoom;
+    const QSizeF page = pageMm(m_services.document) * screenPixelsPerMm() * m_zoom.zoom;
     m_surface->setPageSize(QSize(qRound(page.width()), qRound(page.height())));
     m_zoomPercent->setText(previewZoomPercent(m_zoom.zoom));
     m_zoomOut->setEnabled(m_zoom.zoom > kPreviewMinZoom + 1e-9);
@@ -281,8 +292,12 @@ void SheetPreview::scheduleRedraw(int delayMs)
     m_timer->start(delayMs);
 }
 
-void SheetPreview::redrawNow()
+void SheetPreview::screenChanged()
 {
+    // Another screen may have another density and so another true size.
+    if (m_zoom.fitMode)
+        updateFitZoom();
+    updateSurfaceSize();
     scheduleRedraw(0);
 }
 
@@ -303,6 +318,7 @@ void SheetPreview::redraw()
     request.cutLines = document.cutLineStyle();
     request.pageIndex = m_services.session.previewPage();
     request.zoom = m_zoom.zoom;
+    request.screenPixelsPerMm = screenPixelsPerMm();
     request.devicePixelRatio = devicePixelRatioF();
     request.fieldJob = windowFieldJob(request.design, m_services.locale.locale(), m_services.settings);
     m_queue->request(std::move(request));
@@ -337,7 +353,7 @@ void SheetPreview::showEvent(QShowEvent* event)
     placeOverlays();
     // Moving the window to a screen of another pixel density needs a sharper or lighter page.
     if (QWindow* handle = window()->windowHandle())
-        connect(handle, &QWindow::screenChanged, this, &SheetPreview::redrawNow, Qt::UniqueConnection);
+        connect(handle, &QWindow::screenChanged, this, &SheetPreview::screenChanged, Qt::UniqueConnection);
     scheduleRedraw(0);
 }
 

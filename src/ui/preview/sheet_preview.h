@@ -21,7 +21,8 @@ class PreviewRenderQueue;
 
 // The "Print Layout" view: the session's preview page of the print run drawn by the sheet
 // painter exactly as the PDF places it, centred on a paper with a shadow, the caption under
-// it, a zoom bar (bottom right) and the page navigator (bottom centre). Pages are drawn off
+// it, a zoom bar (bottom right; Ctrl and the wheel zoom too, about the pointer; 100 % is the
+// sheet's true size) and the page navigator (bottom centre). Pages are drawn off
 // the interface thread at the screen's pixel ratio; while a page is being drawn the last
 // finished one stays on screen. Changes arriving in a burst (typing in the print settings,
 // resizing) are merged into one drawing 50 ms after the last; page and zoom buttons draw at
@@ -46,6 +47,9 @@ public:
     double shownZoom() const { return m_shownZoom; }
     // The area the fit zoom fills, in pixels.
     QSize fitContainer() const;
+    // Screen pixels a millimetre at 100 %, from the screen's logical dots per inch: 100 % is
+    // the sheet at its true size.
+    double screenPixelsPerMm() const;
 
     PageNavigator* pageNavigator() const { return m_navigator; }
     QToolButton* zoomOutButton() const { return m_zoomOut; }
@@ -67,7 +71,7 @@ protected:
 private:
     void scheduleRedraw(int delayMs);
     void redraw();
-    void redrawNow();
+    void screenChanged();
     void applyZoom(SheetPreviewZoom zoom);
     void updateFitZoom();
     void updateSurfaceSize();

@@ -20,6 +20,7 @@
 #include "ui/shell/step_bar.h"
 #include "ui/shell/tour_overlay.h"
 #include "ui/shell/window_notices.h"
+#include "ui/shell/zoom_actions.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -434,6 +435,8 @@ void MainWindow::buildMenus()
         modes->addAction(a);
     }
     m.view->addSeparator();
+    m_zoomActions = new ZoomActions(m_services, m_canvas, m_preview, m.view);
+    m.view->addSeparator();
     m_languageMenu = m.view->addMenu(uiIcon(u"languages"), QString());
     m_languageMenu->setObjectName(QStringLiteral("languageMenu"));
     buildLanguageMenu();
@@ -512,6 +515,7 @@ void MainWindow::retranslate()
     m.singleLabel->setToolTip(text("actions.tooltip_single", u"Design one label"));
     m.sheetView->setText(text("actions.view_sheet", u"Sheet View"));
     m.sheetView->setToolTip(text("actions.tooltip_sheet", u"Preview the whole sheet"));
+    m_zoomActions->retranslate();
     m_languageMenu->setTitle(text("shell.menu_language", u"Language"));
     m.fullScreen->setText(text("shell.full_screen", u"Enter Full Screen"));
     m.window->setTitle(text("shell.menu_window", u"&Window"));

@@ -22,6 +22,7 @@ class FeedbackDialog;
 class StepBar;
 class ToastArea;
 class TourOverlay;
+class ZoomActions;
 
 // The editor's one window: the sidebar at the left (40 % of the width, at least 320 px), the
 // header with the step bar above the main area (design canvas or sheet preview), the data
@@ -30,7 +31,7 @@ class TourOverlay;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
-  public:
+public:
     explicit MainWindow(EditorServices services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -70,7 +71,7 @@ class MainWindow : public QMainWindow {
 
     void retranslate();
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override;
     // A data file (.csv, .xlsx, .xls, .xml) dropped anywhere on the window is imported into
     // the data manager, which opens to show it; a design file (.tagsmith) is opened.
@@ -79,7 +80,7 @@ class MainWindow : public QMainWindow {
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     void buildMenus();
     void importDataFile(const QString& path);
     void refreshTitle();
@@ -110,6 +111,7 @@ class MainWindow : public QMainWindow {
     struct Menus;
     std::unique_ptr<Menus> m_menus;
     QMenu* m_languageMenu = nullptr;
+    ZoomActions* m_zoomActions = nullptr;
     QActionGroup* m_languages = nullptr;
 };
 

@@ -30,7 +30,7 @@ protected:
                                                                      element("c", 0.7, 0.65, 0.25, 0.1)})}}),
                              kFoldIntoLastStep);
         QTest::qWait(80);
-        canvas->setZoom(1);
+        showAtFourPixelsPerMm();
         view->setFocus();
     }
 

@@ -4,6 +4,7 @@
 #include "render/label_painter.h"
 #include "ui/canvas/design_canvas.h"
 #include "ui/canvas/label_view.h"
+#include "ui/common/screen_scale.h"
 #include "ui/ui_fixture.h"
 
 #include <QTest>
@@ -12,7 +13,8 @@
 
 namespace tagsmith::ui::testing {
 
-// A 60 x 40 mm label with two text elements, shown in a canvas at zoom 1 (240 x 160 px).
+// A 60 x 40 mm label with two text elements, shown in a canvas at 4 px a millimetre (240 x
+// 160 px, a zoom a little over 100 % on a 96 dpi screen).
 class CanvasFixture : public UiFixture {
 protected:
     void SetUp() override
@@ -33,10 +35,13 @@ protected:
         canvas->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(canvas.get()));
         QTest::qWait(80); // the first fit runs 50 ms after showing
-        canvas->setZoom(1);
         view = canvas->labelView();
+        showAtFourPixelsPerMm();
         view->setFocus();
     }
+
+    // The zoom that draws 4 screen pixels a millimetre, whatever the screen's dots per inch.
+    void showAtFourPixelsPerMm() { canvas->setZoom(4 / screenPixelsPerMm(*canvas->labelView())); }
     void TearDown() override { canvas.reset(); }
 
     static Json element(const char* id, double x, double y, double w, double h)

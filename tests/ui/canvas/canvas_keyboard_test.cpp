@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace tagsmith::ui::testing {
 namespace {
@@ -288,6 +289,7 @@ TEST_F(CanvasKeys, SizeEditorRefusesZeroAndText)
 
 TEST_F(CanvasKeys, ZoomStaysBetweenTenAndFiveHundredPercentAndFits)
 {
+    canvas->setZoom(1);
     for (int i = 0; i < 5; ++i)
         QTest::mouseClick(canvas->zoomInButton(), Qt::LeftButton);
     EXPECT_EQ(canvas->zoomLabel()->text(), QStringLiteral("249%"));
@@ -306,6 +308,34 @@ TEST_F(CanvasKeys, ZoomStaysBetweenTenAndFiveHundredPercentAndFits)
     EXPECT_LE(label.height(), viewport.height() - 64);
     EXPECT_TRUE(std::abs(label.width() - 0.9 * (viewport.width() - 64)) < 2 ||
                 std::abs(label.height() - 0.9 * (viewport.height() - 64)) < 2);
+}
+
+TEST_F(CanvasKeys, OneHundredPercentIsTheTrueSizeAndCtrlWheelZooms)
+{
+    // "1:1": the 60 mm label as wide as on paper, at the screen's logical dots per inch.
+    QToolButton* actual = nullptr;
+    for (QToolButton* button : canvas->findChildren<QToolButton*>())
+        if (button->text() == QStringLiteral("1:1"))
+            actual = button;
+    ASSERT_NE(actual, nullptr);
+    EXPECT_TRUE(actual->toolTip().contains(QStringLiteral("100 %"))) << actual->toolTip().toStdString();
+    QTest::mouseClick(actual, Qt::LeftButton);
+    EXPECT_EQ(canvas->zoomLabel()->text(), QStringLiteral("100%"));
+    EXPECT_NEAR(view->labelRect().width(), 60 / 25.4 * view->logicalDpiX(), 1);
+
+    QWidget* viewport = view->parentWidget();
+    const QPoint at = viewport->rect().center();
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(canvas->zoomLabel()->text(), QStringLiteral("120%"));
+    wheel(-240, Qt::ControlModifier);
+    EXPECT_EQ(canvas->zoomLabel()->text(), QStringLiteral("83%"));
+    wheel(120, Qt::NoModifier);
+    EXPECT_EQ(canvas->zoomLabel()->text(), QStringLiteral("83%"));
 }
 
 TEST_F(CanvasKeys, QuickEditSwitchesBetweenStaticTextAndADataColumn)

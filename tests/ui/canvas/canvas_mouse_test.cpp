@@ -132,7 +132,7 @@ TEST_F(CanvasMouse, LabelAreaMatchesThePainter)
         SCOPED_TRACE(shown.id());
         document.setTemplate(shown, kFoldIntoLastStep);
         QTest::qWait(80); // the fit after a size change
-        canvas->setZoom(1);
+        showAtFourPixelsPerMm();
         const QImage screen = view->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const QRect label = view->labelRect();
 

@@ -4,14 +4,18 @@
 #include "ui/preview/page_navigator.h"
 #include "ui/preview/sheet_preview.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <tuple>
 
@@ -125,13 +129,15 @@ TEST_F(SheetPreviewTest, FitZoomFollowsTheWindowAndTheZoomBarStopsAtItsLimits)
 {
     const QSizeF letterMm(215.9, 279.4);
     EXPECT_TRUE(preview.zoomState().fitMode);
-    EXPECT_DOUBLE_EQ(preview.zoomState().zoom, previewFitZoom(QSizeF(preview.fitContainer()), letterMm));
+    EXPECT_DOUBLE_EQ(preview.zoomState().zoom,
+                     previewFitZoom(QSizeF(preview.fitContainer()), letterMm, preview.screenPixelsPerMm()));
     EXPECT_LE(preview.zoomState().zoom, 1);
     const double before = preview.zoomState().zoom;
     window.resize(900, 600);
     preview.resize(900, 600);
     EXPECT_LT(preview.zoomState().zoom, before);
-    EXPECT_DOUBLE_EQ(preview.zoomState().zoom, previewFitZoom(QSizeF(preview.fitContainer()), letterMm));
+    EXPECT_DOUBLE_EQ(preview.zoomState().zoom,
+                     previewFitZoom(QSizeF(preview.fitContainer()), letterMm, preview.screenPixelsPerMm()));
 
     for (int i = 0; i < 20; ++i)
         QTest::mouseClick(preview.zoomOutButton(), Qt::LeftButton);
@@ -146,12 +152,54 @@ TEST_F(SheetPreviewTest, FitZoomFollowsTheWindowAndTheZoomBarStopsAtItsLimits)
     EXPECT_EQ(preview.zoomText(), QStringLiteral("100%"));
     QTest::mouseClick(preview.fitButton(), Qt::LeftButton);
     EXPECT_TRUE(preview.zoomState().fitMode);
-    EXPECT_DOUBLE_EQ(preview.zoomState().zoom, previewFitZoom(QSizeF(preview.fitContainer()), letterMm));
+    EXPECT_DOUBLE_EQ(preview.zoomState().zoom,
+                     previewFitZoom(QSizeF(preview.fitContainer()), letterMm, preview.screenPixelsPerMm()));
 
     // The page is drawn at the zoom on screen, backed at the pixel ratio.
     ASSERT_TRUE(waitForPage(0));
-    EXPECT_NEAR(preview.shownPage().width(), letterMm.width() * kScreenPointsPerMm * preview.zoomState().zoom,
-                1);
+    EXPECT_NEAR(preview.shownPage().width(),
+                letterMm.width() * preview.screenPixelsPerMm() * preview.zoomState().zoom, 1);
+}
+
+TEST_F(SheetPreviewTest, OneHundredPercentIsTheTrueSizeAndCtrlWheelZoomsAboutThePointer)
+{
+    // 100 % on a screen of Qt's logical dots per inch: 215.9 mm is 8.5 inches of pixels.
+    QTest::mouseClick(preview.actualSizeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForPage(0));
+    EXPECT_NEAR(preview.shownPage().deviceIndependentSize().width(), 8.5 * preview.logicalDpiX(), 1);
+    EXPECT_TRUE(preview.actualSizeButton()->toolTip().contains(QStringLiteral("100 %")));
+
+    // Ctrl and the wheel: one notch one step, the point under the pointer kept in place (in
+    // a view small enough to scroll both ways).
+    window.resize(700, 600);
+    preview.resize(700, 600);
+    QApplication::processEvents();
+    auto* scroll = preview.findChild<QScrollArea*>();
+    ASSERT_GT(scroll->horizontalScrollBar()->maximum(), 0);
+    QWidget* viewport = scroll->viewport();
+    const QPoint at(viewport->width() / 3, viewport->height() / 3);
+    const auto pointUnder = [&] {
+        return QPointF(scroll->horizontalScrollBar()->value() + at.x(),
+                       scroll->verticalScrollBar()->value() + at.y()) /
+               preview.zoomState().zoom;
+    };
+    const QPointF before = pointUnder();
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(preview.zoomText(), QStringLiteral("120%"));
+    EXPECT_FALSE(preview.zoomState().fitMode);
+    // (Within the shadow's margin around the page, which does not grow with the zoom.)
+    EXPECT_NEAR(pointUnder().x(), before.x(), 4);
+    EXPECT_NEAR(pointUnder().y(), before.y(), 4);
+    wheel(-240, Qt::ControlModifier);
+    EXPECT_EQ(preview.zoomText(), QStringLiteral("83%"));
+    // Without Ctrl the wheel scrolls and leaves the zoom.
+    wheel(-120, Qt::NoModifier);
+    EXPECT_EQ(preview.zoomText(), QStringLiteral("83%"));
 }
 
 TEST_F(SheetPreviewTest, NavigatorDisablesAtTheEndsAndThePageFollowsShrinkingRows)
@@ -209,8 +257,8 @@ TEST_F(SheetPreviewTest, PageMatchesThePdfRasterisedByPoppler)
 {
     document.setStartSlot(5);
     preview.resetZoom();
-    for (int i = 0; i < 4; ++i)
-        preview.zoomIn(); // about 150 pixels per inch
+    for (int i = 0; i < 3; ++i)
+        preview.zoomIn(); // about 166 pixels per inch
     QTest::mouseClick(preview.pageNavigator()->nextButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForPage(1));
     const QImage shown = preview.shownPage().convertToFormat(QImage::Format_Grayscale8);

@@ -3,13 +3,17 @@
 #include "core/key_value_store.h"
 #include "editor/persistence.h"
 #include "i18n/message_catalog.h"
+#include "ui/canvas/design_canvas.h"
+#include "ui/canvas/label_view.h"
 #include "ui/common/toast_area.h"
 #include "ui/feedback/feedback_dialog.h"
+#include "ui/preview/sheet_preview.h"
 #include "ui/shell/data_manager_sheet.h"
 #include "ui/shell/main_window.h"
 #include "ui/shell/step_bar.h"
 #include "ui/shell/tour_overlay.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
@@ -251,6 +255,42 @@ TEST(MainWindowPrompts, TheIdlePromptHonoursItsWindowAcrossARestart)
         window.feedbackDialog()->reject();
         EXPECT_TRUE(settings.value("last_feedback_shown_help").has_value());
     }
+}
+
+TEST_F(MainWindowTest, CtrlPlusMinusZeroAndNineZoomTheViewOnScreen)
+{
+    auto* canvas = qobject_cast<DesignCanvas*>(window.canvas());
+    auto* preview = qobject_cast<SheetPreview*>(window.preview());
+    ASSERT_TRUE(canvas && preview);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    canvas->labelView()->setFocus();
+    const auto keys = [&](int key) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key(key),
+                        Qt::ControlModifier);
+    };
+    keys(Qt::Key_0);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), 1);
+    keys(Qt::Key_Plus);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), 1.2);
+    keys(Qt::Key_Equal);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), 1.44);
+    keys(Qt::Key_Minus);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), 1.2);
+    keys(Qt::Key_9);
+    EXPECT_NE(canvas->zoom(), 1.2);
+
+    // In the Print Layout step the same keys zoom the sheet; the canvas keeps its zoom.
+    click(WorkflowStep::PrintLayout);
+    const double canvasZoom = canvas->zoom();
+    preview->setFocus();
+    keys(Qt::Key_0);
+    EXPECT_EQ(preview->zoomText(), QStringLiteral("100%"));
+    keys(Qt::Key_Plus);
+    EXPECT_EQ(preview->zoomText(), QStringLiteral("120%"));
+    keys(Qt::Key_9);
+    EXPECT_TRUE(preview->zoomState().fitMode);
+    EXPECT_EQ(canvas->zoom(), canvasZoom);
 }
 
 } // namespace
