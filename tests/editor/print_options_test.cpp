@@ -1,5 +1,5 @@
-#include "layout/avery_fixtures.h"
 #include "editor/print_options.h"
+#include "layout/avery_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(ApplyPrintOptions, PaperBecomesSheetLayout)
     PrintOptionsUpdate update;
     update.paper = p;
     update.printQuantity = 0; // not a choice
-    const auto out = applyPrintOptions(s, {9, 4}, update);
+    const auto out = applyPrintOptions(s, {9, 4, {}}, update);
     EXPECT_EQ(out.choices.startSlot, 1);
     EXPECT_EQ(out.choices.printQuantity, 4);
     EXPECT_EQ(out.state.sheetLayout().paper.json.dump(),

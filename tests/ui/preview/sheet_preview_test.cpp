@@ -112,8 +112,9 @@ TEST_F(SheetPreviewTest, StartSlotLeavesTheFirstSlotsBlankAndTheLastPageHoldsThe
         SCOPED_TRACE("page 2 slot " + std::to_string(slot));
         EXPECT_EQ(slotPrinted(slot), slot <= 14);
         EXPECT_EQ(hasCornerMark(slot), slot <= 14);
-        if (slot > 14) // past the last label: nothing, not even an outline
+        if (slot > 14) { // past the last label: nothing, not even an outline
             EXPECT_GT(leftEdge(slot), 245);
+        }
     }
 }
 
