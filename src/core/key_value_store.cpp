@@ -4,6 +4,9 @@
 
 #include <QStandardPaths>
 
+#include <map>
+#include <mutex>
+
 #include <sqlite3.h>
 
 namespace tagsmith {
@@ -156,12 +159,29 @@ std::optional<Error> KeyValueStore::writeProblem()
     return m_database->writeProblem();
 }
 
-LocalSettings::LocalSettings(QString databasePath) : m_database(SqliteDatabase::forPath(databasePath)) {}
+// The writes that failed, newest value per key (none: the key is to be removed), with the
+// cause of the last failure.
+struct LocalSettings::Pending {
+    mutable std::mutex mutex;
+    std::map<QString, std::optional<QString>> values;
+    std::optional<Error> failure;
+    std::function<void()> listener;
+};
+
+LocalSettings::LocalSettings(QString databasePath)
+    : m_database(SqliteDatabase::forPath(databasePath)), m_pending(std::make_unique<Pending>())
+{
+}
 
 LocalSettings::~LocalSettings() = default;
 
 std::optional<QString> LocalSettings::value(const QString& key)
 {
+    {
+        const std::lock_guard lock(m_pending->mutex);
+        if (const auto kept = m_pending->values.find(key); kept != m_pending->values.end())
+            return kept->second;
+    }
     std::optional<QString> found;
     const Status status = m_database->run([&](sqlite3* db) -> Status {
         SqlStatement statement(db, "SELECT value FROM settings WHERE key = ?1");
@@ -180,38 +200,96 @@ std::optional<QString> LocalSettings::value(const QString& key)
     return found;
 }
 
-Status LocalSettings::setValue(const QString& key, const QString& value)
+Status LocalSettings::store(const QString& key, const std::optional<QString>& value)
 {
-    const Status status = m_database->write([&](sqlite3* db) -> Status {
-        SqlStatement statement(db, "INSERT INTO settings (key, value) VALUES (?1, ?2) "
-                                   "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+    return m_database->write([&](sqlite3* db) -> Status {
+        SqlStatement statement(db, value ? "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                                           "ON CONFLICT (key) DO UPDATE SET value = excluded.value"
+                                         : "DELETE FROM settings WHERE key = ?1");
+        const QString what = value ? QStringLiteral("Cannot write setting \"%1\"").arg(key)
+                                   : QStringLiteral("Cannot delete setting \"%1\"").arg(key);
         if (!statement.prepared())
-            return sqliteError(db, QStringLiteral("Cannot write setting \"%1\"").arg(key));
+            return sqliteError(db, what);
         statement.bindText(1, key.toUtf8());
-        statement.bindText(2, value.toUtf8());
+        if (value)
+            statement.bindText(2, value->toUtf8());
         if (statement.step() != SQLITE_DONE)
-            return sqliteError(db, QStringLiteral("Cannot write setting \"%1\"").arg(key));
+            return sqliteError(db, what);
         return Done{};
     });
-    if (!status)
-        qWarning("[LocalSettings] %s", qUtf8Printable(status.error().message));
-    return status;
+}
+
+// A failed write waits with its value; a stored one ends the wait of an older value of its key.
+Status LocalSettings::keep(const QString& key, const std::optional<QString>& value, Status written)
+{
+    std::function<void()> listener;
+    {
+        const std::lock_guard lock(m_pending->mutex);
+        if (written) {
+            if (m_pending->values.erase(key) == 0)
+                return written;
+            if (m_pending->values.empty())
+                m_pending->failure.reset();
+        } else {
+            qWarning("[LocalSettings] %s", qUtf8Printable(written.error().message));
+            m_pending->values[key] = value;
+            m_pending->failure = written.error();
+        }
+        listener = m_pending->listener;
+    }
+    if (listener)
+        listener();
+    return written;
+}
+
+Status LocalSettings::setValue(const QString& key, const QString& value)
+{
+    return keep(key, value, store(key, value));
 }
 
 Status LocalSettings::remove(const QString& key)
 {
-    const Status status = m_database->write([&](sqlite3* db) -> Status {
-        SqlStatement statement(db, "DELETE FROM settings WHERE key = ?1");
-        if (!statement.prepared())
-            return sqliteError(db, QStringLiteral("Cannot delete setting \"%1\"").arg(key));
-        statement.bindText(1, key.toUtf8());
-        if (statement.step() != SQLITE_DONE)
-            return sqliteError(db, QStringLiteral("Cannot delete setting \"%1\"").arg(key));
-        return Done{};
-    });
-    if (!status)
-        qWarning("[LocalSettings] %s", qUtf8Printable(status.error().message));
-    return status;
+    return keep(key, std::nullopt, store(key, std::nullopt));
+}
+
+bool LocalSettings::hasPendingWrites() const
+{
+    const std::lock_guard lock(m_pending->mutex);
+    return !m_pending->values.empty();
+}
+
+std::optional<Error> LocalSettings::pendingFailure() const
+{
+    const std::lock_guard lock(m_pending->mutex);
+    return m_pending->failure;
+}
+
+Status LocalSettings::writePending()
+{
+    std::map<QString, std::optional<QString>> waiting;
+    {
+        const std::lock_guard lock(m_pending->mutex);
+        waiting = m_pending->values;
+    }
+    Status first = Done{};
+    for (const auto& [key, value] : waiting) {
+        // A newer write of the key may have come in meanwhile: that one is what waits now.
+        {
+            const std::lock_guard lock(m_pending->mutex);
+            const auto now = m_pending->values.find(key);
+            if (now == m_pending->values.end() || now->second != value)
+                continue;
+        }
+        if (Status written = keep(key, value, store(key, value)); !written && first)
+            first = written;
+    }
+    return first;
+}
+
+void LocalSettings::setPendingListener(std::function<void()> listener)
+{
+    const std::lock_guard lock(m_pending->mutex);
+    m_pending->listener = std::move(listener);
 }
 
 } // namespace tagsmith

@@ -63,7 +63,10 @@ private:
 
 // Short texts kept for the program (interface language, feedback prompt times, the
 // pending-import hand-over), in their own table of the key-value store's database file.
-// A failure is logged and reads as an absent value.
+// A failed read is logged and reads as an absent value. A write that fails (a full disk, a
+// store another program holds) is never dropped: it is returned as the error and kept, value()
+// gives the kept value from then on, and writePending() tries it again. Safe to use from
+// several threads.
 class LocalSettings {
 public:
     explicit LocalSettings(QString databasePath = KeyValueStore::defaultPath());
@@ -75,8 +78,23 @@ public:
     Status setValue(const QString& key, const QString& value);
     Status remove(const QString& key);
 
+    // Writes that failed and wait to be tried again.
+    bool hasPendingWrites() const;
+    // Why they wait (the cause of the last failure, in Error::key); none when nothing waits.
+    std::optional<Error> pendingFailure() const;
+    // Tries the waiting writes again; the first failure is returned (the rest stay waiting).
+    Status writePending();
+    // Called on the writing thread whenever pendingFailure() may have changed: a write failed,
+    // or writes that waited were stored. Null: nobody listens.
+    void setPendingListener(std::function<void()> listener);
+
 private:
+    Status store(const QString& key, const std::optional<QString>& value);
+    Status keep(const QString& key, const std::optional<QString>& value, Status written);
+
     std::shared_ptr<SqliteDatabase> m_database;
+    struct Pending;
+    std::unique_ptr<Pending> m_pending;
 };
 
 // The causes a store failure gives in Error::key: catalog keys of the words the window shows.

@@ -265,23 +265,23 @@ Status EditorSession::saveToMyTemplates(qint64 nowMs)
     const Template current = m_document.state().design();
     SaveOutcome outcome;
     if (m_persistence) {
-        Result<SaveOutcome> saved = saveTemplate(*m_persistence, current, nowMs);
+        outcome = saveTemplate(*m_persistence, current, nowMs);
         setUserTemplates(m_persistence->userDesigns());
-        if (!saved)
-            return saved.error();
-        outcome = saved.value();
     } else {
         outcome.saved = userCopyForSaving(current, nowMs);
         outcome.becomesCurrent = outcome.saved.id() != current.id();
         setUserTemplates(withTemplateSaved(m_userTemplates, outcome.saved));
     }
-    // The design now lives in My Templates, where it is autosaved from here on.
+    // The design now lives in My Templates, where it is autosaved from here on; one that could
+    // not be written yet is too (so a second save does not make a second copy), and waits there.
     linkFile(std::nullopt);
     if (outcome.becomesCurrent) {
         m_requestedId = outcome.saved.id();
         m_document.setTemplate(outcome.saved, EditStep::SwitchDesign);
     }
     markSaved(outcome.saved);
+    if (outcome.notStored)
+        return *outcome.notStored;
     return Done{};
 }
 
@@ -485,20 +485,25 @@ StepState EditorSession::stepState(WorkflowStep step) const
     return stepCompleted(step) ? StepState::Completed : StepState::Pending;
 }
 
-Result<bool> resolveLeave(EditorSession& session, LeaveChoice choice, qint64 nowMs)
+Result<LeaveOutcome> resolveLeave(EditorSession& session, LeaveChoice choice, qint64 nowMs)
 {
     switch (choice) {
     case LeaveChoice::Cancel:
-        return false;
+        return LeaveOutcome{};
     case LeaveChoice::Discard:
         session.markSaved();
-        return true;
-    case LeaveChoice::SaveAndLeave:
-        if (Status saved = session.saveCurrentDesign(nowMs); !saved)
-            return saved.error();
-        return true;
+        return LeaveOutcome{true, std::nullopt};
+    case LeaveChoice::SaveAndLeave: {
+        const bool toFile = session.designFile().has_value();
+        if (Status saved = session.saveCurrentDesign(nowMs); !saved) {
+            if (toFile)
+                return saved.error();
+            return LeaveOutcome{true, saved.error()};
+        }
+        return LeaveOutcome{true, std::nullopt};
     }
-    return false;
+    }
+    return LeaveOutcome{};
 }
 
 void linkPersistence(EditorDocument& document, Persistence& persistence)

@@ -84,6 +84,8 @@ public:
     void setFileWriter(FileWriter writer) { m_writeFile = std::move(writer); }
     // Saves to My Templates (a built-in design as a copy, which becomes current), whether or
     // not a file is linked; the design then lives in My Templates and the file is unlinked.
+    // When the list cannot be written the same holds, and the error says why: the design waits
+    // in My Templates to be stored (the save status shows it) and is never reported as saved.
     Status saveToMyTemplates(qint64 nowMs);
     // Asked before a design card replaces the current design while a design file has unsaved
     // changes; false keeps it. The window asks its "Unsaved Changes" question here.
@@ -98,7 +100,8 @@ public:
     // (saveToMyTemplates). A failed write keeps what is in memory and returns the error.
     Status saveCurrentDesign(qint64 nowMs);
     // Deletes a user design; the caller has asked and got a yes. The current design falls
-    // back to the first built-in one, taken as saved.
+    // back to the first built-in one, taken as saved. When the list cannot be written nothing
+    // changes (the design stays in My Templates) and the error says why.
     Status deleteDesign(const std::string& id);
 
     // Screen state.
@@ -196,10 +199,17 @@ private:
 // The answer to "Unsaved Changes" when the user closes the window or quits.
 enum class LeaveChoice { Cancel, Discard, SaveAndLeave };
 
+// What the answer led to: whether the window may close (or open another design), and why a
+// save to My Templates is not stored yet: the design waits there all the same, to be written
+// later, so the window may go on and says so (on closing it asks about what waits).
+struct LeaveOutcome {
+    bool mayLeave = false;
+    std::optional<Error> notStored;
+};
 // Acts on the answer: Discard takes the current design as saved, Save & Leave saves it (a
-// built-in design as a copy). True when the program may close; a failed save keeps it open
-// (the error is returned so the window can show it) rather than dropping the user's work.
-Result<bool> resolveLeave(EditorSession& session, LeaveChoice choice, qint64 nowMs);
+// built-in design as a copy). A design file that cannot be written keeps the window open (the
+// error is returned so the window can show it) rather than dropping the user's work.
+Result<LeaveOutcome> resolveLeave(EditorSession& session, LeaveChoice choice, qint64 nowMs);
 
 // Connects the document to the stores: restored rows replace the document's rows, and every
 // change of the rows or the design is reported to the autosaves. Call before restore().

@@ -1,7 +1,5 @@
 #include "editor/persistence.h"
 
-#include "editor/user_templates.h"
-
 #include <QCoreApplication>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtGlobal>
@@ -17,63 +15,7 @@ void logFailure(const char* message, const Error& error)
     qWarning("[Persistence] %s: %s", message, qUtf8Printable(error.message));
 }
 
-Json designsToJson(const std::vector<Template>& designs)
-{
-    Json list = Json::array();
-    for (const Template& design : designs)
-        list.push_back(design.json());
-    return list;
-}
-
-std::vector<Template> designsFromJson(const Json& list)
-{
-    std::vector<Template> designs;
-    for (const Json& entry : list)
-        if (entry.is_object())
-            designs.emplace_back(entry);
-    return designs;
-}
-
-Status writeRowsTo(KeyValueStore& store, const ProductList& rows, bool alsoAddressKey)
-{
-    const Json stored = rowsForStorage(rows);
-    return store.writeAtomically([&]() -> Status {
-        if (Status s = store.setJson(kProductsKey, stored); !s)
-            return s;
-        if (alsoAddressKey)
-            return store.setJson(kAddressSharedProductsKey, stored);
-        return Done{};
-    });
-}
-
-// A failure of the store itself (it names its cause), not a stored value of the wrong kind,
-// which is ignored as if nothing were stored.
-bool isStoreFailure(const Error& error)
-{
-    return !error.key.isEmpty();
-}
-
-// The stored designs with those in memory put in: an entry the user has in memory replaces
-// the stored one of its id, and the user's other designs follow the stored ones.
-std::vector<Template> mergedDesigns(std::vector<Template> stored, const std::vector<Template>& inMemory)
-{
-    for (const Template& design : inMemory)
-        stored = withTemplateSaved(std::move(stored), design);
-    return stored;
-}
-
 } // namespace
-
-Json rowsForStorage(const ProductList& rows)
-{
-    Json list = Json::array();
-    for (const ProductRow& row : rows) {
-        Json stored = row.toJson();
-        stored.erase("_imageFile");
-        list.push_back(std::move(stored));
-    }
-    return list;
-}
 
 Persistence::Persistence(KeyValueStore& store, LocalSettings& settings, QObject* parent,
                          std::chrono::milliseconds autosaveDelay, std::chrono::milliseconds retryDelay)
@@ -91,11 +33,18 @@ Persistence::Persistence(KeyValueStore& store, LocalSettings& settings, QObject*
     connect(&m_designTimer, &QTimer::timeout, this, &Persistence::savePendingDesign);
     connect(&m_retryTimer, &QTimer::timeout, this, &Persistence::retry);
     m_writer.setMaxThreadCount(1);
+    // Settings are written from wherever the program keeps one (the print run's thread too).
+    m_settings.setPendingListener([this] {
+        QMetaObject::invokeMethod(this, &Persistence::settingsPendingChanged, Qt::AutoConnection);
+    });
+    if (m_settings.hasPendingWrites())
+        settingsPendingChanged();
 }
 
 Persistence::~Persistence()
 {
     flush();
+    m_settings.setPendingListener({});
 }
 
 bool Persistence::currentIsAddressDesign() const
@@ -115,37 +64,129 @@ void Persistence::restore(const std::optional<std::string>& requestedDesignId)
         return;
     m_restoreStarted = true;
     m_requestedDesignId = requestedDesignId;
+    // 1. The user's designs; 2. rows handed over by an import; 3. the stored rows.
+    read(StoredWorkRequest{true, true, true, currentIsAddressDesign(), requestedDesignId});
+}
 
-    // 1. The user's designs.
-    if (const auto stored = m_store.getJson(kMyTemplatesKey); !stored) {
-        logFailure("Failed to load products from storage", stored.error());
-        if (isStoreFailure(stored.error())) {
-            m_designsUnread = true;
-            m_unreadCause = stored.error();
+StoredWorkRequest Persistence::unreadRequest() const
+{
+    return StoredWorkRequest{m_designsUnread, m_rowsUnread, false, false, m_requestedDesignId};
+}
+
+void Persistence::read(const StoredWorkRequest& request)
+{
+    m_reading = true;
+    if (!m_background || m_flushing) {
+        applyRead(readStoredWork(m_store, m_settings, request));
+        return;
+    }
+    // On the writer thread, so that the writes issued after it see what it read.
+    KeyValueStore* store = &m_store;
+    LocalSettings* settings = &m_settings;
+    (void)QtConcurrent::run(&m_writer, [this, store, settings, request] {
+        auto work = std::make_shared<StoredWork>(readStoredWork(*store, *settings, request));
+        QMetaObject::invokeMethod(
+            this, [this, work] { applyRead(std::move(*work)); }, Qt::QueuedConnection);
+    });
+}
+
+void Persistence::applyRead(StoredWork work)
+{
+    m_reading = false;
+    const bool atStart = !m_loadFinished;
+    if (work.designsUnread) {
+        m_designsUnread = true;
+        m_unreadCause = work.designsUnread;
+    } else if (work.request.designs) {
+        m_designsUnread = false;
+        if (work.designs) {
+            // Designs saved while the list could not be read go in with the stored ones.
+            const bool savedMeanwhile = !m_userDesigns.empty();
+            m_userDesigns = mergedDesigns(std::move(*work.designs), m_userDesigns);
+            m_designsUnsaved = m_designsUnsaved || savedMeanwhile;
+            if (atStart)
+                Q_EMIT designsRestored(m_userDesigns);
+            else
+                Q_EMIT userDesignsChanged(m_userDesigns);
         }
-    } else if (*stored && (*stored)->is_array()) {
-        m_userDesigns = designsFromJson(**stored);
-        Q_EMIT designsRestored(m_userDesigns);
     }
 
-    // 2. Rows handed over by an import; 3. the stored rows. Once rows were handed over they
-    // are what the user expects to see, whether or not storing them worked.
-    if (!takeOverPendingImport()) {
-        if (std::optional<ProductList> rows = readStoredRows(requestedDesignId)) {
-            m_rows = std::make_shared<const ProductList>(std::move(*rows));
-            Q_EMIT rowsRestored(*m_rows);
+    // Once rows were handed over they are what the user expects to see, whether or not
+    // storing them worked.
+    if (work.handedOver) {
+        m_rowsUnread = false;
+        applyStoredRows(std::move(*work.handedOver));
+        Q_EMIT toastRequested(QStringLiteral("success"),
+                              QStringLiteral("editor.actions.toast_import_success"),
+                              QStringLiteral("Data loaded from import"));
+        if (work.handOverNotStored) {
+            m_rowsPending = true;
+            m_rowsPendingForAddress = m_rowsPendingForAddress || currentIsAddressDesign();
+            noteResult(Part::Rows, work.handOverNotStored, true);
+        }
+    } else if (work.rowsUnread) {
+        m_rowsUnread = true;
+        m_unreadCause = m_unreadCause.value_or(*work.rowsUnread);
+    } else if (work.request.rows) {
+        m_rowsUnread = false;
+        if (work.rows) {
+            applyStoredRows(std::move(*work.rows));
+        } else if (m_rowsChangedSinceStart && !m_rows->empty()) {
+            // Nothing stored: the rows made meanwhile are all there is.
+            m_rowsPending = true;
+            m_rowsPendingForAddress = m_rowsPendingForAddress || currentIsAddressDesign();
         }
     }
+    if (!m_designsUnread && !m_rowsUnread)
+        m_unreadCause.reset();
 
+    if (atStart) {
+        finishLoad(work);
+        return;
+    }
+    // A later read: what waited for it goes out now.
+    if (!m_designsUnread) {
+        if (m_pendingDesign || m_designsUnsaved)
+            savePendingDesign();
+        else
+            noteResult(Part::Designs, std::nullopt, false);
+    }
+    if (!m_rowsUnread) {
+        if (m_rowsPending)
+            savePendingRows();
+        else
+            noteResult(Part::Rows, std::nullopt, false);
+    }
+}
+
+// Stored rows replace the rows in memory, unless the user made rows of their own before they
+// arrived (the window is open while they are read): those follow the stored ones, and the
+// list with both is stored.
+void Persistence::applyStoredRows(ProductList stored)
+{
+    const bool madeMeanwhile = m_rowsChangedSinceStart && !m_rows->empty();
+    m_rows = std::make_shared<const ProductList>(madeMeanwhile ? mergedRows(std::move(stored), *m_rows)
+                                                               : std::move(stored));
+    m_applyingRestore = true;
+    Q_EMIT rowsRestored(*m_rows);
+    m_applyingRestore = false;
+    if (madeMeanwhile) {
+        m_rowsPending = true;
+        m_rowsPendingForAddress = m_rowsPendingForAddress || currentIsAddressDesign();
+    }
+}
+
+void Persistence::finishLoad(const StoredWork& work)
+{
     if (m_unreadCause) {
         Q_EMIT restoreProblem(*m_unreadCause, false);
-    } else if (const std::optional<Error> problem = m_store.writeProblem()) {
-        if (problem->key == QLatin1String(kStoreReadOnly))
+    } else if (work.writeProblem) {
+        if (work.writeProblem->key == QLatin1String(kStoreReadOnly))
             Q_EMIT toastRequested(
                 QStringLiteral("error"), QStringLiteral("editor.actions.toast_store_read_only"),
                 QStringLiteral("Your saved data can only be read here: changes will not be saved."));
         else
-            Q_EMIT restoreProblem(*problem, true);
+            Q_EMIT restoreProblem(*work.writeProblem, true);
     }
 
     // 4. From here on the autosaves may write.
@@ -157,106 +198,6 @@ void Persistence::restore(const std::optional<std::string>& requestedDesignId)
         m_retryTimer.start(m_retryDelay);
 }
 
-bool Persistence::takeOverPendingImport()
-{
-    const std::optional<QString> text = m_settings.value(kPendingImportSettingKey);
-    if (!text)
-        return false;
-    const QByteArray utf8 = text->toUtf8();
-    const Json parsed = Json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
-    if (parsed.is_discarded()) {
-        qWarning("[Persistence] Failed to load import data: \"%s\" does not hold valid JSON",
-                 kPendingImportSettingKey);
-        return false;
-    }
-    ProductList rows = rowsFromJson(parsed);
-    if (rows.empty())
-        return false; // an empty hand-over is neither used nor deleted
-
-    m_rows = std::make_shared<const ProductList>(rows);
-    Q_EMIT rowsRestored(*m_rows);
-    Q_EMIT toastRequested(QStringLiteral("success"), QStringLiteral("editor.actions.toast_import_success"),
-                          QStringLiteral("Data loaded from import"));
-    // The hand-over is only cleared once the rows are safely stored; otherwise the next
-    // start offers them again and the autosave retries.
-    if (const Status written = writeRows(rows, currentIsAddressDesign()); !written) {
-        logFailure("Failed to save products to IDB", written.error());
-        m_rowsPending = true;
-        m_rowsPendingForAddress = currentIsAddressDesign();
-        noteResult(Part::Rows, written.error(), true);
-    } else {
-        m_settings.remove(kPendingImportSettingKey);
-    }
-    return true;
-}
-
-std::optional<ProductList> Persistence::readStoredRows(const std::optional<std::string>& requestedDesignId)
-{
-    const auto unread = [this](const Error& error) -> std::optional<ProductList> {
-        logFailure("Failed to load products from storage", error);
-        if (isStoreFailure(error)) {
-            m_rowsUnread = true;
-            m_unreadCause = m_unreadCause.value_or(error);
-        }
-        return std::nullopt;
-    };
-    if (requestedDesignId == kAddressStandardDesignId) {
-        const auto shared = m_store.getJson(kAddressSharedProductsKey);
-        if (!shared)
-            return unread(shared.error());
-        if (*shared && (*shared)->is_array())
-            return rowsFromJson(**shared);
-    }
-    const auto stored = m_store.getJson(kProductsKey);
-    if (!stored)
-        return unread(stored.error());
-    m_rowsUnread = false;
-    if (*stored && (*stored)->is_array())
-        return rowsFromJson(**stored);
-    return std::nullopt; // nothing stored yet, or a value of the wrong kind
-}
-
-// Rows that could not be read at start come in once they can be, unless the user has made
-// rows of their own meanwhile: those are what they see, and they are stored as they are.
-void Persistence::readUnreadRows()
-{
-    if (!m_rowsUnread)
-        return;
-    if (m_rowsChangedSinceStart) {
-        m_rowsUnread = false;
-        return;
-    }
-    std::optional<ProductList> rows = readStoredRows(m_requestedDesignId);
-    if (m_rowsUnread || !rows)
-        return;
-    m_rows = std::make_shared<const ProductList>(std::move(*rows));
-    m_applyingRestore = true;
-    Q_EMIT rowsRestored(*m_rows);
-    m_applyingRestore = false;
-}
-
-// Designs that could not be read at start are read before the list is written, so that a
-// design saved meanwhile is added to them instead of replacing them. False while they still
-// cannot be read.
-bool Persistence::readUnreadDesigns()
-{
-    if (!m_designsUnread)
-        return true;
-    const auto stored = m_store.getJson(kMyTemplatesKey);
-    if (!stored && isStoreFailure(stored.error())) {
-        m_unreadCause = stored.error();
-        return false;
-    }
-    m_designsUnread = false;
-    if (stored && *stored && (*stored)->is_array()) {
-        const bool hadChanges = !m_userDesigns.empty();
-        m_userDesigns = mergedDesigns(designsFromJson(**stored), m_userDesigns);
-        m_designsUnsaved = m_designsUnsaved || hadChanges;
-        Q_EMIT userDesignsChanged(m_userDesigns);
-    }
-    return true;
-}
-
 void Persistence::rowsChanged(ProductList rows)
 {
     rowsShared(std::make_shared<const ProductList>(std::move(rows)));
@@ -265,9 +206,11 @@ void Persistence::rowsChanged(ProductList rows)
 void Persistence::rowsShared(std::shared_ptr<const ProductList> rows)
 {
     m_rows = rows ? std::move(rows) : std::make_shared<const ProductList>();
-    if (!m_loadFinished || m_applyingRestore)
+    if (m_applyingRestore)
         return;
     m_rowsChangedSinceStart = true;
+    if (!m_loadFinished)
+        return; // kept, and put in with the stored rows once they arrive
     m_rowsPending = true;
     m_rowsPendingForAddress = m_rowsPendingForAddress || currentIsAddressDesign();
     m_rowsTimer.start();
@@ -292,32 +235,33 @@ void Persistence::setCurrentDesignInFile(bool inFile)
     m_currentInFile = inFile;
 }
 
-void Persistence::setUserDesigns(std::vector<Template> designs)
+Status Persistence::changeUserDesigns(const DesignsChange& change, IfNotStored ifNotStored)
 {
-    m_userDesigns = std::move(designs);
-}
-
-Status Persistence::saveUserDesigns(std::vector<Template> designs)
-{
-    // Autosaves on their way go first: they hold older lists.
+    // The start-up read and the autosaves on their way go first: they hold older lists. Designs
+    // that could not be read at start are tried once more, so the change goes in with them.
     waitForWrites();
-    m_userDesigns = std::move(designs);
+    if (m_designsUnread && !m_reading) {
+        read(unreadRequest());
+        waitForWrites();
+    }
+    const std::vector<Template> before = m_userDesigns;
+    const bool unsavedBefore = m_designsUnsaved;
+    m_userDesigns = change(m_userDesigns);
     ++m_designsVersion;
     m_designsUnsaved = true;
-    if (!readUnreadDesigns()) {
-        noteResult(Part::Designs, m_unreadCause, false);
-        return *m_unreadCause;
+    // Written over designs that were never read, the change would replace them.
+    const Status written = m_designsUnread ? Status(*m_unreadCause)
+                                           : m_store.setJson(kMyTemplatesKey, designsToJson(m_userDesigns));
+    if (!written && ifNotStored == IfNotStored::Undo) {
+        logFailure("Failed to save templates", written.error());
+        m_userDesigns = before;
+        m_designsUnsaved = unsavedBefore;
+        return written;
     }
-    const Status written = m_store.setJson(kMyTemplatesKey, designsToJson(m_userDesigns));
     finishWrite(Written{Part::Designs, written ? std::nullopt : std::optional<Error>(written.error()),
                         m_designsVersion, false, m_designAwaitingSave},
                 false);
     return written;
-}
-
-Status Persistence::writeRows(const ProductList& rows, bool alsoAddressKey)
-{
-    return writeRowsTo(m_store, rows, alsoAddressKey);
 }
 
 void Persistence::setBackgroundWrites(bool on)
@@ -372,8 +316,10 @@ void Persistence::finishWrite(const Written& written, bool announce)
 void Persistence::noteResult(Part part, const std::optional<Error>& failure, bool announce)
 {
     const std::optional<Error> before = m_failure;
-    (part == Part::Rows ? m_rowsFailure : m_designsFailure) = failure;
-    m_failure = m_rowsFailure ? m_rowsFailure : m_designsFailure;
+    (part == Part::Rows      ? m_rowsFailure
+     : part == Part::Designs ? m_designsFailure
+                             : m_settingsFailure) = failure;
+    m_failure = m_rowsFailure ? m_rowsFailure : m_designsFailure ? m_designsFailure : m_settingsFailure;
     if (failure && !m_retryTimer.isActive())
         m_retryTimer.start(m_retryDelay);
     if (!m_failure) {
@@ -388,17 +334,27 @@ void Persistence::noteResult(Part part, const std::optional<Error>& failure, boo
         Q_EMIT saveFailed(*failure);
 }
 
+void Persistence::settingsPendingChanged()
+{
+    noteResult(Part::Settings, m_settings.pendingFailure(), true);
+}
+
 void Persistence::retry()
 {
     if (!m_loadFinished)
         return;
-    readUnreadRows();
-    if (m_designsUnread && readUnreadDesigns() && !m_pendingDesign && !m_designsUnsaved)
-        noteResult(Part::Designs, std::nullopt, false);
-    if (m_rowsPending)
-        savePendingRows();
-    if (m_pendingDesign || m_designsUnsaved)
-        savePendingDesign();
+    if (m_designsUnread || m_rowsUnread) {
+        // What waits for the read goes out once it is read.
+        if (!m_reading)
+            read(unreadRequest());
+    } else {
+        if (m_rowsPending)
+            savePendingRows();
+        if (m_pendingDesign || m_designsUnsaved)
+            savePendingDesign();
+    }
+    if (m_settings.hasPendingWrites())
+        (void)m_settings.writePending();
     if (m_failure || m_designsUnread || m_rowsUnread) {
         m_retryDelay = std::min(m_retryDelay * 2, kLongestRetryDelay);
         m_retryTimer.start(m_retryDelay);
@@ -416,8 +372,16 @@ void Persistence::savePendingRows()
     m_rowsTimer.stop();
     if (!m_rowsPending)
         return;
+    if (m_rowsUnread) {
+        // Written now, these rows would replace stored rows that were never read: they are
+        // put in with them once they are read.
+        if (!m_reading)
+            read(unreadRequest());
+        if (m_rowsUnread && m_rowsPending)
+            noteResult(Part::Rows, m_unreadCause, true);
+        return;
+    }
     const bool alsoAddressKey = m_rowsPendingForAddress || currentIsAddressDesign();
-    readUnreadRows();
     m_rowsPending = false;
     m_rowsPendingForAddress = false;
     KeyValueStore* store = &m_store;
@@ -449,9 +413,12 @@ void Persistence::savePendingDesign()
 
 void Persistence::writeDesigns(bool announce)
 {
-    if (!readUnreadDesigns()) {
+    if (m_designsUnread) {
         // Writing now would put this list over designs that were never read.
-        noteResult(Part::Designs, m_unreadCause, announce);
+        if (!m_reading)
+            read(unreadRequest());
+        if (m_designsUnread)
+            noteResult(Part::Designs, m_unreadCause, announce);
         return;
     }
     KeyValueStore* store = &m_store;
@@ -462,12 +429,15 @@ void Persistence::writeDesigns(bool announce)
 
 void Persistence::flush()
 {
-    // Writes already on their way go first, so the newest values are written last.
+    // The start-up read and the writes already on their way go first, so the newest values are
+    // written last.
     waitForWrites();
     m_flushing = true;
     savePendingRows();
     savePendingDesign();
     m_flushing = false;
+    if (m_settings.hasPendingWrites())
+        (void)m_settings.writePending();
 }
 
 } // namespace tagsmith

@@ -2,6 +2,7 @@
 
 #include "core/document_model.h"
 #include "core/key_value_store.h"
+#include "editor/stored_work.h"
 
 #include <QObject>
 #include <QString>
@@ -17,17 +18,12 @@
 
 namespace tagsmith {
 
-// The standard address design shares its rows under a key of their own.
-inline constexpr const char* kAddressStandardDesignId = "address-standard";
 inline constexpr std::chrono::milliseconds kAutosaveDelay{1000};
 // A write that failed (a full disk, a store another program holds) is tried again after this
 // long, and after twice as long each time it fails again, up to a minute; any change tries at
 // once.
 inline constexpr std::chrono::milliseconds kFirstRetryDelay{5000};
 inline constexpr std::chrono::milliseconds kLongestRetryDelay{60000};
-
-// Rows as they are stored: picture attachments (`_imageFile`) live only in memory.
-Json rowsForStorage(const ProductList& rows);
 
 // Brings the user's work back at start and keeps it stored while they edit: restores the
 // user's designs, takes over rows handed over by an import, restores the rows, and from then
@@ -36,9 +32,10 @@ Json rowsForStorage(const ProductList& rows);
 // when this object is destroyed, so the last edits before quitting are not lost.
 //
 // A write that fails is never dropped: the change stays waiting, saveFailure() says why, and
-// it is tried again with the next change and on a timer, until it is stored. Saved data that
-// could not be read at start (a store another program holds) is read again later, and the
-// user's designs are never written over designs that were not read.
+// it is tried again with the next change and on a timer, until it is stored. The same holds
+// for the local settings' writes (see LocalSettings). Saved data that could not be read at
+// start (a store another program holds) is read again later, and the user's work is never
+// written over work that was not read: what the user made meanwhile is put in with it.
 //
 // It knows nothing of the editor: the editor reports changes through the input calls and
 // applies the results it gets through the signals. The store and settings must outlive it.
@@ -53,7 +50,10 @@ public:
 
     // The start-up restore, run once when the editor opens, after the current design was
     // reported through `designChanged`. `requestedDesignId` is the design asked for at start
-    // (none on the desktop, where the editor opens on the catalogue's first design).
+    // (none on the desktop, where the editor opens on the catalogue's first design). With
+    // background writes the stores are read and parsed on the writer thread, so the window
+    // shows at once; what was read arrives through designsRestored and rowsRestored, then
+    // loadFinishedChanged. Rows the user made before the stored ones arrived stay, after them.
     void restore(const std::optional<std::string>& requestedDesignId = {});
     bool loadFinished() const { return m_loadFinished; }
 
@@ -66,11 +66,14 @@ public:
     // While the current design lives in a design file its edits belong to the file: it is not
     // autosaved into My Templates, even where a saved design has its id.
     void setCurrentDesignInFile(bool inFile);
-    // The user's designs as the editor holds them (after saving or deleting one).
-    void setUserDesigns(std::vector<Template> designs);
-    // Sets and writes the user's designs at once (saving or deleting a design). On failure the
-    // list stays changed in memory and is written later, like a failed autosave.
-    Status saveUserDesigns(std::vector<Template> designs);
+    // Saving or deleting a design: `change` makes the new list from the user's designs as they
+    // are once the start-up read and the writes on their way are done, and the list is written
+    // at once. When it cannot be written, the error is returned and the change is either kept
+    // and written later, like a failed autosave (KeepForRetry: a saved design), or taken back
+    // (Undo: a deleted design stays, as it stays stored).
+    enum class IfNotStored { KeepForRetry, Undo };
+    using DesignsChange = std::function<std::vector<Template>(std::vector<Template>)>;
+    Status changeUserDesigns(const DesignsChange& change, IfNotStored ifNotStored);
     const std::vector<Template>& userDesigns() const { return m_userDesigns; }
 
     // Autosaves go to a writer thread, so storing a long row list or a design list full of
@@ -79,7 +82,10 @@ public:
     // what is left in line.
     void setBackgroundWrites(bool on);
 
-    bool hasPendingWrites() const { return m_rowsPending || m_pendingDesign || m_designsUnsaved; }
+    bool hasPendingWrites() const
+    {
+        return m_rowsPending || m_pendingDesign || m_designsUnsaved || m_settings.hasPendingWrites();
+    }
     // Writes what is waiting (for its timer, or after a failure) now.
     void flush();
 
@@ -107,7 +113,7 @@ Q_SIGNALS:
     void saveFailed(const tagsmith::Error& cause);
 
 private:
-    enum class Part { Rows, Designs };
+    enum class Part { Rows, Designs, Settings };
     struct Written {
         Part part;
         std::optional<Error> failure;
@@ -118,17 +124,18 @@ private:
 
     bool currentIsAddressDesign() const;
     bool isUserDesign(const std::string& id) const;
-    bool takeOverPendingImport();
-    std::optional<ProductList> readStoredRows(const std::optional<std::string>& requestedDesignId);
-    bool readUnreadDesigns();
-    void readUnreadRows();
-    Status writeRows(const ProductList& rows, bool alsoAddressKey);
+    StoredWorkRequest unreadRequest() const;
+    void read(const StoredWorkRequest& request);
+    void applyRead(StoredWork work);
+    void applyStoredRows(ProductList stored);
+    void finishLoad(const StoredWork& work);
     void savePendingRows();
     void savePendingDesign();
     void writeDesigns(bool announce);
     void write(std::function<Status()> work, Written written, bool inLine);
     void finishWrite(const Written& written, bool announce);
     void noteResult(Part part, const std::optional<Error>& failure, bool announce);
+    void settingsPendingChanged();
     void retry();
     void waitForWrites();
 
@@ -141,10 +148,12 @@ private:
 
     bool m_restoreStarted = false;
     bool m_loadFinished = false;
+    // A read of the stores is on its way (at start, or of what could not be read then).
+    bool m_reading = false;
     std::shared_ptr<const ProductList> m_rows = std::make_shared<const ProductList>();
     bool m_background = false;
     bool m_flushing = false;
-    // One writer thread keeps the writes in the order they were made.
+    // One writer thread keeps the reads and writes in the order they were made.
     QThreadPool m_writer;
     bool m_rowsPending = false;
     // The rows were changed while the address design was current: they go under its key too,
@@ -172,6 +181,7 @@ private:
 
     std::optional<Error> m_rowsFailure;
     std::optional<Error> m_designsFailure;
+    std::optional<Error> m_settingsFailure;
     std::optional<Error> m_failure;
 };
 

@@ -43,19 +43,27 @@ std::vector<Template> withoutTemplate(std::vector<Template> designs, const std::
     return designs;
 }
 
-Result<SaveOutcome> saveTemplate(Persistence& persistence, const Template& current, qint64 nowMs)
+SaveOutcome saveTemplate(Persistence& persistence, const Template& current, qint64 nowMs)
 {
-    const Template copy = userCopyForSaving(current, nowMs);
-    if (auto written = persistence.saveUserDesigns(withTemplateSaved(persistence.userDesigns(), copy));
+    SaveOutcome outcome{userCopyForSaving(current, nowMs), false, std::nullopt};
+    outcome.becomesCurrent = outcome.saved.id() != current.id();
+    if (const Status written = persistence.changeUserDesigns(
+            [&](std::vector<Template> designs) {
+                return withTemplateSaved(std::move(designs), outcome.saved);
+            },
+            Persistence::IfNotStored::KeepForRetry);
         !written)
-        return written.error();
-    return SaveOutcome{copy, copy.id() != current.id()};
+        outcome.notStored = written.error();
+    return outcome;
 }
 
 Result<DeleteOutcome> deleteTemplate(Persistence& persistence, const std::string& id,
                                      const std::string& currentId)
 {
-    if (auto written = persistence.saveUserDesigns(withoutTemplate(persistence.userDesigns(), id)); !written)
+    if (const Status written = persistence.changeUserDesigns(
+            [&](std::vector<Template> designs) { return withoutTemplate(std::move(designs), id); },
+            Persistence::IfNotStored::Undo);
+        !written)
         return written.error();
     DeleteOutcome outcome;
     if (id == currentId && !systemTemplates().empty())

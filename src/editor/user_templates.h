@@ -33,14 +33,16 @@ std::vector<Template> withoutTemplate(std::vector<Template> designs, const std::
 struct SaveOutcome {
     Template saved;
     bool becomesCurrent = false;
+    // The list could not be written: the design is in it all the same and written later (the
+    // save status says "Not saved" until then). The user must not be told it was saved.
+    std::optional<Error> notStored;
 };
-// Saves the current design (a built-in one as a copy) and writes the list. A failed write
-// keeps the design in the list for this session (the next write stores it) and is returned
-// as the error, so the user is not told it was saved.
-Result<SaveOutcome> saveTemplate(Persistence& persistence, const Template& current, qint64 nowMs);
+// Saves the current design (a built-in one as a copy) and writes the list.
+SaveOutcome saveTemplate(Persistence& persistence, const Template& current, qint64 nowMs);
 
 // Deleting a user design, after the caller asked kDeleteTemplateQuestion and got a yes: when
-// it was the current design, the first built-in design becomes current and selected.
+// it was the current design, the first built-in design becomes current and selected. When the
+// list cannot be written the design stays, in the list as in the store, and the error says why.
 struct DeleteOutcome {
     std::optional<Template> nextCurrent;
 };

@@ -13,18 +13,21 @@ LocaleController::LocaleController(const std::optional<QString>& storedValue, Wr
                                    QObject* parent)
     : QObject(parent), m_storeChoice(std::move(storeChoice))
 {
-    applyAndStore(localeFromStoredValue(storedValue));
+    // What is stored already is not written again: a start on a store that cannot be written
+    // has nothing of the user's to keep waiting.
+    const QString chosen = localeFromStoredValue(storedValue);
+    applyAndStore(chosen, chosen != storedValue);
 }
 
 void LocaleController::setLocale(const QString& code)
 {
     if (code == m_locale || !isSupportedLocale(code))
         return;
-    applyAndStore(code);
+    applyAndStore(code, true);
     Q_EMIT localeChanged(m_locale);
 }
 
-void LocaleController::applyAndStore(const QString& code)
+void LocaleController::applyAndStore(const QString& code, bool store)
 {
     m_locale = code;
     // The shipped catalogs always load; should one not, its views fall back to English texts.
@@ -32,7 +35,7 @@ void LocaleController::applyAndStore(const QString& code)
         m_translations = std::move(translations).value();
     else
         m_translations = Translations{code, Json::object()};
-    if (m_storeChoice) {
+    if (store && m_storeChoice) {
         if (const Status stored = m_storeChoice(code); !stored)
             qWarning().noquote() << "[i18n] Could not store the interface language:"
                                  << stored.error().message;

@@ -30,7 +30,7 @@ template <typename Settings> Status storeLocale(Settings& settings, const QStrin
 }
 
 // The current interface language for the whole run: built from the stored choice at start
-// (and the choice written back, so an unknown stored value becomes "en"), rebuilt and stored
+// (written back where it differs, so an unknown stored value becomes "en"), rebuilt and stored
 // on every change. Open views re-translate themselves on localeChanged.
 class LocaleController : public QObject {
     Q_OBJECT
@@ -50,7 +50,7 @@ class LocaleController : public QObject {
     void localeChanged(const QString& code);
 
   private:
-    void applyAndStore(const QString& code);
+    void applyAndStore(const QString& code, bool store);
 
     Writer m_storeChoice;
     QString m_locale;

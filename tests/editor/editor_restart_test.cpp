@@ -2,6 +2,8 @@
 #include "editor/editor_session.h"
 #include "editor/persistence.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,11 @@ struct Start {
         persistence.setBackgroundWrites(true);
         linkPersistence(document, persistence);
         persistence.restore();
+        // The stores are read off the window's thread; the window shows meanwhile.
+        QElapsedTimer clock;
+        clock.start();
+        while (!persistence.loadFinished() && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     KeyValueStore store;
     LocalSettings settings;
@@ -53,13 +60,13 @@ TEST(EditorRestart, LeavingDecidesBySaveDiscardOrCancel)
     QTemporaryDir dir;
     Start start(dir.filePath("keyval-store.sqlite"));
     start.document.updateTemplate(Json{{"name", "Edited"}}, EditStep::Change);
-    EXPECT_FALSE(resolveLeave(start.session, LeaveChoice::Cancel, 1).value());
+    EXPECT_FALSE(resolveLeave(start.session, LeaveChoice::Cancel, 1)->mayLeave);
     EXPECT_TRUE(start.session.isDirty());
-    EXPECT_TRUE(resolveLeave(start.session, LeaveChoice::Discard, 1).value());
+    EXPECT_TRUE(resolveLeave(start.session, LeaveChoice::Discard, 1)->mayLeave);
     EXPECT_FALSE(start.session.isDirty());
     EXPECT_TRUE(start.session.userTemplates().empty());
     start.document.updateTemplate(Json{{"name", "Edited again"}}, EditStep::Change);
-    EXPECT_TRUE(resolveLeave(start.session, LeaveChoice::SaveAndLeave, 2).value());
+    EXPECT_TRUE(resolveLeave(start.session, LeaveChoice::SaveAndLeave, 2)->mayLeave);
     ASSERT_EQ(start.session.userTemplates().size(), 1u);
     EXPECT_EQ(start.session.userTemplates()[0].name(), "Edited again (Copy)");
 }

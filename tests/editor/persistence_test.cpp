@@ -37,6 +37,13 @@ template <typename Predicate> bool waitUntil(Predicate done)
     return done();
 }
 
+// The start-up restore with its reads on the writer thread, waited for.
+void restoreAndWait(Persistence& persistence)
+{
+    persistence.restore();
+    ASSERT_TRUE(waitUntil([&] { return persistence.loadFinished(); }));
+}
+
 ProductList rows(const char* json)
 {
     return rowsFromJson(Json::parse(json));
@@ -377,7 +384,8 @@ TEST(Persistence, DeletedDesignIsNotWrittenBack)
     Persistence persistence(f.store, f.settings, nullptr, kShort);
     persistence.restore();
     persistence.designChanged(mine.merged({{"name", "Renamed"}}));
-    ASSERT_TRUE(persistence.saveUserDesigns({}));
+    ASSERT_TRUE(persistence.changeUserDesigns([](std::vector<Template>) { return std::vector<Template>{}; },
+                                              Persistence::IfNotStored::Undo));
     spin(3 * kShort.count());
     EXPECT_EQ(f.stored(kMyTemplatesKey), "[]");
 }
@@ -414,6 +422,51 @@ TEST(Persistence, PendingWritesGoOutWhenTheProgramQuits)
         const std::vector<std::string> expected = {"designs 1", R"(rows [{"id":"last"}])", "load finished"};
         EXPECT_EQ(f.events, expected);
     }
+}
+
+// With background writes (as the window runs), the start-up restore reads and parses the
+// stores on the writer thread: restore() returns at once and the window shows before the work
+// is in. What the user does meanwhile stays: rows made before the stored ones arrive follow
+// them (and the list with both is stored), and a design saved meanwhile goes in with the stored
+// designs instead of replacing them.
+TEST(Persistence, TheStartUpReadIsOffTheWindowsThreadAndKeepsWhatTheUserDidMeanwhile)
+{
+    Fixture f;
+    const Template old = design("custom-1", "Old");
+    ASSERT_TRUE(f.store.setJson(kProductsKey, Json::parse(R"([{"id":"a"},{"id":"b"}])")));
+    ASSERT_TRUE(f.store.setJson(kMyTemplatesKey, Json::array({old.json()})));
+    Persistence persistence(f.store, f.settings, nullptr, 20ms);
+    persistence.setBackgroundWrites(true);
+    f.record(persistence);
+    persistence.restore();
+    EXPECT_FALSE(persistence.loadFinished());
+    EXPECT_TRUE(f.events.empty());
+
+    // Before the stored rows arrive, the user makes a row of their own.
+    persistence.rowsChanged(rows(R"([{"id":"mine","name":"Tea"}])"));
+    ASSERT_TRUE(waitUntil([&] { return persistence.loadFinished(); }));
+    EXPECT_EQ(f.events, (std::vector<std::string>{
+                            "designs 1", R"(rows [{"id":"a"},{"id":"b"},{"id":"mine","name":"Tea"}])",
+                            "load finished"}));
+    persistence.flush();
+    EXPECT_EQ(f.stored(kProductsKey), R"([{"id":"a"},{"id":"b"},{"id":"mine","name":"Tea"}])");
+
+    // A second start: the user saves a design before the stored ones arrive.
+    f.events.clear();
+    Persistence next(f.store, f.settings, nullptr, 20ms);
+    next.setBackgroundWrites(true);
+    f.record(next);
+    next.restore();
+    const Template fresh = design("custom-2", "Fresh");
+    ASSERT_TRUE(next.changeUserDesigns(
+        [&](std::vector<Template> designs) {
+            designs.push_back(fresh);
+            return designs;
+        },
+        Persistence::IfNotStored::KeepForRetry));
+    EXPECT_EQ(f.stored(kMyTemplatesKey), Json::array({old.json(), fresh.json()}).dump());
+    ASSERT_EQ(next.userDesigns().size(), 2u);
+    EXPECT_EQ(f.events.front(), "designs 1");
 }
 
 TEST(Persistence, BackgroundRowWritesKeepTheirOrderAndAreWaitedForAtQuit)
@@ -482,7 +535,7 @@ TEST(Persistence, AutosavesThatMeetALockWaitAndAreStoredOnceItGoes)
     QObject::connect(&persistence, &Persistence::designSaved,
                      [&saved](const Template& d) { saved.push_back(d.name()); });
     persistence.designChanged(startTemplate());
-    persistence.restore();
+    restoreAndWait(persistence);
     EXPECT_EQ(f.events, (std::vector<std::string>{"designs 1", R"(rows [{"id":"kept"}])", "load finished"}));
 
     persistence.rowsChanged(rows(R"([{"id":"first"}])"));
@@ -539,7 +592,12 @@ TEST(Persistence, SavedDataThatCouldNotBeReadIsNeverWrittenOver)
     EXPECT_EQ(problems, std::vector<std::string>{std::string(kStoreLocked) + " unread"});
 
     const Template fresh = design("custom-2", "New");
-    const Status written = persistence.saveUserDesigns({fresh});
+    const Status written = persistence.changeUserDesigns(
+        [&](std::vector<Template> designs) {
+            designs.push_back(fresh);
+            return designs;
+        },
+        Persistence::IfNotStored::KeepForRetry);
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error().key, kStoreLocked);
     ASSERT_TRUE(persistence.saveFailure());

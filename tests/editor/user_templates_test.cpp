@@ -45,9 +45,9 @@ TEST_F(UserTemplatesTest, SavingABuiltInDesignStoresOneCopyAndSavingAgainReplace
     const Template standard = *findTemplate("standard");
 
     auto first = saveTemplate(session.persistence, standard, 1767995657016);
-    ASSERT_TRUE(first.ok());
-    const Template copy = first->saved;
-    EXPECT_TRUE(first->becomesCurrent);
+    ASSERT_TRUE(!first.notStored);
+    const Template copy = first.saved;
+    EXPECT_TRUE(first.becomesCurrent);
     EXPECT_EQ(copy.id(), "custom-1767995657016");
     EXPECT_EQ(copy.name(), "Standard (Copy)");
     EXPECT_EQ(copy.category(), "custom");
@@ -63,9 +63,9 @@ TEST_F(UserTemplatesTest, SavingABuiltInDesignStoresOneCopyAndSavingAgainReplace
     // The copy is now the current design; saving it again replaces the same entry.
     const Template edited = copy.merged(Json{{"width", 70}});
     auto second = saveTemplate(session.persistence, edited, 1767995700000);
-    ASSERT_TRUE(second.ok());
-    EXPECT_FALSE(second->becomesCurrent);
-    EXPECT_EQ(second->saved.id(), copy.id());
+    ASSERT_TRUE(!second.notStored);
+    EXPECT_FALSE(second.becomesCurrent);
+    EXPECT_EQ(second.saved.id(), copy.id());
     stored = storedAfterRestart();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].name(), "Standard (Copy)");
@@ -77,33 +77,33 @@ TEST_F(UserTemplatesTest, DeletingTheCurrentDesignReturnsToTheStartDesign)
     Session session(storePath());
     const auto a = saveTemplate(session.persistence, *findTemplate("standard"), 1000);
     const auto b = saveTemplate(session.persistence, *findTemplate("promo-red"), 2000);
-    ASSERT_TRUE(a.ok() && b.ok());
+    ASSERT_TRUE(!a.notStored && !b.notStored);
     ASSERT_EQ(storedAfterRestart().size(), 2u);
 
     // Deleting another design leaves the current one alone.
-    auto other = deleteTemplate(session.persistence, a->saved.id(), b->saved.id());
+    auto other = deleteTemplate(session.persistence, a.saved.id(), b.saved.id());
     ASSERT_TRUE(other.ok());
     EXPECT_FALSE(other->nextCurrent);
     ASSERT_EQ(storedAfterRestart().size(), 1u);
 
-    auto current = deleteTemplate(session.persistence, b->saved.id(), b->saved.id());
+    auto current = deleteTemplate(session.persistence, b.saved.id(), b.saved.id());
     ASSERT_TRUE(current.ok());
     ASSERT_TRUE(current->nextCurrent);
     EXPECT_EQ(current->nextCurrent->name(), "Standard Address Label");
     EXPECT_TRUE(storedAfterRestart().empty());
     // Looking up the deleted id now yields the start design.
-    EXPECT_EQ(findTemplate(b->saved.id(), session.persistence.userDesigns())->id(), "address-standard");
+    EXPECT_EQ(findTemplate(b.saved.id(), session.persistence.userDesigns())->id(), "address-standard");
 }
 
 TEST_F(UserTemplatesTest, AnEditedUserDesignLeftForASecondIsStored)
 {
     Session session(storePath());
     const auto saved = saveTemplate(session.persistence, *findTemplate("blank"), 5);
-    ASSERT_TRUE(saved.ok() && saved->becomesCurrent);
+    ASSERT_TRUE(!saved.notStored && saved.becomesCurrent);
     // The editor switched to the copy and the user edits it, twice within the second.
-    session.persistence.designChanged(saved->saved);
-    session.persistence.designChanged(saved->saved.merged(Json{{"name", "Shelf"}}));
-    const Template edited = saved->saved.merged(Json{{"name", "Shelf tag"}});
+    session.persistence.designChanged(saved.saved);
+    session.persistence.designChanged(saved.saved.merged(Json{{"name", "Shelf"}}));
+    const Template edited = saved.saved.merged(Json{{"name", "Shelf tag"}});
     session.persistence.designChanged(edited);
 
     QEventLoop loop;
@@ -139,7 +139,7 @@ TEST_F(UserTemplatesTest, SavingAUserDesignKeepsItsIdAndUnknownFields)
     Session session(storePath());
     const Template mine(Json::parse(R"({"id":"custom-9","name":"Old","category":"custom","x-future":{"a":1},
                                         "width":50,"height":30,"elements":[]})"));
-    ASSERT_TRUE(saveTemplate(session.persistence, mine, 10).ok());
+    ASSERT_FALSE(saveTemplate(session.persistence, mine, 10).notStored);
     const auto stored = storedAfterRestart();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(

@@ -29,4 +29,29 @@ Toast storeFailureToast(const Error& failure, const LocaleController& locale)
     return toast;
 }
 
+Toast savedToTemplatesToast(const Status& saved, const LocaleController& locale)
+{
+    if (saved) {
+        Toast toast;
+        toast.kind = ToastKind::Success;
+        toast.title = uiText(locale, "editor.actions.toast_success", u"Template saved to 'My Templates'");
+        return toast;
+    }
+    Toast toast = storeFailureToast(saved.error(), locale);
+    toast.title = uiText(locale, "editor.store.template_not_stored_title", u"Not yet saved to My Templates");
+    return toast;
+}
+
+Toast notDeletedToast(const Error& failure, const LocaleController& locale, std::function<void()> tryAgain)
+{
+    Toast toast;
+    toast.kind = ToastKind::Error;
+    toast.title = uiText(locale, "editor.store.not_deleted_title", u"Template not deleted");
+    toast.description = storeCauseWords(failure, locale);
+    toast.actionText = uiText(locale, "editor.store.quit_retry", u"Try Again");
+    toast.action = std::move(tryAgain);
+    toast.durationMs = 8000;
+    return toast;
+}
+
 } // namespace tagsmith::ui

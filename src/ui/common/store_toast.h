@@ -6,6 +6,8 @@
 
 #include <QStringView>
 
+#include <functional>
+
 #include <string_view>
 
 namespace tagsmith::ui {
@@ -19,5 +21,13 @@ QString withStoreCause(const LocaleController& locale, std::string_view key, QSt
 
 // The toast of a save that failed: "Changes not saved", the cause, and that it is tried again.
 Toast storeFailureToast(const Error& failure, const LocaleController& locale);
+
+// The toast of "Save to My Templates": saved, or (the list could not be written) that the
+// design waits in My Templates to be stored, with the cause.
+Toast savedToTemplatesToast(const Status& saved, const LocaleController& locale);
+
+// The toast of a design that could not be deleted (it stays in My Templates): the cause, and
+// Try Again, which runs `tryAgain`.
+Toast notDeletedToast(const Error& failure, const LocaleController& locale, std::function<void()> tryAgain);
 
 } // namespace tagsmith::ui

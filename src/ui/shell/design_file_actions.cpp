@@ -195,7 +195,8 @@ bool DesignFileActions::confirmLeaving()
     const LeaveChoice choice = answer == 2   ? LeaveChoice::SaveAndLeave
                                : answer == 1 ? LeaveChoice::Discard
                                              : LeaveChoice::Cancel;
-    const Result<bool> leave = resolveLeave(m_services.session, choice, QDateTime::currentMSecsSinceEpoch());
+    const Result<LeaveOutcome> leave =
+        resolveLeave(m_services.session, choice, QDateTime::currentMSecsSinceEpoch());
     if (!leave) {
         if (const auto& file = m_services.session.designFile())
             showSaveProblem(file->path, leave.error());
@@ -203,7 +204,11 @@ bool DesignFileActions::confirmLeaving()
             showToast(m_window, storeFailureToast(leave.error(), locale));
         return false;
     }
-    return leave.value();
+    // Saved to My Templates but not stored yet: the design waits there, kept, and closing asks
+    // about it once more (MainWindow::closeEvent).
+    if (leave->notStored)
+        showToast(m_window, savedToTemplatesToast(*leave->notStored, locale));
+    return leave->mayLeave;
 }
 
 void DesignFileActions::newDesign()
@@ -395,19 +400,9 @@ bool DesignFileActions::finishSave(const QString& path, const Status& saved)
 
 void DesignFileActions::saveToMyTemplates()
 {
-    const Status saved = m_services.session.saveToMyTemplates(QDateTime::currentMSecsSinceEpoch());
-    Toast toast;
-    if (saved) {
-        toast.kind = ToastKind::Success;
-        toast.title =
-            uiText(m_services.locale, "editor.actions.toast_success", u"Template saved to 'My Templates'");
-    } else {
-        toast.kind = ToastKind::Error;
-        toast.title = uiText(m_services.locale, "editor.actions.toast_error",
-                             u"Something went wrong. Please try again.");
-        toast.description = saved.error().message;
-    }
-    showToast(m_window, toast);
+    showToast(m_window,
+              savedToTemplatesToast(m_services.session.saveToMyTemplates(QDateTime::currentMSecsSinceEpoch()),
+                                    m_services.locale));
 }
 
 void DesignFileActions::fillRecentMenu()

@@ -365,7 +365,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
     case UnstoredChanges::None:
         break;
     }
-    if (m_files->confirmLeaving())
+    // A "Save & Leave" into My Templates that could not be written leaves the design waiting:
+    // the same question then asks whether to quit without it.
+    if (m_files->confirmLeaving() && settleUnstoredChanges(this, m_services) != UnstoredChanges::Stay)
         event->accept();
     else
         event->ignore();

@@ -154,12 +154,21 @@ int runEditor(int argc, char** argv, const QStringList& files)
     // window is on screen; whatever draws a label first waits for them if they are not ready.
     QFuture<void> fonts;
     const bool benchmark = qEnvironmentVariableIsSet("TAGSMITH_EXIT_AFTER_FIRST_PAINT");
-    new AfterFirstPaint(&window, [&fonts, benchmark] {
-        if (benchmark) {
-            // The start-up benchmark (bench/startup.sh) reads this line.
-            std::printf("first-paint-epoch-ms %lld\n", QDateTime::currentMSecsSinceEpoch());
-            std::fflush(stdout);
+    // The start-up benchmark (bench/startup.sh) reads these lines; it ends the run once the
+    // window is painted and the saved work is in.
+    int benchmarkMoments = 0;
+    const auto benchmarkMoment = [&benchmarkMoments](const char* what) {
+        std::printf("%s-epoch-ms %lld\n", what, QDateTime::currentMSecsSinceEpoch());
+        std::fflush(stdout);
+        if (++benchmarkMoments == 2)
             QApplication::exit(0);
+    };
+    if (benchmark)
+        QObject::connect(&persistence, &Persistence::loadFinishedChanged, &app,
+                         [benchmarkMoment] { benchmarkMoment("restored"); });
+    new AfterFirstPaint(&window, [&fonts, benchmark, benchmarkMoment] {
+        if (benchmark) {
+            benchmarkMoment("first-paint");
             return;
         }
         fonts = QtConcurrent::run([] { registerLabelFonts(); });
@@ -169,12 +178,14 @@ int runEditor(int argc, char** argv, const QStringList& files)
     app.installEventFilter(new FileOpenEvents(&window));
     window.show();
 
-    // The user's designs, the rows handed over by an import, then the stored rows; the
-    // autosaves run from here on.
-    persistence.restore();
-    // Files given on the command line open after the stored rows, so a design file's rows win.
+    // The user's designs, the rows handed over by an import, then the stored rows, read off
+    // this thread while the window shows; the autosaves run once they are in. Files given on
+    // the command line open after the stored rows, so a design file's rows win.
     if (!files.isEmpty())
-        window.designFiles()->openGiven(files);
+        QObject::connect(
+            &persistence, &Persistence::loadFinishedChanged, &window,
+            [&window, files] { window.designFiles()->openGiven(files); }, Qt::SingleShotConnection);
+    persistence.restore();
 
     // Quit (menu, shortcut, last window closed) ends the loop; whatever is still waiting for
     // its autosave timer is written before the process exits.

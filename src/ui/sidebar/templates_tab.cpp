@@ -18,6 +18,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -285,12 +286,9 @@ void TemplatesTab::choose(const TemplateCard* card)
 
 void TemplatesTab::save()
 {
-    const Status saved = m_services.session.saveToMyTemplates(QDateTime::currentMSecsSinceEpoch());
-    if (saved)
-        showToast(this, notice(ToastKind::Success,
-                               text("editor.actions.toast_success", u"Template saved to 'My Templates'")));
-    else
-        showToast(this, storeFailureToast(saved.error(), m_services.locale));
+    showToast(this,
+              savedToTemplatesToast(m_services.session.saveToMyTemplates(QDateTime::currentMSecsSinceEpoch()),
+                                    m_services.locale));
 }
 
 void TemplatesTab::remove(const std::string& id)
@@ -298,13 +296,24 @@ void TemplatesTab::remove(const std::string& id)
     host::ConfirmRequest request;
     request.title = text("editor.sidebar.templates.delete_template", u"Delete Template");
     request.text = QStringLiteral("Delete this template?");
-    if (!host::askConfirm(this, request))
-        return;
+    if (host::askConfirm(this, request))
+        deleteAsked(id);
+}
+
+// A design that cannot be deleted stays, in the list as in the store; the toast says why and
+// tries again when asked, without asking again.
+void TemplatesTab::deleteAsked(const std::string& id)
+{
     const Status deleted = m_services.session.deleteDesign(id);
-    if (deleted)
+    if (deleted) {
         showToast(this, notice(ToastKind::Success, QStringLiteral("Template deleted")));
-    else
-        showToast(this, storeFailureToast(deleted.error(), m_services.locale));
+        return;
+    }
+    QPointer<TemplatesTab> tab(this);
+    showToast(this, notDeletedToast(deleted.error(), m_services.locale, [tab, id] {
+                  if (tab)
+                      tab->deleteAsked(id);
+              }));
 }
 
 } // namespace tagsmith::ui

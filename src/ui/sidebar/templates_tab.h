@@ -53,6 +53,7 @@ private:
     void choose(const TemplateCard* card);
     void save();
     void remove(const std::string& id);
+    void deleteAsked(const std::string& id);
     QString text(std::string_view key, QStringView english) const;
 
     EditorServices m_services;

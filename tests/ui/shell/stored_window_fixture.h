@@ -35,6 +35,7 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         persistence->restore();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return persistence->loadFinished(); }, 5000));
     }
     void SetUp() override { startOn(dir.path()); }
     void TearDown() override
