@@ -76,23 +76,28 @@ void allowDecodingUpTo(qint64 pixels)
 
 } // namespace
 
-BoundedText boundPastedText(const QString& clipboardText)
+BoundedText boundInsertedText(const QString& offered, qsizetype room)
 {
-    const QString trimmed = clipboardText.trimmed();
-    BoundedText bounded{trimmed, trimmed.size()};
-    if (trimmed.size() > kMaxPastedTextLength) {
-        qsizetype end = kMaxPastedTextLength;
-        if (trimmed.at(end - 1).isHighSurrogate())
+    room = std::clamp(room, qsizetype(0), kMaxPastedTextLength);
+    BoundedText bounded{offered, offered.size()};
+    if (offered.size() > room) {
+        qsizetype end = room;
+        if (end > 0 && offered.at(end - 1).isHighSurrogate())
             --end;
-        bounded.text = trimmed.left(end);
+        bounded.text = offered.left(end);
     }
     return bounded;
+}
+
+BoundedText boundPastedText(const QString& clipboardText)
+{
+    return boundInsertedText(clipboardText.trimmed());
 }
 
 UiText shortenedTextNotice(const BoundedText& bounded)
 {
     return text("text_shortened", "Only the first {limit} characters were pasted: the text had {count}.",
-                {{QStringLiteral("limit"), qint64(kMaxPastedTextLength)},
+                {{QStringLiteral("limit"), qint64(bounded.text.size())},
                  {QStringLiteral("count"), qint64(bounded.fullLength)}});
 }
 

@@ -21,15 +21,18 @@ inline constexpr qint64 kMaxPlacedPicturePixels = 100'000'000;
 inline constexpr int kMaxKeptPictureSide = 4096;
 
 struct BoundedText {
-    QString text;             // trimmed, at most kMaxPastedTextLength characters
-    qsizetype fullLength = 0; // of the trimmed clipboard text
+    QString text;             // at most kMaxPastedTextLength characters
+    qsizetype fullLength = 0; // of the text offered
     bool shortened() const { return text.size() < fullLength; }
 };
 
-// The clipboard text as it goes on the label: trimmed and cut after kMaxPastedTextLength
-// characters (never inside a character that takes two UTF-16 units).
+// Text offered to a design (pasted, dropped) where `room` characters are left: cut after
+// `room` characters, never inside a character that takes two UTF-16 units.
+BoundedText boundInsertedText(const QString& offered, qsizetype room = kMaxPastedTextLength);
+// The clipboard text as it goes on the label as a new element: trimmed and bounded.
 BoundedText boundPastedText(const QString& clipboardText);
-// "Only the first {limit} characters were pasted: the text had {count}."
+// "Only the first {limit} characters were pasted: the text had {count}." (what was kept and
+// what was offered)
 UiText shortenedTextNotice(const BoundedText& text);
 
 struct PlacedPicture {

@@ -57,6 +57,21 @@ TEST(PastedContent, TextIsTrimmedAndCutAtTheLimit)
     }
 }
 
+// Text inserted into a field of the design keeps its spaces and fits in what the field has
+// room for (a field holds at most the paste limit), and the notice names what was kept.
+TEST(PastedContent, TextInsertedIntoAFieldKeepsItsSpacesAndFitsTheRoomLeft)
+{
+    EXPECT_EQ(boundInsertedText(QStringLiteral(" a b "), 10).text, " a b ");
+    const BoundedText cut = boundInsertedText(QStringLiteral("abcdef"), 4);
+    EXPECT_EQ(cut.text, "abcd");
+    EXPECT_EQ(englishOf(shortenedTextNotice(cut)),
+              "Only the first 4 characters were pasted: the text had 6.");
+    EXPECT_EQ(boundInsertedText(QStringLiteral("abc"), 0).text, "");
+    EXPECT_EQ(boundInsertedText(QString(kMaxPastedTextLength + 5, QLatin1Char('x')), kMaxPastedTextLength * 2)
+                  .text.size(),
+              kMaxPastedTextLength);
+}
+
 TEST(PastedContent, TenMegabytesOfTextKeepTheFirstTenThousandCharactersAndSaySo)
 {
     const QString huge(10 * 1024 * 1024, QLatin1Char('x'));

@@ -2,6 +2,7 @@
 
 #include "editor/canvas_elements.h"
 #include "render/label_fonts.h"
+#include "ui/common/bounded_text_input.h"
 #include "ui/common/icons.h"
 #include "ui/common/ui_text.h"
 
@@ -121,7 +122,7 @@ void QuickEditDialog::build()
     auto* staticLayout = new QVBoxLayout(staticPage);
     staticLayout->setContentsMargins(0, 0, 0, 0);
     m_textCaption = caption(staticPage);
-    m_textInput = new QPlainTextEdit(staticPage);
+    m_textInput = new BoundedTextEdit(m_services.locale, staticPage);
     m_textInput->setTabChangesFocus(true);
     m_textInput->setMinimumHeight(72);
     staticLayout->addWidget(m_textCaption);
@@ -142,6 +143,7 @@ void QuickEditDialog::build()
     m_diagram->setTextFormat(Qt::RichText);
     m_fieldCaption = caption(dynamicPage);
     m_fieldInput = new QLineEdit(dynamicPage);
+    boundTextField(m_fieldInput, m_services.locale);
     connect(m_fieldInput, &QLineEdit::textEdited, this, [this](const QString& typed) {
         const std::string name = sanitizeFieldName(typed.toStdString());
         if (name.empty())

@@ -152,7 +152,11 @@ void ToastArea::remove(QWidget* frame)
 
 void showToast(QWidget* from, const Toast& toast)
 {
-    ToastArea* area = from ? from->window()->findChild<ToastArea*>() : nullptr;
+    // A dialog's notices show in the window it belongs to.
+    ToastArea* area = nullptr;
+    for (QWidget* window = from ? from->window() : nullptr; window && !area;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr)
+        area = window->findChild<ToastArea*>();
     if (!area) {
         qInfo().noquote() << "[toast]" << toast.title << toast.description;
         return;

@@ -4,6 +4,7 @@
 #include "data/column_rules.h"
 #include "editor/element_properties.h"
 #include "i18n/locales.h"
+#include "ui/common/bounded_text_input.h"
 #include "ui/common/icons.h"
 #include "ui/sidebar/property_widgets.h"
 #include "ui/sidebar/template_tools.h"
@@ -126,7 +127,7 @@ ContentSection::ContentSection(EditorServices services, ElementIds ids, const st
                 Q_EMIT uploadRequested(this->ids().front());
         });
     } else if (type == "text") {
-        m_text = new QPlainTextEdit(this);
+        m_text = new BoundedTextEdit(m_services.locale, this);
         m_text->setObjectName(QStringLiteral("textContent"));
         m_text->setPlaceholderText(text("editor.sidebar.design.enter_text", u"Enter text..."));
         m_text->setAccessibleName(text("editor.sidebar.design.text_content", u"Text Content"));
@@ -152,6 +153,7 @@ ContentSection::ContentSection(EditorServices services, ElementIds ids, const st
         m_codeText->setObjectName(QStringLiteral("codeContent"));
         m_codeText->setPlaceholderText(type == "qrcode" ? makerLinks().site : QStringLiteral("12345678"));
         m_codeText->setAccessibleName(text("editor.sidebar.design.content", u"Content"));
+        boundTextField(m_codeText, m_services.locale);
         body->addWidget(m_codeText);
         m_codeTools = new TemplateTools(m_services, m_codeText, this);
         body->addWidget(m_codeTools);

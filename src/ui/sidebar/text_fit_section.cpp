@@ -1,6 +1,7 @@
 #include "ui/sidebar/text_fit_section.h"
 
 #include "render/text_fit.h"
+#include "ui/common/bounded_text_input.h"
 #include "ui/sidebar/property_widgets.h"
 
 #include <QCheckBox>
@@ -59,6 +60,7 @@ TextFitSection::TextFitSection(EditorServices services, ElementIds ids, QWidget*
     m_group->setObjectName(QStringLiteral("fitGroup"));
     m_group->setEditable(true);
     m_group->setInsertPolicy(QComboBox::NoInsert);
+    boundTextField(m_group->lineEdit(), m_services.locale);
     m_group->lineEdit()->setPlaceholderText(text("editor.sidebar.text_fit.group_none", u"None"));
     m_group->setToolTip(text("editor.sidebar.text_fit.group_tip",
                              u"Texts of one group print at one size: the smallest any of them needs"));
