@@ -50,6 +50,17 @@ void TemplateCard::setTexts(const QString& customCaption, const QString& deleteT
     update();
 }
 
+void TemplateCard::setUnopenable(const QString& caption, const QString& why)
+{
+    m_problem = caption;
+    const QString name = QString::fromStdString(m_design.name());
+    setToolTip(why);
+    setAccessibleName(name + QStringLiteral(" (") + caption + QLatin1Char(')'));
+    setAccessibleDescription(why);
+    updateGeometry();
+    update();
+}
+
 void TemplateCard::setThumbnail(const QImage& image)
 {
     m_thumbnail = image;
@@ -71,7 +82,7 @@ QSize TemplateCard::sizeHint() const
 
 int TemplateCard::heightForWidth(int width) const
 {
-    const int lines = m_user ? 2 : 1;
+    const int lines = m_user || !m_problem.isEmpty() ? 2 : 1;
     return kPadding * 2 + (width - 2 * kPadding) * 2 / 3 + kTextGap + lines * fontMetrics().height();
 }
 
@@ -115,11 +126,13 @@ void TemplateCard::paintEvent(QPaintEvent*)
     const QRect textRect(kPadding, int(box.bottom()) + kTextGap, innerWidth, metrics.height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.elidedText(text(), Qt::ElideRight, innerWidth));
-    if (!m_caption.isEmpty()) {
+    // Why the design cannot be opened takes the place of its kind (its box stays empty: it
+    // is not drawn either).
+    if (const QString& caption = m_problem.isEmpty() ? m_caption : m_problem; !caption.isEmpty()) {
         painter.setFont(font());
-        painter.setPen(pal.color(QPalette::PlaceholderText));
+        painter.setPen(m_problem.isEmpty() ? pal.color(QPalette::PlaceholderText) : QColor(0xb9, 0x1c, 0x1c));
         painter.drawText(textRect.translated(0, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         m_caption);
+                         fontMetrics().elidedText(caption, Qt::ElideRight, innerWidth));
     }
     painter.setPen(QPen(border, borderWidth));
     painter.drawPath(outline);

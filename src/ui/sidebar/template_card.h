@@ -25,6 +25,10 @@ public:
     void setCurrent(bool current);
     bool isCurrent() const { return m_current; }
     void setTexts(const QString& customCaption, const QString& deleteText);
+    // A design the editor cannot open (too many elements): a caption that says so under its
+    // name (and in its accessible name), and why in its tooltip and accessible description.
+    void setUnopenable(const QString& caption, const QString& why);
+    bool isUnopenable() const { return !m_problem.isEmpty(); }
     QToolButton* deleteButton() const { return m_delete; }
 
     QSize sizeHint() const override;
@@ -51,6 +55,7 @@ private:
     bool m_current = false;
     QImage m_thumbnail;
     QString m_caption;
+    QString m_problem;
     QToolButton* m_delete = nullptr;
 };
 

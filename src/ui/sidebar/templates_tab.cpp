@@ -137,10 +137,17 @@ void TemplatesTab::retranslate()
                 text("editor.templates.filters." + group.key, QString::fromStdString(group.englishText)));
         ++shown;
     }
-    const QString custom = QStringLiteral("Custom");
-    const QString deleteText = text("editor.sidebar.templates.delete_template", u"Delete Template");
     for (TemplateCard* card : m_cards)
-        card->setTexts(custom, deleteText);
+        setCardTexts(card);
+}
+
+void TemplatesTab::setCardTexts(TemplateCard* card) const
+{
+    card->setTexts(QStringLiteral("Custom"),
+                   text("editor.sidebar.templates.delete_template", u"Delete Template"));
+    if (const auto tooLarge = oversizedDesignNotice(card->design()))
+        card->setUnopenable(text("editor.design_limits.too_large_caption", u"Too large to open"),
+                            limitNoticeText(*tooLarge, m_services.locale));
 }
 
 void TemplatesTab::showEvent(QShowEvent* event)
@@ -187,8 +194,7 @@ void TemplatesTab::buildUserCards()
     int index = 0;
     for (const Template& design : designs) {
         TemplateCard* card = makeCard(design, true);
-        card->setTexts(QStringLiteral("Custom"),
-                       text("editor.sidebar.templates.delete_template", u"Delete Template"));
+        setCardTexts(card);
         m_userGrid->addWidget(card, index / 2, index % 2);
         ++index;
     }

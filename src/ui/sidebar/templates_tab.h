@@ -54,6 +54,7 @@ private:
     void save();
     void remove(const std::string& id);
     void deleteAsked(const std::string& id);
+    void setCardTexts(TemplateCard* card) const;
     QString text(std::string_view key, QStringView english) const;
 
     EditorServices m_services;

@@ -10,10 +10,13 @@
 #include "ui/sidebar/templates_tab.h"
 #include "ui/sidebar/thumbnail_loader.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace tagsmith::ui::testing {
 namespace {
@@ -85,6 +88,44 @@ TEST_F(DesignBoundsWindowTest, ACardOfADesignPastTheLimitSaysWhyInsteadOfOpening
               QStringList{"“Everything” has 20,000 elements: Tagsmith opens designs of at most 1,000 "
                           "elements."});
     EXPECT_FALSE(card->hasThumbnail());
+}
+
+// Its card says why it cannot be opened before it is clicked: a caption under its name, which
+// its accessible name carries too, and the reason in its tooltip, in the interface's language.
+TEST_F(DesignBoundsWindowTest, TheCardOfADesignPastTheLimitSaysWhyItCannotBeOpened)
+{
+    session.setUserTemplates(
+        {designOf(20'000, "custom-big", "Everything"), designOf(3, "custom-small", "Few")});
+    TemplateCard* card = cardOf("custom-big");
+    ASSERT_NE(card, nullptr);
+    const auto accessibleName = [](QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    };
+    const auto toolTipShown = [](QWidget* widget) {
+        QHelpEvent help(QEvent::ToolTip, widget->rect().center(),
+                        widget->mapToGlobal(widget->rect().center()));
+        QApplication::sendEvent(widget, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_TRUE(card->isUnopenable());
+    EXPECT_EQ(accessibleName(card), "Everything (Too large to open)");
+    EXPECT_EQ(toolTipShown(card),
+              "“Everything” has 20,000 elements: Tagsmith opens designs of at most 1,000 elements.");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(card)->text(QAccessible::Description),
+              toolTipShown(card));
+    EXPECT_EQ(card->heightForWidth(132), cardOf("custom-small")->heightForWidth(132));
+
+    TemplateCard* small = cardOf("custom-small");
+    EXPECT_FALSE(small->isUnopenable());
+    EXPECT_EQ(accessibleName(small), "Few");
+
+    locale.setLocale(QStringLiteral("de"));
+    QApplication::processEvents();
+    card = cardOf("custom-big");
+    EXPECT_EQ(accessibleName(card), "Everything (Zu groß zum Öffnen)");
+    EXPECT_EQ(toolTipShown(card),
+              "„Everything“ hat 20.000 Elemente: Tagsmith öffnet Designs mit höchstens 1.000 Elementen.");
+    QToolTip::hideText();
 }
 
 // At the limit, duplicating an element with the keyboard adds nothing and says so.
