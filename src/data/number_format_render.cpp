@@ -308,7 +308,10 @@ std::optional<std::string> renderNumber(const std::vector<Token>& tokens, double
             out += "." + fillFraction(fraction, decimalsText);
         return out + exponentText;
     }
-    const auto [whole, decimalsText] = roundedDigits(value, decimals);
+    // A section of text without a digit placeholder ("high";"low") shows no number.
+    const auto [whole, decimalsText] = sawPlaceholder || tokens.empty()
+                                           ? roundedDigits(value, decimals)
+                                           : std::pair<std::string, std::string>();
     std::string out = fillInteger(integer, whole, grouping);
     if (hasPoint)
         out += "." + fillFraction(fraction, decimalsText);

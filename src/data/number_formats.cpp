@@ -235,6 +235,18 @@ bool isGeneralCode(std::string_view code)
     return code.empty() || (code.size() == 7 && startsWithNoCase(code, 0, "general"));
 }
 
+// LibreOffice's boolean format, "TRUE";"TRUE";"FALSE": it has no boolean cells, and keeps
+// TRUE and FALSE as numbers under this format when it writes a workbook.
+bool isBooleanFormat(const std::vector<RawSection>& sections)
+{
+    const auto literal = [](const RawSection& section, std::string_view word) {
+        return !section.condition && section.code.size() == word.size() + 2 && section.code.front() == '"' &&
+               section.code.back() == '"' && startsWithNoCase(section.code, 1, word);
+    };
+    return sections.size() == 3 && literal(sections[0], "TRUE") && literal(sections[1], "TRUE") &&
+           literal(sections[2], "FALSE");
+}
+
 bool showsDay(const std::vector<Token>& tokens)
 {
     return std::any_of(tokens.begin(), tokens.end(), [](const Token& t) {
@@ -265,7 +277,9 @@ struct NumberFormat::Section {
 
 NumberFormat::NumberFormat(std::string_view code)
 {
-    for (const auto& raw : splitSections(code)) {
+    const std::vector<RawSection> raws = splitSections(code);
+    m_boolean = isBooleanFormat(raws);
+    for (const auto& raw : raws) {
         Section section;
         section.condition = raw.condition;
         section.general = isGeneralCode(raw.code);
@@ -304,6 +318,8 @@ CellValue NumberFormat::cell(double value, bool date1904) const
 {
     if (m_general || !std::isfinite(value))
         return value;
+    if (m_boolean)
+        return value != 0;
     const Section& section = sectionFor(value);
     if (section.general)
         return shownNumber(value, formatNumber(&section == &m_sections[0] ? value : std::abs(value)));

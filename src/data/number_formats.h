@@ -36,6 +36,8 @@ public:
     // beside it (a number, or a date or date-time in the workbook's date system, 1900 or 1904),
     // or the bare number where the format shows it as the general format does. Day 60 of the
     // 1900 system, the 29 February 1900 that never was, is an error cell shown as "#VALUE!".
+    // Under LibreOffice's boolean format ("TRUE";"TRUE";"FALSE") a number is a boolean cell,
+    // as the spreadsheet shows it: true unless it is 0.
     CellValue cell(double value, bool date1904) const;
     // A cell stored as an ISO date text (.xlsx cells of type "d"): a date however formatted.
     CellValue dateCell(const std::string& isoText) const;
@@ -47,6 +49,7 @@ private:
     std::vector<Section> m_sections;
     bool m_general = true;
     bool m_date = false;
+    bool m_boolean = false;
 };
 
 } // namespace tagsmith

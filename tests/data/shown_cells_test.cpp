@@ -99,6 +99,10 @@ TEST(NumberFormats, CodesAsASpreadsheetShowsThem)
         {"#,##0", 1234567.89, "1,234,568"},
         {"#,##0.00;(#,##0.00)", -1234.5, "(1,234.50)"},
         {"0.00;-0.00;\"zero\"", 0, "zero"},
+        {"\"high\";\"low\"", -2, "low"},
+        // LibreOffice's boolean format makes a boolean cell.
+        {"\"TRUE\";\"TRUE\";\"FALSE\"", -7, "true"},
+        {"\"TRUE\";\"TRUE\";\"FALSE\"", 0, "false"},
         {"[>=100]\"big\" 0;\"small\" 0", 150, "big 150"},
         {"[>=100]\"big\" 0;\"small\" 0", 15, "small 15"},
         {"000-00-0000", 123456789, "123-45-6789"},

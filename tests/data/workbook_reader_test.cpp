@@ -76,6 +76,14 @@ TEST(WorkbookReader, ReadsTheFirstSheetAsItShows)
         {"booleans_xlwt.xls",
          {"name", "in stock", "sold out"},
          {{"Desk", "true", "false"}, {"Lamp", "false", "true"}}},
+        // LibreOffice's TRUE and FALSE are numbers under its boolean format, and read as the
+        // booleans it shows, any number but 0 as true; a plain number beside them stays one.
+        {"booleans_libreoffice.xls",
+         {"name", "in stock", "counted", "qty"},
+         {{"Desk", "true", "true", "3"}, {"Lamp", "false", "false", "0"}}},
+        {"booleans_libreoffice.xlsx",
+         {"name", "in stock", "counted", "qty"},
+         {{"Desk", "true", "true", "3"}, {"Lamp", "false", "false", "0"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
