@@ -172,9 +172,14 @@ Result<LaidOutRun> layOutRun(const ExportArguments& options)
         copiesPerRow(static_cast<std::int64_t>(rows.size()), quantity, settings.rows, settings.cols);
     // The default cut marks are the sheet's, told from its own margins (spacing mode).
     const PrintSettings asShown = buildPrintSettings(sized, sheet->sheet, layout, 1, MarginMode::Spacing);
-    return LaidOutRun{
-        sized, buildPrintList(rows, copies), settings,
-        cutLineStyleFromText(cutMarksFor(sheet->choices, asShown)).value_or(CutLineStyle::Corner)};
+    ProductList labels = buildPrintList(rows, copies);
+    return LaidOutRun{sized,
+                      std::move(rows),
+                      copies,
+                      quantity,
+                      std::move(labels),
+                      settings,
+                      cutLineStyleFromText(cutMarksFor(sheet->choices, asShown)).value_or(CutLineStyle::Corner)};
 }
 
 Result<PrintCalibration> storedCalibration(const QString& printer, const LaidOutRun& run)
@@ -206,6 +211,19 @@ int runExport(const QStringList& args)
         return fail(1, run.error().message);
     const Template& sized = run->design;
     const PrintSettings& settings = run->paper;
+    if (options.check != CheckLevel::Off) {
+        const int budget = options.pictureTimeoutSeconds.value_or(kDefaultPictureBudgetMs / 1000) * 1000;
+        const CheckReport report = checkLaidOutRun(*run, options.fields.job(), budget);
+        if (checkFails(report.summary, options.check))
+            return fail(1, QStringLiteral("the check found %1 %2 and %3 %4 in %5 %6; nothing was written "
+                                          "(see 'tagsmith check')")
+                               .arg(report.summary.errors)
+                               .arg(report.summary.errors == 1 ? "error" : "errors")
+                               .arg(report.summary.warnings)
+                               .arg(report.summary.warnings == 1 ? "warning" : "warnings")
+                               .arg(report.summary.labelsChecked)
+                               .arg(report.summary.labelsChecked == 1 ? "label" : "labels"));
+    }
 
     PdfExportRequest request;
     request.products = std::move(run.value().labels);

@@ -15,5 +15,7 @@ int runPrint(const QStringList& args);
 int runPrinters(const QStringList& args);
 int runCalibrationSheet(const QStringList& args);
 int runEval(const QStringList& args);
+// 0 clean, 1 warnings (with --fail-on warning), 2 errors, 3 bad usage or input.
+int runCheck(const QStringList& args);
 
 } // namespace tagsmith::app

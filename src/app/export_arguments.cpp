@@ -124,13 +124,45 @@ QString exportUsage()
                "  --calibration-for PRINTER\n"
                "                     move the pages by that printer's stored calibration, for a PDF\n"
                "                     printed on it (see 'tagsmith calibration-sheet')\n"
+               "  --check LEVEL      check every label first (see 'tagsmith check'): error refuses to\n"
+               "                     write the PDF when the check finds errors, warning when it finds\n"
+               "                     warnings too; off (the default) does not check\n"
                "  -o, --output FILE  the PDF to write\n"
                "\n"
                "Without sheet options the design's own sheet is used, else Letter with as many labels as "
                "fit.\n"
                "A counter of the design's templates with continue=true goes on from the last export.\n"
                "Print the PDF at Actual size (100 %).\n"
-               "Exit status: 0 written, 1 bad input (a file, a value), 2 bad usage.\n");
+               "Exit status: 0 written, 1 bad input (a file, a value, a check that failed), 2 bad usage.\n");
+}
+
+QString checkUsage()
+{
+    return QStringLiteral(
+               "Usage: tagsmith check --data FILE [--template ID|FILE.tagsmith]\n"
+               "                      [--sheet PRESET_ID | --paper Letter|A4|Legal|WxH [--grid ROWSxCOLS]\n"
+               "                       [--margins T,R,B,L] [--gaps X,Y] | --single]\n"
+               "                      [--copies N] [--start-slot K] [--format text|json]\n"
+               "                      [--fail-on error|warning] [--fix check-digit,pad,upper --write-data OUT.csv]\n"
+               "                      [--now ISO] [--locale L]\n"
+               "\n"
+               "Checks every label a run would print, every row times its copies: barcode values\n"
+               "(characters, length, check digits, GS1 data, size), texts that overflow their box,\n"
+               "characters a font lacks, empty and missing columns, missing and coarse pictures,\n"
+               "elements past the label's edge, slots beyond the paper, the label limit.\n"
+               "\n") +
+           QString::fromLatin1(kRunOptionsHelp) + fieldOptionsUsage(21) +
+           QStringLiteral(
+               "  --format FORM      text (default) or json\n"
+               "  --fail-on LEVEL    error (default): exit 2 on errors; warning: exit 1 on warnings too\n"
+               "  --fix KINDS        check-digit, pad, upper (comma-separated): the corrections to make\n"
+               "                     in the rows, written with --write-data\n"
+               "  --write-data FILE  the rows with the fixes made, as CSV\n"
+               "\n"
+               "The report lists the findings before any fix, by row, then element, then rule; messages\n"
+               "are in the language of --locale.\n"
+               "Exit status: 0 nothing found (or only warnings), 1 warnings with --fail-on warning,\n"
+               "2 errors, 3 bad usage or input that cannot be read.\n");
 }
 
 QString printUsage()
@@ -178,11 +210,15 @@ std::variant<ExportArguments, ArgumentsProblem, HelpWanted> parseExportArguments
                                       nowOption(),
                                       localeOption()};
     const bool printing = command == RunCommand::Print;
+    const bool checking = command == RunCommand::Check;
     if (printing)
         options << valued("printer", "NAME") << QCommandLineOption(QStringLiteral("copies-collate"))
                 << valued("calibration", "on|off");
+    else if (checking)
+        options << valued("format", "FORM") << valued("fail-on", "LEVEL") << valued("fix", "KINDS")
+                << valued("write-data", "FILE");
     else
-        options << valued("calibration-for", "PRINTER") << CommandLine::output();
+        options << valued("calibration-for", "PRINTER") << valued("check", "LEVEL") << CommandLine::output();
     QStringList defined;
     for (const auto& option : options)
         defined += option.names();
@@ -308,12 +344,56 @@ std::variant<ExportArguments, ArgumentsProblem, HelpWanted> parseExportArguments
             return valueProblem(QStringLiteral("--calibration"), QStringLiteral("on or off"), *value);
         result.calibration = *value == QLatin1String("on");
     }
+    if (checking)
+        result.check = CheckLevel::Error;
+    for (const char* name : {"check", "fail-on"}) {
+        if (const auto value = given(name)) {
+            const QString level = value->trimmed();
+            const bool offAllowed = !checking;
+            if (level == QLatin1String("error"))
+                result.check = CheckLevel::Error;
+            else if (level == QLatin1String("warning"))
+                result.check = CheckLevel::Warning;
+            else if (offAllowed && level == QLatin1String("off"))
+                result.check = CheckLevel::Off;
+            else
+                return valueProblem(QStringLiteral("--") + QLatin1String(name),
+                                    offAllowed ? QStringLiteral("error, warning or off")
+                                               : QStringLiteral("error or warning"),
+                                    *value);
+        }
+    }
+    if (const auto value = given("format")) {
+        if (*value != QLatin1String("text") && *value != QLatin1String("json"))
+            return valueProblem(QStringLiteral("--format"), QStringLiteral("text or json"), *value);
+        result.jsonReport = *value == QLatin1String("json");
+    }
+    if (const auto value = given("fix")) {
+        static const QStringList known = {QStringLiteral("check-digit"), QStringLiteral("pad"),
+                                          QStringLiteral("upper")};
+        for (const QString& kind : value->split(QLatin1Char(','))) {
+            if (!known.contains(kind.trimmed()))
+                return valueProblem(QStringLiteral("--fix"), QStringLiteral("check-digit, pad or upper"), kind);
+            result.fixes << kind.trimmed();
+        }
+    }
+    if (const auto value = given("write-data")) {
+        if (value->isEmpty())
+            return valueProblem(QStringLiteral("--write-data"), QStringLiteral("a file name"), *value);
+        result.writeData = *value;
+    }
+    if (checking && !result.data)
+        return usageProblem(QStringLiteral("the data is missing (--data FILE)"));
+    if (!result.fixes.isEmpty() && result.writeData.isEmpty())
+        return usageProblem(QStringLiteral("--fix goes with --write-data OUT.csv"));
+    if (result.fixes.isEmpty() && !result.writeData.isEmpty())
+        return usageProblem(QStringLiteral("--write-data goes with --fix KINDS"));
     if (result.copiesCollate && !result.copies)
         return usageProblem(QStringLiteral("--copies-collate goes with --copies N"));
     if (printing && result.printer.isEmpty())
         return usageProblem(
             QStringLiteral("the printer is missing (--printer NAME, see 'tagsmith printers')"));
-    if (!printing && result.output.isEmpty())
+    if (command == RunCommand::Export && result.output.isEmpty())
         return usageProblem(QStringLiteral("the output file is missing (-o OUT.pdf)"));
     return result;
 }

@@ -27,6 +27,9 @@ struct Margins {
     double top = 0, right = 0, bottom = 0, left = 0;
 };
 
+// How strict the check of a run is: nothing stops it, errors stop it, warnings stop it too.
+enum class CheckLevel { Off, Error, Warning };
+
 // The options of `tagsmith export`, checked for form (numbers, names) but not yet against
 // the catalogue or the file system.
 struct ExportArguments {
@@ -52,11 +55,19 @@ struct ExportArguments {
     QString printer;
     bool copiesCollate = false;
     bool calibration = true;
+    // export: --check (off by default); check: --fail-on (error by default).
+    CheckLevel check = CheckLevel::Off;
+    // check: the report as JSON (--format json), the fixes asked for (--fix check-digit,pad,
+    // upper) and the CSV file the fixed rows go to (--write-data).
+    bool jsonReport = false;
+    QStringList fixes;
+    QString writeData;
 };
 
 // The two commands that lay out a run: `export` writes it to a PDF, `print` sends it to a
 // printer. They take the same options for the sheet, the rows and the copies.
-enum class RunCommand { Export, Print };
+// `check` reads the same options and writes nothing but a report (and the fixed rows).
+enum class RunCommand { Export, Print, Check };
 
 struct ArgumentsProblem {
     int exitCode; // 2 bad usage, 1 a bad value
@@ -70,5 +81,6 @@ parseExportArguments(const QStringList& args, RunCommand command = RunCommand::E
 
 QString exportUsage();
 QString printUsage();
+QString checkUsage();
 
 } // namespace tagsmith::app

@@ -2,6 +2,7 @@
 
 #include "i18n/message_catalog.h"
 #include "i18n/message_format.h"
+#include "i18n/message_text.h"
 
 #include <array>
 #include <iterator>
@@ -107,20 +108,23 @@ const char* fieldErrorEnglish(FieldErrorId id)
     return errorText(id).english;
 }
 
-QString fieldErrorMessage(const FieldError& error, const QString& locale)
+MessageText fieldErrorText(const FieldError& error)
 {
-    const QString english = QString::fromUtf8(fieldErrorEnglish(error.id));
-    const QString text = lookupText(locale, fieldErrorKey(error.id), english);
-    MessageValues values;
+    MessageText text{fieldErrorKey(error.id), fieldErrorEnglish(error.id), {}};
     if (error.at > 0)
-        values.emplace(QStringLiteral("at"), error.at);
+        text.values.emplace(QStringLiteral("at"), error.at);
     for (const auto& [name, value] : error.args) {
         if (const auto* number = std::get_if<double>(&value))
-            values.emplace(QString::fromLatin1(name), *number);
+            text.values.emplace(QString::fromLatin1(name), *number);
         else
-            values.emplace(QString::fromLatin1(name), QString::fromStdString(std::get<std::string>(value)));
+            text.values.emplace(QString::fromLatin1(name), QString::fromStdString(std::get<std::string>(value)));
     }
-    return formatMessage(text, locale, values, english);
+    return text;
+}
+
+QString fieldErrorMessage(const FieldError& error, const QString& locale)
+{
+    return formatMessageText(fieldErrorText(error), locale);
 }
 
 } // namespace tagsmith

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/message_text.h"
+
 #include <QString>
 
 #include <string>
@@ -71,6 +73,9 @@ FieldError fieldError(FieldErrorId id);
 // The catalog key of a failure ("editor.field_templates.errors.not_a_number").
 std::string fieldErrorKey(FieldErrorId id);
 const char* fieldErrorEnglish(FieldErrorId id);
+
+// The failure as a catalog text with its values.
+MessageText fieldErrorText(const FieldError& error);
 
 // The failure in words, in the language `locale` (the English text where the catalog has
 // none).

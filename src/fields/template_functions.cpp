@@ -1,3 +1,4 @@
+#include "fields/check_digit.h"
 #include "fields/icu_formats.h"
 #include "fields/template_syntax.h"
 
@@ -395,7 +396,6 @@ Outcome fnFmtDate(Args a, const FieldScope& scope)
 
 // --- codes ------------------------------------------------------------------------------
 
-// The GS1 check digit (EAN, UPC, ITF-14, SSCC, GLN): weights 3 and 1 from the right.
 Outcome fnCheckDigit(Args a, const FieldScope&)
 {
     std::string scheme = fieldText(a[1]);
@@ -403,14 +403,10 @@ Outcome fnCheckDigit(Args a, const FieldScope&)
                    [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
     if (scheme != "gs1")
         return fieldError(FieldErrorId::CheckDigitScheme).with("text", shortText(a[1]));
-    const std::string digits(trimSpace(fieldText(a[0])));
-    if (digits.empty() ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    const auto digit = gs1CheckDigit(trimSpace(fieldText(a[0])));
+    if (!digit)
         return fieldError(FieldErrorId::CheckDigitDigits).with("text", shortText(a[0]));
-    int sum = 0;
-    for (std::size_t i = 0; i < digits.size(); ++i)
-        sum += (digits[digits.size() - 1 - i] - '0') * (i % 2 == 0 ? 3 : 1);
-    return FieldValue::ofText(std::string(1, char('0' + (10 - sum % 10) % 10)));
+    return FieldValue::ofText(std::string(1, *digit));
 }
 
 // --- print position ---------------------------------------------------------------------

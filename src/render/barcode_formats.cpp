@@ -165,6 +165,48 @@ std::string normalizeBarcodeValue(const std::string& symbologyId, const std::str
     return text;
 }
 
+std::string symbologyLabel(const std::string& id)
+{
+    for (const auto& format : barcodeFormats())
+        if (format.id == id)
+            return format.label;
+    static const std::pair<const char*, const char*> others[] = {
+        {"microqrcode", "Micro QR Code"},
+        {"gs1qrcode", "GS1 QR Code"},
+        {"gs1dlqrcode", "QR Code (GS1 Digital Link)"},
+        {"datamatrixrectangular", "Data Matrix (rectangular)"},
+        {"datamatrixrectangularextension", "Data Matrix (DMRE)"},
+        {"gs1datamatrix", "GS1 DataMatrix"},
+        {"gs1dldatamatrix", "Data Matrix (GS1 Digital Link)"},
+        {"pdf417compact", "Compact PDF417"},
+        {"micropdf417", "MicroPDF417"},
+        {"azteccodecompact", "Compact Aztec Code"},
+        {"sscc18", "SSCC-18"},
+        {"isbn", "ISBN"},
+        {"ismn", "ISMN"},
+        {"issn", "ISSN"},
+        {"rationalizedCodabar", "Codabar"},
+        {"databaromni", "GS1 DataBar"},
+        {"databartruncated", "GS1 DataBar Truncated"},
+        {"databarstacked", "GS1 DataBar Stacked"},
+        {"databarstackedomni", "GS1 DataBar Stacked Omnidirectional"},
+        {"databarlimited", "GS1 DataBar Limited"},
+        {"databarexpanded", "GS1 DataBar Expanded"},
+        {"databarexpandedstacked", "GS1 DataBar Expanded Stacked"},
+    };
+    for (const auto& [known, label] : others)
+        if (id == known)
+            return label;
+    return id;
+}
+
+bool isGs1Symbology(const std::string& id)
+{
+    static const std::vector<std::string> ids = {"gs1-128",         "sscc18",        "databarexpanded",
+                                                 "databarexpandedstacked", "gs1qrcode", "gs1datamatrix"};
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
 std::optional<std::string> gs1FallbackFor(const std::string& symbologyId)
 {
     if (symbologyId == "gs1-128")

@@ -48,6 +48,12 @@ std::string resolveBarcodeValue(const TemplateElement& element, const ProductRow
 // Trimmed value; for "sscc18" white space is dropped and 17/18 digits get the "(00)" prefix.
 std::string normalizeBarcodeValue(const std::string& symbologyId, const std::string& value);
 
+// A symbology's name as users know it ("EAN-13", "GS1 DataBar"); the id for an unknown one.
+std::string symbologyLabel(const std::string& id);
+
+// The symbologies that take GS1 data written with application identifiers, "(01)...(17)...".
+bool isGs1Symbology(const std::string& id);
+
 // The plain symbology a GS1 one falls back to when its value is not GS1 data.
 std::optional<std::string> gs1FallbackFor(const std::string& symbologyId);
 

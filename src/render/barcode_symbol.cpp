@@ -1,5 +1,6 @@
 #include "render/barcode_symbol.h"
 
+#include "fields/check_digit.h"
 #include "render/barcode_formats.h"
 #include "render/css_color.h"
 #include "render/label_fonts.h"
@@ -43,6 +44,9 @@ Error encoderError(const std::string& message)
 {
     return Error{QString::fromStdString(message), QStringLiteral("barcode.encode_failed")};
 }
+
+// The key of a value refused for its length before zint sees it (zint pads short EAN/UPC).
+constexpr const char* kLengthKey = "barcode.length";
 
 std::string withoutChars(std::string text, std::string_view chars)
 {
@@ -105,15 +109,6 @@ std::pair<std::string, std::string> bookNumberAndAddOn(const std::string& text)
     return {withoutChars(text, "- "), {}};
 }
 
-// The GS1 modulo-10 check digit of a digit string.
-char gs1CheckDigit(std::string_view digits)
-{
-    int sum = 0;
-    for (size_t i = 0; i < digits.size(); ++i)
-        sum += (digits[digits.size() - 1 - i] - '0') * (i % 2 == 0 ? 3 : 1);
-    return char('0' + (10 - sum % 10) % 10);
-}
-
 std::string stripGtinPrefix(const std::string& text)
 {
     std::string t = withoutChars(text, " ");
@@ -131,8 +126,10 @@ Result<ZintSetup> zintSetupFor(const std::string& bcid, const std::string& text)
     const auto eanLength = [&](std::initializer_list<size_t> lengths,
                                const char* message) -> std::optional<Error> {
         const auto main = splitAddOn(text).first;
-        if (!allDigits(main) || std::find(lengths.begin(), lengths.end(), main.size()) == lengths.end())
+        if (!allDigits(main))
             return encoderError(message);
+        if (std::find(lengths.begin(), lengths.end(), main.size()) == lengths.end())
+            return Error{QString::fromLatin1(message), QString::fromLatin1(kLengthKey)};
         return std::nullopt;
     };
     if (bcid == "qrcode" || bcid == "gs1dlqrcode") {
@@ -178,7 +175,7 @@ Result<ZintSetup> zintSetupFor(const std::string& bcid, const std::string& text)
         // An SSCC may be given without its check digit; zint only verifies AI (00), so add it.
         if (bcid == "sscc18" && s.data.size() == 21 && s.data.rfind("(00)", 0) == 0 &&
             allDigits(s.data.substr(4)))
-            s.data += gs1CheckDigit(s.data.substr(4));
+            s.data += *gs1CheckDigit(s.data.substr(4));
     } else if (bcid == "code39") {
         s.symbology = BARCODE_CODE39;
     } else if (bcid == "code93") {
@@ -309,20 +306,57 @@ bool isGs1SyntaxError(const std::string& message)
     return pattern.match(QString::fromStdString(message)).hasMatch();
 }
 
+// One encoding: the symbol, or why there is none.
+struct ZintOutcome {
+    ZintSymbol symbol{nullptr, &ZBarcode_Delete};
+    SymbolRefusal refusal = SymbolRefusal::None;
+    std::string message; // zint's own text ("Error 275: Invalid check digit '2', expecting '1'")
+};
+
+ZintOutcome refused(SymbolRefusal refusal, std::string message)
+{
+    ZintOutcome outcome;
+    outcome.refusal = refusal;
+    outcome.message = std::move(message);
+    return outcome;
+}
+
+SymbolRefusal refusalOf(int code)
+{
+    switch (code) {
+    case ZINT_ERROR_TOO_LONG:
+        return SymbolRefusal::TooLong;
+    case ZINT_ERROR_INVALID_DATA:
+        return SymbolRefusal::InvalidData;
+    case ZINT_ERROR_INVALID_CHECK:
+        return SymbolRefusal::InvalidCheck;
+    case ZINT_ERROR_NONCOMPLIANT:
+        return SymbolRefusal::NotCompliant;
+    default:
+        return SymbolRefusal::Other;
+    }
+}
+
 // Encodes one symbology without fallback; `vector` selects vector or raster output.
-Result<ZintSymbol> encodeWithZint(const SymbolRequest& request, const std::string& bcid, bool vector)
+ZintOutcome encodeWithZint(const SymbolRequest& request, const std::string& bcid, bool vector)
 {
     auto setup = zintSetupFor(bcid, request.text);
     if (!setup.ok())
-        return setup.error();
+        return refused(setup.error().key == QLatin1String(kLengthKey) ? SymbolRefusal::TooLong
+                                                                       : SymbolRefusal::InvalidData,
+                       setup.error().message.toStdString());
     const ZintSetup& s = *setup;
-    std::string lastError = "Error 778: No input data";
+    ZintOutcome last = refused(SymbolRefusal::InvalidData, "Error 778: No input data");
     for (const int option2 : s.option2Tries) {
         ZintSymbol z(ZBarcode_Create(), &ZBarcode_Delete);
         if (!z)
-            return encoderError("The barcode encoder is out of memory");
+            return refused(SymbolRefusal::Other, "The barcode encoder is out of memory");
         z->symbology = s.symbology;
         z->input_mode = s.inputMode;
+        // A GS1 symbol zint builds with a warning carries data no system accepts (a wrong
+        // check digit, the 13th month): every warning counts as a refusal there.
+        if (s.inputMode & GS1_MODE)
+            z->warn_level = WARN_FAIL_ALL;
         if (s.option1 != -1)
             z->option_1 = s.option1;
         z->option_2 = option2;
@@ -355,42 +389,47 @@ Result<ZintSymbol> encodeWithZint(const SymbolRequest& request, const std::strin
         int rc = ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(s.data.data()),
                                  int(s.data.size()));
         if (rc < ZINT_ERROR) {
-            // A wrong GS1 check digit is only a warning to the encoder; a label with it would
-            // carry a number that no system accepts.
-            if (errorText(*z).rfind("Warning 261", 0) == 0)
-                return encoderError("Error 261" + errorText(*z).substr(11));
             if (s.expectedCheckDigit) {
                 const std::string hrt(reinterpret_cast<const char*>(z->text));
                 const std::string digits = withoutChars(hrt, " ");
                 if (digits.empty() || digits.back() != *s.expectedCheckDigit)
-                    return encoderError(std::string("Error 275: Invalid check digit '") +
-                                        *s.expectedCheckDigit + "', expecting '" +
-                                        (digits.empty() ? '?' : digits.back()) + "'");
+                    return refused(SymbolRefusal::InvalidCheck,
+                                   std::string("Error 275: Invalid check digit '") + *s.expectedCheckDigit +
+                                       "', expecting '" + (digits.empty() ? '?' : digits.back()) + "'");
             }
             rc = vector ? ZBarcode_Buffer_Vector(z.get(), rotationDegrees(request.rotate))
                         : ZBarcode_Buffer(z.get(), rotationDegrees(request.rotate));
-            if (rc < ZINT_ERROR)
-                return z;
+            if (rc < ZINT_ERROR) {
+                ZintOutcome done;
+                done.symbol = std::move(z);
+                return done;
+            }
         }
-        lastError = errorText(*z);
+        last = refused(refusalOf(rc), errorText(*z));
     }
-    return encoderError(lastError);
+    return last;
 }
 
+struct FallbackOutcome {
+    ZintOutcome encoded;
+    SymbolRenderResult result;
+};
+
 // Encodes the request, falling back to the plain symbology for malformed GS1 data.
-Result<std::pair<ZintSymbol, SymbolRenderResult>> encodeWithFallback(const SymbolRequest& request,
-                                                                     bool vector)
+FallbackOutcome encodeWithFallback(const SymbolRequest& request, bool vector)
 {
-    auto first = encodeWithZint(request, request.bcid, vector);
-    if (first.ok())
-        return std::pair{std::move(first.value()), SymbolRenderResult{request.bcid, false}};
+    FallbackOutcome first{encodeWithZint(request, request.bcid, vector), {request.bcid, false}};
+    if (first.encoded.symbol)
+        return first;
     const auto plain = gs1FallbackFor(request.bcid);
-    if (!plain || !isGs1SyntaxError(first.error().message.toStdString()))
-        return first.error();
-    auto second = encodeWithZint(request, *plain, vector);
-    if (!second.ok())
-        return second.error();
-    return std::pair{std::move(second.value()), SymbolRenderResult{*plain, true}};
+    if (!plain || !isGs1SyntaxError(first.encoded.message))
+        return first;
+    return FallbackOutcome{encodeWithZint(request, *plain, vector), {*plain, true}};
+}
+
+Error encoderError(const ZintOutcome& outcome)
+{
+    return encoderError(outcome.message);
 }
 
 constexpr double kModulesPerDigit = 7;
@@ -442,13 +481,13 @@ SymbolRequest buildSymbolRequest(const TemplateElement& element, const std::stri
 
 Result<VectorSymbol> encodeSymbol(const SymbolRequest& request)
 {
-    auto encoded = encodeWithFallback(request, true);
-    if (!encoded.ok())
-        return encoded.error();
-    const zint_symbol& z = *encoded.value().first;
+    const FallbackOutcome encoded = encodeWithFallback(request, true);
+    if (!encoded.encoded.symbol)
+        return encoderError(encoded.encoded);
+    const zint_symbol& z = *encoded.encoded.symbol;
     const zint_vector& v = *z.vector;
     VectorSymbol symbol;
-    symbol.result = encoded.value().second;
+    symbol.result = encoded.result;
     const QColor bar = parseCssColor("#" + request.barcolor).value_or(Qt::black);
     symbol.barColor = bar;
     symbol.textColor = parseCssColor("#" + request.textcolor).value_or(bar);
@@ -537,6 +576,22 @@ void paintSymbol(QPainter& painter, const VectorSymbol& symbol, const QRectF& bo
     }
 }
 
+SymbolVerdict symbolVerdict(const SymbolRequest& request)
+{
+    const FallbackOutcome encoded = encodeWithFallback(request, true);
+    SymbolVerdict verdict;
+    verdict.result = encoded.result;
+    if (!encoded.encoded.symbol) {
+        verdict.refusal = encoded.encoded.refusal;
+        verdict.message = encoded.encoded.message;
+        return verdict;
+    }
+    const zint_vector& v = *encoded.encoded.symbol->vector;
+    verdict.modules = QSizeF(v.width + request.paddingleft + request.paddingright,
+                             v.height + request.paddingtop + request.paddingbottom);
+    return verdict;
+}
+
 Result<SymbolRenderResult> renderSymbolVector(QPainter& painter, const QRectF& box,
                                               const SymbolRequest& request)
 {
@@ -549,12 +604,12 @@ Result<SymbolRenderResult> renderSymbolVector(QPainter& painter, const QRectF& b
 
 Result<QImage> renderSymbolRaster(const SymbolRequest& request, SymbolRenderResult* result)
 {
-    auto encoded = encodeWithFallback(request, false);
-    if (!encoded.ok())
-        return encoded.error();
-    const zint_symbol& z = *encoded.value().first;
+    const FallbackOutcome encoded = encodeWithFallback(request, false);
+    if (!encoded.encoded.symbol)
+        return encoderError(encoded.encoded);
+    const zint_symbol& z = *encoded.encoded.symbol;
     if (result)
-        *result = encoded.value().second;
+        *result = encoded.result;
     QImage image(z.bitmap_width, z.bitmap_height, QImage::Format_ARGB32);
     for (int y = 0; y < z.bitmap_height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));

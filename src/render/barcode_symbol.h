@@ -66,6 +66,27 @@ struct VectorSymbol {
     SymbolRenderResult result;
 };
 
+// Why the encoder gave no symbol.
+enum class SymbolRefusal {
+    None,
+    TooLong,      // a wrong length, too much data
+    InvalidData,  // a character or a structure the symbology cannot take
+    InvalidCheck, // a wrong check digit
+    NotCompliant, // built only with a warning (GS1 data: a wrong check digit, the 13th month)
+    Other,
+};
+
+// What the encoder makes of a request, without drawing it: the symbol's size in modules as
+// paintSymbol scales it (quiet zones and text included), or its refusal in zint's own words.
+struct SymbolVerdict {
+    SymbolRefusal refusal = SymbolRefusal::None;
+    std::string message; // "Error 275: Invalid check digit '2', expecting '1'"
+    QSizeF modules;
+    SymbolRenderResult result;
+    bool ok() const { return refusal == SymbolRefusal::None; }
+};
+SymbolVerdict symbolVerdict(const SymbolRequest& request);
+
 // Encodes with the GS1 fallback: a GS1 symbology given data that breaks the application
 // identifier syntax is encoded as its plain symbology and reported with usedFallback.
 Result<VectorSymbol> encodeSymbol(const SymbolRequest& request);

@@ -1,5 +1,6 @@
 #include "render/label_painter.h"
 
+#include "render/barcode_check.h"
 #include "render/barcode_formats.h"
 #include "render/barcode_symbol.h"
 #include "render/css_color.h"
@@ -96,22 +97,6 @@ void drawPicture(QPainter& painter, PictureCache& pictures, const QString& addre
     } else {
         painter.drawImage(target, picture.image);
     }
-}
-
-QString imageAddressOf(const TemplateElement& element, const ProductRow& row)
-{
-    if (const auto field = element.field()) {
-        if (const QString attached = attachedImageAddress(row); !attached.isEmpty())
-            return attached;
-        if (const auto v = row.value(*field); v && !v->empty() && isImageAddress(*v)) {
-            // A row from the web naming a file here draws nothing (the data manager says so
-            // once, when the rows arrive).
-            if (cameFromTheWeb(row) && !isWebPictureAddress(*v))
-                return {};
-            return QString::fromStdString(*v);
-        }
-    }
-    return QString::fromStdString(element.src().value_or(""));
 }
 
 // A text far longer than its box is converted and laid out from its start only: when the
@@ -264,13 +249,26 @@ void paintText(QPainter& painter, const FaceText& text, const ElementStyle& styl
                       text.text.align, !clipped);
 }
 
-void paintBarcodeError(QPainter& painter, const QRectF& box)
+// The grey box of a code that cannot be drawn: "Error", and under it why, where the box has
+// room for a line ("EAN-13 needs 12 or 13 digits, got 11").
+void paintBarcodeError(QPainter& painter, const QRectF& box, const QString& reason)
 {
     painter.fillRect(box, kErrorFill);
     const double sizeMm = std::min(10 * kMmPerPoint, box.height() * 0.8);
-    const QFont font = labelFont("Arial", sizeMm);
-    drawTextRun(painter, QStringLiteral("Error"), font, kErrorText,
-                QPointF(box.center().x(), box.center().y() + sizeMm * 0.35), HorizontalAlign::Center);
+    const double reasonMm = std::clamp(box.height() * 0.2, 0.8, 6 * kMmPerPoint);
+    const bool withReason = !reason.isEmpty() && box.height() >= sizeMm + reasonMm * 1.6;
+    const double top = withReason ? box.center().y() - reasonMm * 0.8 : box.center().y();
+    drawTextRun(painter, QStringLiteral("Error"), labelFont("Arial", sizeMm), kErrorText,
+                QPointF(box.center().x(), top + sizeMm * 0.35), HorizontalAlign::Center);
+    if (!withReason)
+        return;
+    const PainterStateGuard guard(painter);
+    painter.setClipRect(box, Qt::IntersectClip);
+    const QFont font = labelFont("Arial", reasonMm);
+    const QRectF below(box.left() + reasonMm * 0.3, top + sizeMm * 0.5, box.width() - reasonMm * 0.6,
+                       box.bottom() - top - sizeMm * 0.5);
+    const auto layout = layoutTextBlock(reason, font, reasonMm, below, VerticalAlign::Top);
+    drawTextBlock(painter, linesInsideBox(layout, below), font, kErrorText, below, HorizontalAlign::Center, false);
 }
 
 void paintSymbolElement(QPainter& painter, const TemplateElement& element, const ElementFields* fields,
@@ -295,14 +293,15 @@ void paintSymbolElement(QPainter& painter, const TemplateElement& element, const
     const auto result = renderSymbolVector(painter, target, request);
     if (!result.ok()) {
         qCDebug(lcPainter) << "Barcode render error:" << result.error().message;
-        paintBarcodeError(painter, box);
+        const QString locale = face.scope.job ? face.scope.job->locale : QStringLiteral("en");
+        paintBarcodeError(painter, box, formatMessageText(barcodeRefusalText(request), locale));
     }
 }
 
 void paintImageElement(QPainter& painter, const TemplateElement& element, const ElementStyle& style,
                        const FaceContext& face, const QRectF& box)
 {
-    const QString address = imageAddressOf(element, face.row);
+    const QString address = imageElementAddress(element, face.row);
     if (address.isEmpty())
         return;
     const PicturePtr picture = face.pictures.loadImage(address);
@@ -456,6 +455,22 @@ QSizeF labelSizeFor(const Template& design, const LabelPaintOptions& options)
     return QSizeF(design.width(), design.height());
 }
 
+QString imageElementAddress(const TemplateElement& element, const ProductRow& row)
+{
+    if (const auto field = element.field()) {
+        if (const QString attached = attachedImageAddress(row); !attached.isEmpty())
+            return attached;
+        if (const auto v = row.value(*field); v && !v->empty() && isImageAddress(*v)) {
+            // A row from the web naming a file here draws nothing (the data manager says so
+            // once, when the rows arrive).
+            if (cameFromTheWeb(row) && !isWebPictureAddress(*v))
+                return {};
+            return QString::fromStdString(*v);
+        }
+    }
+    return QString::fromStdString(element.src().value_or(""));
+}
+
 void paintLabel(QPainter& painter, const Template& design, const ProductRow& row,
                 const LabelPaintOptions& options, const LabelPosition* position)
 {
@@ -583,7 +598,7 @@ QStringList pictureAddresses(const Template& design, const ProductList& rows)
     for (const auto& row : rows) {
         for (const auto& element : elements)
             if (element.type() == "image" && element.field())
-                add(imageAddressOf(element, row));
+                add(imageElementAddress(element, row));
         for (const auto& name : mealIconNames(row))
             add(mealIconAddress(name));
     }

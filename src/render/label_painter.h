@@ -85,6 +85,10 @@ bool inkStaysInLabel(const Template& design, QSizeF labelMm);
 // The label size paintLabel covers for these options.
 QSizeF labelSizeFor(const Template& design, const LabelPaintOptions& options = {});
 
+// The picture an image element shows for a row: the row's attached file, a picture address in
+// its bound column, else its own picture; empty when there is none to draw.
+QString imageElementAddress(const TemplateElement& element, const ProductRow& row);
+
 // Every picture address a design needs for these rows (background, image elements, meal
 // icons), for PictureCache::preload before batch drawing.
 QStringList pictureAddresses(const Template& design, const ProductList& rows);
