@@ -8,7 +8,7 @@ namespace tagsmith {
 namespace {
 
 // In the order of EditStep. A step named like the command that makes it shares its text.
-constexpr std::array<EditStepText, 36> kTexts = {{
+constexpr std::array<EditStepText, 37> kTexts = {{
     {"editor.steps.change", u"Change"},
     {"editor.steps.add", u"Add Element"},
     {"editor.canvas.paste", u"Paste"},
@@ -45,9 +45,10 @@ constexpr std::array<EditStepText, 36> kTexts = {{
     {"editor.steps.label_size", u"Label Size"},
     {"editor.steps.background", u"Label Background"},
     {"editor.steps.switch_design", u"Switch Design"},
+    {"editor.steps.fix_data", u"Fix Data"},
 }};
 
-static_assert(kTexts.size() == std::size_t(EditStep::SwitchDesign) + 1, "one text per step");
+static_assert(kTexts.size() == std::size_t(EditStep::FixData) + 1, "one text per step");
 
 } // namespace
 

@@ -45,6 +45,7 @@ enum class EditStep : std::uint8_t {
     LabelSize,
     Background,
     SwitchDesign,
+    FixData, // the check's fixes written into the rows: a data edit, undone as one
 };
 
 // The message catalog key of the step's name and its English text.

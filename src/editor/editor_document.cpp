@@ -127,6 +127,11 @@ void EditorDocument::setProducts(ProductList rows)
     replace(tagsmith::setProducts(m_state, std::move(rows)));
 }
 
+void EditorDocument::editRows(ProductList rows, EditStep step)
+{
+    replace(tagsmith::editRows(m_state, std::move(rows), step));
+}
+
 void EditorDocument::setViewMode(ViewMode mode)
 {
     replace(tagsmith::setViewMode(m_state, mode));

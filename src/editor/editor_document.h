@@ -36,6 +36,8 @@ public:
     void updateSpacing(const Json& changes);
     void setLayoutStrategy(const LayoutStrategy& strategy);
     void setProducts(ProductList rows);
+    // The rows replaced as one undo step (the check's fixes).
+    void editRows(ProductList rows, EditStep step);
     void setViewMode(ViewMode mode);
     void setSelectedProductId(std::optional<std::string> id);
     void setSelectedElementId(std::optional<std::string> id);

@@ -41,7 +41,7 @@ std::optional<EditStep> EditorState::redoStep() const
 
 void EditorState::record(EditStep step)
 {
-    m_history.past.push_back(HistoryEntry{m_design, step});
+    m_history.past.push_back(HistoryEntry{m_design, step, nullptr});
     if (m_history.past.size() > HISTORY_LIMIT)
         m_history.past.erase(m_history.past.begin(),
                              m_history.past.begin() +
@@ -129,8 +129,11 @@ EditorState undo(const EditorState& state)
     auto& h = next.m_history;
     HistoryEntry entry = h.past.back();
     h.past.pop_back();
-    h.future.insert(h.future.begin(), HistoryEntry{next.m_design, entry.step});
+    h.future.insert(h.future.begin(),
+                    HistoryEntry{next.m_design, entry.step, entry.rows ? next.m_products : nullptr});
     next.m_design = entry.design;
+    if (entry.rows)
+        next.swapRows(entry.rows);
     next.refreshLayout(state);
     return next;
 }
@@ -143,8 +146,10 @@ EditorState redo(const EditorState& state)
     auto& h = next.m_history;
     HistoryEntry entry = h.future.front();
     h.future.erase(h.future.begin());
-    h.past.push_back(HistoryEntry{next.m_design, entry.step});
+    h.past.push_back(HistoryEntry{next.m_design, entry.step, entry.rows ? next.m_products : nullptr});
     next.m_design = entry.design;
+    if (entry.rows)
+        next.swapRows(entry.rows);
     // Cannot exceed the bound: every entry of `future` came out of `past`.
     next.refreshLayout(state);
     return next;
@@ -187,6 +192,26 @@ EditorState setProducts(const EditorState& state, ProductList rows)
     EditorState next = state;
     next.m_ui.selectedProductId = firstRowId(rows);
     next.m_products = std::make_shared<const ProductList>(std::move(rows));
+    return next;
+}
+
+void EditorState::swapRows(std::shared_ptr<const ProductList> rows)
+{
+    m_products = std::move(rows);
+    const auto& selected = m_ui.selectedProductId;
+    const bool stillThere = selected && std::any_of(m_products->begin(), m_products->end(), [&](const ProductRow& row) {
+                                return row.id() == *selected;
+                            });
+    if (!stillThere)
+        m_ui.selectedProductId = firstRowId(*m_products);
+}
+
+EditorState editRows(const EditorState& state, ProductList rows, EditStep step)
+{
+    EditorState next = state;
+    next.record(step);
+    next.m_history.past.back().rows = state.m_products;
+    next.swapRows(std::make_shared<const ProductList>(std::move(rows)));
     return next;
 }
 

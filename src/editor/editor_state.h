@@ -29,10 +29,12 @@ struct EditorUi {
     friend bool operator==(const EditorUi&, const EditorUi&) = default;
 };
 
-// One undo step: the design before the change, and what the change was.
+// One undo step: the design before the change, and what the change was. A data edit (the
+// check's fixes) holds the rows before it too; every other step leaves the rows alone.
 struct HistoryEntry {
     Template design;
     EditStep step = EditStep::Change;
+    std::shared_ptr<const ProductList> rows;
 };
 
 // Whole designs, not differences; a Template copy shares its record, so an entry costs a
@@ -48,7 +50,8 @@ using Recording = std::optional<EditStep>;
 inline constexpr std::nullopt_t kFoldIntoLastStep = std::nullopt;
 
 // The document being edited. A value: every operation below returns a new state and leaves
-// its argument as it was. Only the design is covered by undo.
+// its argument as it was. Undo covers the design, and of the rows only the data edits made
+// through editRows.
 class EditorState {
 public:
     const Template& design() const { return m_design; }
@@ -86,12 +89,15 @@ private:
     friend EditorState setLayoutStrategy(const EditorState&, const LayoutStrategy&);
     friend EditorState setSheetLayout(const EditorState&, SheetLayout);
     friend EditorState setProducts(const EditorState&, ProductList);
+    friend EditorState editRows(const EditorState&, ProductList, EditStep);
     friend EditorState setViewMode(const EditorState&, ViewMode);
     friend EditorState setSelectedProductId(const EditorState&, std::optional<std::string>);
     friend EditorState setSelectedElementId(const EditorState&, std::optional<std::string>);
     friend EditorState setSelectedElementIds(const EditorState&, std::vector<std::string>);
 
     void record(EditStep step);
+    // The rows replaced; the selection moves to the first row when its row is gone.
+    void swapRows(std::shared_ptr<const ProductList> rows);
     // Recomputes the grid when one of its inputs differs from `before`'s.
     void refreshLayout(const EditorState& before);
     void computeLayout();
@@ -131,6 +137,9 @@ EditorState setLayoutStrategy(const EditorState& state, const LayoutStrategy& st
 EditorState setSheetLayout(const EditorState& state, SheetLayout sheet);
 // Replaces the rows and selects the first one (none for an empty list).
 EditorState setProducts(const EditorState& state, ProductList rows);
+// The rows replaced as one named undo step (a data edit): Undo brings back the rows as they
+// were. The selected row stays selected where the new rows still hold it.
+EditorState editRows(const EditorState& state, ProductList rows, EditStep step);
 EditorState setViewMode(const EditorState& state, ViewMode mode);
 // Not checked against the rows or the elements.
 EditorState setSelectedProductId(const EditorState& state, std::optional<std::string> id);

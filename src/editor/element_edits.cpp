@@ -367,6 +367,17 @@ Template withLock(const Template& design, const ElementIds& ids, bool locked)
             element.erase("locked");
     });
 }
+
+Template withUniqueValues(const Template& design, const ElementIds& ids, bool unique)
+{
+    return editEach(design, ids, [&](Json& element) {
+        if (unique)
+            element["unique"] = true;
+        else
+            element.erase("unique");
+    });
+}
+
 Template withElementsAdded(const Template& design, const std::vector<TemplateElement>& elements)
 {
     if (elements.empty())

@@ -109,6 +109,10 @@ Template reorderedElements(const Template& design, const ElementIds& ids, StackM
 
 Template withLock(const Template& design, const ElementIds& ids, bool locked);
 
+// Codes marked unique: the check before printing warns when two labels of a run show the same
+// value (`unique` true; absent when not).
+Template withUniqueValues(const Template& design, const ElementIds& ids, bool unique);
+
 // ---- Style and content ---------------------------------------------------------------------
 
 enum class StyleField {

@@ -1,5 +1,7 @@
 #include "ui/canvas/label_view.h"
 
+#include "editor/print_check_monitor.h"
+
 #include "editor/canvas_elements.h"
 #include "editor/design_commands.h"
 #include "editor/field_jobs.h"
@@ -55,6 +57,9 @@ LabelView::LabelView(EditorServices services, QWidget* parent) : QWidget(parent)
         update();
     });
     m_rowId = m_services.document.state().ui().selectedProductId;
+    // The check's marks on the elements of the row shown.
+    if (m_services.checks)
+        connect(m_services.checks, &PrintCheckMonitor::reportChanged, this, qOverload<>(&QWidget::update));
 }
 
 void LabelView::setZoom(double zoom)

@@ -3,6 +3,7 @@
 #include "editor/canvas_geometry.h"
 #include "editor/editor_document.h"
 #include "render/label_painter.h"
+#include "ui/check/check_markers.h"
 #include "ui/common/editor_services.h"
 
 #include <QImage>
@@ -132,6 +133,8 @@ private:
     void paintOverlays(QPainter& painter) const;
     void paintSelection(QPainter& painter) const;
     void paintBadge(QPainter& painter, const QRectF& face) const;
+    // The check's marks on the elements with findings for the row shown.
+    std::vector<CheckMarker> checkMarks() const;
     // Input (label_view_input.cpp).
     void startGesture(GestureKind kind, const std::string& id, QPointF pos);
     void followGesture(QPointF pos, Qt::KeyboardModifiers modifiers);

@@ -6,6 +6,7 @@
 
 #include "editor/canvas_elements.h"
 #include "editor/design_commands.h"
+#include "editor/print_check_monitor.h"
 #include "i18n/message_format.h"
 #include "ui/canvas/canvas_style.h"
 #include "ui/canvas/label_view_metrics.h"
@@ -142,6 +143,7 @@ void LabelView::paintOverlays(QPainter& painter) const
     painter.restore();
 
     paintSelection(painter);
+    paintCheckMarkers(painter, checkMarks());
 
     if (const QRectF band = bandRect(); !band.isEmpty()) {
         painter.save();
@@ -234,12 +236,30 @@ void LabelView::paintBadge(QPainter& painter, const QRectF& face) const
     painter.restore();
 }
 
+std::vector<CheckMarker> LabelView::checkMarks() const
+{
+    if (!m_services.checks)
+        return {};
+    const Template& design = m_services.document.state().design();
+    return checkMarkers(
+        m_services.checks->findingsOfShownRow(),
+        [&](int element) -> std::optional<QPolygonF> {
+            if (element < 0 || std::size_t(element) >= design.elements().size())
+                return std::nullopt;
+            return outlineOf(design.elements()[std::size_t(element)]);
+        },
+        m_services.locale.translations());
+}
+
 bool LabelView::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const LocaleController& locale = m_services.locale;
-        if (resizeHandleRect().contains(help->pos()))
+        const auto marks = checkMarks();
+        if (const CheckMarker* mark = checkMarkerAt(marks, help->pos()))
+            QToolTip::showText(help->globalPos(), mark->tooltip, this);
+        else if (resizeHandleRect().contains(help->pos()))
             QToolTip::showText(help->globalPos(),
                                uiText(locale, "editor.canvas.drag_to_resize", u"Drag to resize"), this);
         else if (rotateHandleRect().contains(help->pos()))

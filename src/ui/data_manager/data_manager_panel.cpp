@@ -1,5 +1,7 @@
 #include "ui/data_manager/data_manager_panel.h"
 
+#include "editor/print_check_monitor.h"
+
 #include "catalog/design_file.h"
 #include "data/column_rules.h"
 #include "data/image_linking.h"
@@ -190,6 +192,14 @@ DataManagerPanel::DataManagerPanel(EditorServices services, QWidget* parent)
     connect(&m_services.document, &EditorDocument::selectionChanged, m_model,
             &ProductTableModel::marksChanged);
     connect(&m_services.locale, &LocaleController::localeChanged, this, &DataManagerPanel::retranslate);
+    // A row the check report shows: the grid turns to its page.
+    if (m_services.checks)
+        connect(m_services.checks, &PrintCheckMonitor::rowShown, this, [this](const QString& id) {
+            const ProductList& rows = m_services.document.state().products();
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (rows[i].id() == id.toStdString())
+                    return showPage(int(i) / ROWS_PER_PAGE + 1);
+        });
 
     buildDialogs();
     retranslate();

@@ -7,6 +7,7 @@
 #include "export/print_counters.h"
 #include "host/host_commands.h"
 #include "i18n/message_format.h"
+#include "ui/check/check_report_dialog.h"
 #include "ui/common/store_toast.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
@@ -96,6 +97,14 @@ void ExportController::startExport(std::optional<ExportCalibration> calibration)
 {
     if (m_busy)
         return;
+    // Every label is checked first: errors open the report, whose "Export anyway" comes back.
+    if (m_services.checks && !std::exchange(m_checked, false)) {
+        checkBeforeRun(m_services, window(), CheckPurpose::Export, [this, calibration] {
+            m_checked = true;
+            startExport(calibration);
+        });
+        return;
+    }
     m_busy = true;
     m_action->setEnabled(false);
     m_calibratedAction->setEnabled(false);

@@ -80,6 +80,7 @@ private:
     QProgressBar* m_progress;
     QPushButton* m_cancel;
     bool m_busy = false;
+    bool m_checked = false; // the check of the run was passed or overruled for this start
     std::chrono::milliseconds m_historyLockPatience{3000};
     std::shared_ptr<std::atomic<bool>> m_cancelled;
     QPointer<QWidget> m_focusBefore;

@@ -1,9 +1,12 @@
 #include "ui/preview/sheet_preview.h"
 
 #include "editor/field_jobs.h"
+#include "editor/print_check_monitor.h"
 
 #include "export/sheet_page_painter.h"
 #include "layout/sheet_presets.h"
+#include "render/element_geometry.h"
+#include "ui/check/check_markers.h"
 #include "ui/common/icons.h"
 #include "ui/common/screen_scale.h"
 #include "ui/common/ui_text.h"
@@ -12,6 +15,7 @@
 #include "ui/preview/preview_render_queue.h"
 
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
@@ -19,8 +23,11 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <map>
 
 namespace tagsmith::ui {
 
@@ -56,8 +63,30 @@ public:
         m_image = image;
         update();
     }
+    // The check's marks on the labels of the page, in this widget's coordinates.
+    void setCheckMarkers(std::vector<CheckMarker> markers)
+    {
+        m_markers = std::move(markers);
+        update();
+    }
+    const std::vector<CheckMarker>& checkMarkers() const { return m_markers; }
+    QPointF paperOrigin() const { return QPointF(kShadowMargin, kShadowMargin); }
+    QSize paperSize() const { return m_page; }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            if (const CheckMarker* marker = checkMarkerAt(m_markers, help->pos()))
+                QToolTip::showText(help->globalPos(), marker->tooltip, this);
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -73,11 +102,13 @@ protected:
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(QRectF(paper), m_image);
         }
+        paintCheckMarkers(painter, m_markers);
     }
 
 private:
     QSize m_page;
     QImage m_image;
+    std::vector<CheckMarker> m_markers;
 };
 
 SheetPreview::SheetPreview(EditorServices services, QWidget* parent)
@@ -183,6 +214,8 @@ SheetPreview::SheetPreview(EditorServices services, QWidget* parent)
         scheduleRedraw(0);
     });
     connect(&m_services.locale, &LocaleController::localeChanged, this, &SheetPreview::retranslate);
+    if (m_services.checks)
+        connect(m_services.checks, &PrintCheckMonitor::reportChanged, this, &SheetPreview::updateCheckMarks);
     // Field templates write amounts and dates in the interface language.
     connect(&m_services.locale, &LocaleController::localeChanged, this, [this] { scheduleRedraw(0); });
 
@@ -257,6 +290,7 @@ void SheetPreview::updateSurfaceSize()
     m_zoomPercent->setText(previewZoomPercent(m_zoom.zoom));
     m_zoomOut->setEnabled(m_zoom.zoom > kPreviewMinZoom + 1e-9);
     m_zoomIn->setEnabled(m_zoom.zoom < kPreviewMaxZoom - 1e-9);
+    updateCheckMarks();
 }
 
 void SheetPreview::applyZoom(SheetPreviewZoom zoom)
@@ -330,7 +364,55 @@ void SheetPreview::pageReady(const QImage& page, std::int64_t pageIndex, double 
     m_shownPageIndex = pageIndex;
     m_shownZoom = zoom;
     m_surface->setImage(page);
+    updateCheckMarks();
     Q_EMIT pageShown();
+}
+
+std::vector<CheckMarker> SheetPreview::checkMarkers() const
+{
+    return m_surface->checkMarkers();
+}
+
+QWidget* SheetPreview::paperWidget() const
+{
+    return m_surface;
+}
+
+void SheetPreview::updateCheckMarks()
+{
+    const CheckReport* report = m_services.checks ? m_services.checks->report() : nullptr;
+    std::map<std::int64_t, std::vector<const CheckFinding*>> bySlot;
+    if (report && m_shownPageIndex >= 0)
+        for (const CheckFinding& finding : report->findings)
+            if (finding.page == m_shownPageIndex + 1 && finding.element >= 0)
+                bySlot[finding.slot].push_back(&finding);
+    std::vector<CheckMarker> markers;
+    if (!bySlot.empty()) {
+        const EditorDocument& document = m_services.document;
+        const Template& design = document.state().design();
+        const PrintSettings paper = document.printSettings(MarginMode::Computed);
+        const SheetGeometry g = sheetGeometry(paper, design);
+        const double scale = g.pageMm.width() > 0 ? m_surface->paperSize().width() / g.pageMm.width() : 0;
+        const bool tent = design.isTent() || paper.isFoldable();
+        const QSizeF face(g.labelMm.width(), tent ? g.labelMm.height() / 2 : g.labelMm.height());
+        for (const auto& [slot, findings] : bySlot) {
+            const QRectF rect = g.slotRect(int(slot - 1) / g.cols, int(slot - 1) % g.cols);
+            const QPointF origin = rect.topLeft() + QPointF(0, tent ? face.height() : 0);
+            const auto placed = ui::checkMarkers(
+                findings,
+                [&](int element) -> std::optional<QPolygonF> {
+                    if (std::size_t(element) >= design.elements().size())
+                        return std::nullopt;
+                    QPolygonF outline = elementOutlineMm(design.elements()[std::size_t(element)], face);
+                    for (QPointF& corner : outline)
+                        corner = m_surface->paperOrigin() + (origin + corner) * scale;
+                    return outline;
+                },
+                m_services.locale.translations());
+            markers.insert(markers.end(), placed.begin(), placed.end());
+        }
+    }
+    m_surface->setCheckMarkers(std::move(markers));
 }
 
 void SheetPreview::resizeEvent(QResizeEvent* event)

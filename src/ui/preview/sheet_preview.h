@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/sheet_preview_zoom.h"
+#include "ui/check/check_markers.h"
 #include "ui/common/editor_services.h"
 
 #include <QImage>
@@ -57,6 +58,9 @@ public:
     QToolButton* fitButton() const { return m_fit; }
     QToolButton* actualSizeButton() const { return m_actualSize; }
     QString zoomText() const;
+    // The marks of the check on the page shown, in the paper widget's coordinates (tests).
+    std::vector<CheckMarker> checkMarkers() const;
+    QWidget* paperWidget() const;
 
     void retranslate();
 
@@ -78,6 +82,8 @@ private:
     void updateCaption();
     void placeOverlays();
     void pageReady(const QImage& page, std::int64_t pageIndex, double zoom);
+    // The check's marks on the labels of the page shown.
+    void updateCheckMarks();
 
     EditorServices m_services;
     SheetPreviewZoom m_zoom;

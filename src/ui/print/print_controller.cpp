@@ -2,6 +2,7 @@
 
 #include "editor/print_checks.h"
 #include "host/dialogs.h"
+#include "ui/check/check_report_dialog.h"
 #include "ui/common/icons.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
@@ -77,6 +78,16 @@ void PrintController::retranslate()
 
 void PrintController::startPrint()
 {
+    if (m_busy)
+        return;
+    // Every label is checked first: errors open the report, whose "Print anyway" comes back.
+    if (m_services.checks && !std::exchange(m_checked, false)) {
+        checkBeforeRun(m_services, window(), CheckPurpose::Print, [this] {
+            m_checked = true;
+            startPrint();
+        });
+        return;
+    }
     const EditorDocument& document = m_services.document;
     PrintRunRequest request;
     request.design = document.state().design();

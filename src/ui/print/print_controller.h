@@ -71,6 +71,7 @@ private:
     QProgressBar* m_progress;
     QPushButton* m_cancel;
     bool m_busy = false;
+    bool m_checked = false; // the check of the run was passed or overruled for this start
     std::shared_ptr<std::atomic<bool>> m_cancelled;
     std::shared_ptr<PrintRun> m_run;
     QPointer<QWidget> m_focusBefore;

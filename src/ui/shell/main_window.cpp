@@ -6,6 +6,7 @@
 #include "host/host_commands.h"
 #include "i18n/locales.h"
 #include "i18n/message_format.h"
+#include "ui/check/check_badge.h"
 #include "ui/common/accessible_children.h"
 #include "ui/common/icons.h"
 #include "ui/common/text_input_focus.h"
@@ -132,6 +133,11 @@ MainWindow::MainWindow(EditorServices services, QWidget* parent)
         if (auto* steps = qobject_cast<QHBoxLayout*>(m_stepBar->layout()))
             steps->insertWidget(steps->count() - 1, printButton);
     }
+    // The check of the print run: its badge right after the export step.
+    if (m_services.checks)
+        if (auto* steps = qobject_cast<QHBoxLayout*>(m_stepBar->layout()))
+            steps->insertWidget(steps->indexOf(m_stepBar->stepButton(WorkflowStep::Export)) + 1,
+                                new CheckBadge(m_services, m_stepBar));
     column->addWidget(header);
     auto* headerLine = new QFrame(m_mainColumn);
     headerLine->setFrameShape(QFrame::HLine);

@@ -1,5 +1,7 @@
 #include "ui/shell/run_editor.h"
 
+#include "editor/print_check_monitor.h"
+
 #include "catalog/template_catalog.h"
 #include "core/key_value_store.h"
 #include "core/version.h"
@@ -142,7 +144,8 @@ int runEditor(int argc, char** argv, const QStringList& files)
     if (files.isEmpty())
         restoreRememberedSheetSetup(settings, document);
 
-    MainWindow window(EditorServices{document, session, *locale, &store, &settings, &persistence});
+    PrintCheckMonitor checks(document, *locale, &settings);
+    MainWindow window(EditorServices{document, session, *locale, &store, &settings, &persistence, &checks});
     QObject::connect(&persistence, &Persistence::toastRequested, &window,
                      [&window, locale](const QString& kind, const QString& key, const QString& english) {
                          Toast toast;

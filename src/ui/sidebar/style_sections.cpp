@@ -199,6 +199,15 @@ CodeSection::CodeSection(EditorServices services, ElementIds ids, const std::str
     m_background = colorButton(false, "codeBackground", QStringLiteral("Background"), {}, this);
     connect(m_background, &ColorButton::chosen, this,
             [this](const QString& value) { editStyle(StyleField::BackgroundColor, value.toStdString()); });
+    // The check before printing warns of a value printed twice (serial numbers, tickets).
+    m_unique = new QCheckBox(text("preflight.unique", u"Unique in the print run"), this);
+    m_unique->setObjectName(QStringLiteral("uniqueValues"));
+    m_unique->setToolTip(text("preflight.unique_tooltip",
+                              u"The check warns when two labels of one print run show the same value"));
+    connect(m_unique, &QCheckBox::clicked, this, [this](bool on) {
+        edit(EditStep::Change,
+             [on](const Template& design, const ElementIds& ids) { return withUniqueValues(design, ids, on); });
+    });
     if (linear) {
         m_textSize = new NumberEdit(5, 32, 1, this);
         m_textSize->setObjectName(QStringLiteral("barcodeTextSize"));
@@ -213,6 +222,7 @@ CodeSection::CodeSection(EditorServices services, ElementIds ids, const std::str
         connect(m_showText, &QCheckBox::clicked, this,
                 [this](bool on) { editStyle(StyleField::ShowText, on); });
         body->addWidget(m_showText);
+        body->addWidget(m_unique);
         return;
     }
     m_errorCorrection = new QComboBox(this);
@@ -226,6 +236,7 @@ CodeSection::CodeSection(EditorServices services, ElementIds ids, const std::str
         editStyle(StyleField::QrErrorCorrection, m_errorCorrection->itemData(index).toString().toStdString());
     });
     body->addWidget(widgetRow(this, {m_errorCorrection, m_color, m_background}));
+    body->addWidget(m_unique);
 }
 
 void CodeSection::refresh()
@@ -247,6 +258,9 @@ void CodeSection::refresh()
         m_showText->setTristate(!shown);
         m_showText->setCheckState(!shown ? Qt::PartiallyChecked : *shown ? Qt::Checked : Qt::Unchecked);
     }
+    const auto unique = shared([](const TemplateElement& e) { return boolOr(e.json, "unique", false); });
+    m_unique->setTristate(!unique);
+    m_unique->setCheckState(!unique ? Qt::PartiallyChecked : *unique ? Qt::Checked : Qt::Unchecked);
     if (m_errorCorrection)
         selectData(m_errorCorrection, sharedText(shared([](const TemplateElement& e) {
                        return e.style().qrErrorCorrection().value_or("M");

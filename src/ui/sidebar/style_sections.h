@@ -60,6 +60,7 @@ private:
     QComboBox* m_format;
     NumberEdit* m_textSize = nullptr;
     QCheckBox* m_showText = nullptr;
+    QCheckBox* m_unique = nullptr;
     QComboBox* m_errorCorrection = nullptr;
     ColorButton* m_color;
     ColorButton* m_background;
