@@ -57,7 +57,7 @@ QByteArray csvText(const ProductList& rows)
             if (value && !value->empty())
                 appendField(out, *value);
             else if (columns.size() == 1)
-                out.append("\"\""); // an empty line would be read as no row at all
+                out.append(','); // a line holding nothing (or only "") is read as no row at all
         }
         endRecord();
     }
