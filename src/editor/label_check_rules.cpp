@@ -134,7 +134,7 @@ LabelChecker::LabelChecker(const CheckRequest& request, const ProductList& label
 {
     m_content.labelOptions.screenMarks = false;
     const QSizeF label = m_content.geometry.labelMm;
-    const bool tent = request.design.isTent() || m_content.labelOptions.paper.foldable();
+    const bool tent = m_content.geometry.tentCards;
     m_faceMm = QSizeF(label.width(), tent ? label.height() / 2 : label.height());
     const DesignFields& fields = *m_content.labelOptions.fields;
     if (!fields.usesPosition)

@@ -393,7 +393,7 @@ void SheetPreview::updateCheckMarks()
         const PrintSettings paper = document.printSettings(MarginMode::Computed);
         const SheetGeometry g = sheetGeometry(paper, design);
         const double scale = g.pageMm.width() > 0 ? m_surface->paperSize().width() / g.pageMm.width() : 0;
-        const bool tent = design.isTent() || paper.isFoldable();
+        const bool tent = g.tentCards;
         const QSizeF face(g.labelMm.width(), tent ? g.labelMm.height() / 2 : g.labelMm.height());
         for (const auto& [slot, findings] : bySlot) {
             const QRectF rect = g.slotRect(int(slot - 1) / g.cols, int(slot - 1) % g.cols);
