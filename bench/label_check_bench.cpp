@@ -18,8 +18,15 @@ namespace {
 
 Json code(const char* id, double y, const char* field, const char* format, const char* type = "barcode")
 {
-    return {{"id", id},       {"type", type},   {"x", 0.04},   {"y", y}, {"w", 0.5}, {"h", 0.2},
-            {"field", field}, {"barcodeFormat", format}, {"style", {{"showText", false}}}};
+    return {{"id", id},
+            {"type", type},
+            {"x", 0.04},
+            {"y", y},
+            {"w", 0.5},
+            {"h", 0.2},
+            {"field", field},
+            {"barcodeFormat", format},
+            {"style", {{"showText", false}}}};
 }
 
 Json text(const char* id, double y, const char* field, double size)
@@ -30,12 +37,13 @@ Json text(const char* id, double y, const char* field, double size)
 
 Template benchDesign()
 {
-    return Template(Json{{"id", "bench-check"},
-                         {"width", 100},
-                         {"height", 50},
-                         {"elements", Json::array({code("ean", 0.05, "ean", "ean13"), code("sku", 0.3, "sku", "code128"),
-                                                   code("qr", 0.55, "url", "qrcode", "qrcode"),
-                                                   text("name", 0.05, "name", 11), text("price", 0.4, "price", 9)})}});
+    return Template(
+        Json{{"id", "bench-check"},
+             {"width", 100},
+             {"height", 50},
+             {"elements", Json::array({code("ean", 0.05, "ean", "ean13"), code("sku", 0.3, "sku", "code128"),
+                                       code("qr", 0.55, "url", "qrcode", "qrcode"),
+                                       text("name", 0.05, "name", 11), text("price", 0.4, "price", 9)})}});
 }
 
 // Names of different lengths, a wrong check digit in one row of fifty.
@@ -73,7 +81,8 @@ void BM_CheckPrintRun(benchmark::State& state)
     CheckRequest request;
     request.design = design;
     request.rows = std::make_shared<const ProductList>(benchRows(10000));
-    request.paper = buildPrintSettings(design, sheet, computeSheetLayout(design, sheet), 1, MarginMode::Computed);
+    request.paper =
+        buildPrintSettings(design, sheet, computeSheetLayout(design, sheet), 1, MarginMode::Computed);
     std::int64_t findings = 0;
     for (auto _ : state) {
         const CheckReport report = checkPrintRun(request);
@@ -90,4 +99,10 @@ void BM_CheckPrintRun(benchmark::State& state)
 } // namespace
 
 // Wall time, and the processor time of all the check's threads.
-BENCHMARK(BM_CheckPrintRun)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_CheckPrintRun)
+    ->Arg(2)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();

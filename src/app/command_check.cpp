@@ -113,12 +113,12 @@ void printText(const CheckReport& report, const Template& design, const Translat
         std::printf("%s\n", qUtf8Printable(line));
     }
     const CheckSummary& s = report.summary;
-    std::printf("%lld %s, %lld %s checked: %lld %s, %lld %s, %lld %s\n", static_cast<long long>(s.rowsChecked),
-                s.rowsChecked == 1 ? "row" : "rows", static_cast<long long>(s.labelsChecked),
-                s.labelsChecked == 1 ? "label" : "labels", static_cast<long long>(s.errors),
-                s.errors == 1 ? "error" : "errors", static_cast<long long>(s.warnings),
-                s.warnings == 1 ? "warning" : "warnings", static_cast<long long>(s.infos),
-                s.infos == 1 ? "info" : "infos");
+    std::printf("%lld %s, %lld %s checked: %lld %s, %lld %s, %lld %s\n",
+                static_cast<long long>(s.rowsChecked), s.rowsChecked == 1 ? "row" : "rows",
+                static_cast<long long>(s.labelsChecked), s.labelsChecked == 1 ? "label" : "labels",
+                static_cast<long long>(s.errors), s.errors == 1 ? "error" : "errors",
+                static_cast<long long>(s.warnings), s.warnings == 1 ? "warning" : "warnings",
+                static_cast<long long>(s.infos), s.infos == 1 ? "info" : "infos");
 }
 
 std::set<FixKind> fixKinds(const QStringList& names)
@@ -152,7 +152,8 @@ CheckReport checkLaidOutRun(const LaidOutRun& run, const FieldJob& job, int pict
 
 bool checkFails(const CheckSummary& summary, CheckLevel level)
 {
-    return (level != CheckLevel::Off && summary.errors > 0) || (level == CheckLevel::Warning && summary.warnings > 0);
+    return (level != CheckLevel::Off && summary.errors > 0) ||
+           (level == CheckLevel::Warning && summary.warnings > 0);
 }
 
 int runCheck(const QStringList& args)
@@ -181,7 +182,8 @@ int runCheck(const QStringList& args)
         QSaveFile file(options.writeData);
         if (!file.open(QIODevice::WriteOnly) || file.write(csvText(withRowFixes(run->rows, fixes))) < 0 ||
             !file.commit())
-            return fail(3, QStringLiteral("cannot write '%1': %2").arg(options.writeData, file.errorString()));
+            return fail(3,
+                        QStringLiteral("cannot write '%1': %2").arg(options.writeData, file.errorString()));
         std::fprintf(stderr, "tagsmith check: %lld %s fixed in %s\n", static_cast<long long>(fixes.size()),
                      fixes.size() == 1 ? "value" : "values", qPrintable(options.writeData));
     }

@@ -173,13 +173,14 @@ Result<LaidOutRun> layOutRun(const ExportArguments& options)
     // The default cut marks are the sheet's, told from its own margins (spacing mode).
     const PrintSettings asShown = buildPrintSettings(sized, sheet->sheet, layout, 1, MarginMode::Spacing);
     ProductList labels = buildPrintList(rows, copies);
-    return LaidOutRun{sized,
-                      std::move(rows),
-                      copies,
-                      quantity,
-                      std::move(labels),
-                      settings,
-                      cutLineStyleFromText(cutMarksFor(sheet->choices, asShown)).value_or(CutLineStyle::Corner)};
+    return LaidOutRun{
+        sized,
+        std::move(rows),
+        copies,
+        quantity,
+        std::move(labels),
+        settings,
+        cutLineStyleFromText(cutMarksFor(sheet->choices, asShown)).value_or(CutLineStyle::Corner)};
 }
 
 Result<PrintCalibration> storedCalibration(const QString& printer, const LaidOutRun& run)

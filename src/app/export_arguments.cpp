@@ -143,7 +143,8 @@ QString checkUsage()
                "                      [--sheet PRESET_ID | --paper Letter|A4|Legal|WxH [--grid ROWSxCOLS]\n"
                "                       [--margins T,R,B,L] [--gaps X,Y] | --single]\n"
                "                      [--copies N] [--start-slot K] [--format text|json]\n"
-               "                      [--fail-on error|warning] [--fix check-digit,pad,upper --write-data OUT.csv]\n"
+               "                      [--fail-on error|warning] [--fix check-digit,pad,upper --write-data "
+               "OUT.csv]\n"
                "                      [--now ISO] [--locale L]\n"
                "\n"
                "Checks every label a run would print, every row times its copies: barcode values\n"
@@ -373,7 +374,8 @@ std::variant<ExportArguments, ArgumentsProblem, HelpWanted> parseExportArguments
                                           QStringLiteral("upper")};
         for (const QString& kind : value->split(QLatin1Char(','))) {
             if (!known.contains(kind.trimmed()))
-                return valueProblem(QStringLiteral("--fix"), QStringLiteral("check-digit, pad or upper"), kind);
+                return valueProblem(QStringLiteral("--fix"), QStringLiteral("check-digit, pad or upper"),
+                                    kind);
             result.fixes << kind.trimmed();
         }
     }

@@ -16,8 +16,8 @@ namespace tagsmith::app {
 // the print list (rows times copies; with --copies-collate each row once) and the sheet.
 struct LaidOutRun {
     Template design;
-    ProductList rows;   // the data rows
-    int copies = 1;     // of each row in `labels`
+    ProductList rows;                        // the data rows
+    int copies = 1;                          // of each row in `labels`
     std::optional<double> requestedQuantity; // the copies asked for, before the label limit
     ProductList labels;
     PrintSettings paper; // computed mode

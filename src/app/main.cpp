@@ -27,7 +27,8 @@ struct SubCommand {
 
 constexpr SubCommand kSubCommands[] = {
     {"export", tagsmith::app::runExport, "write a print-ready PDF of a design filled with rows of data"},
-    {"check", tagsmith::app::runCheck, "check every label of a run before it prints: barcodes, texts, columns"},
+    {"check", tagsmith::app::runCheck,
+     "check every label of a run before it prints: barcodes, texts, columns"},
     {"render", tagsmith::app::runRender, "draw one label to a PNG picture"},
     {"layout", tagsmith::app::runLayout, "print the font sizes and lines of one label's texts"},
     {"templates", tagsmith::app::runTemplates, "list the built-in designs"},

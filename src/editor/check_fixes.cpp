@@ -17,8 +17,7 @@ bool writesRow(const CheckFinding& finding)
 }
 
 // The element at `index` with its JSON changed by `change`.
-template <typename Change>
-Template withElementChanged(const Template& design, int index, Change change)
+template <typename Change> Template withElementChanged(const Template& design, int index, Change change)
 {
     if (index < 0 || std::size_t(index) >= design.elements().size())
         return design;

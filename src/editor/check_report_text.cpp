@@ -34,7 +34,8 @@ QString shortText(const std::string& text)
 
 bool CheckGroup::fixable() const
 {
-    return std::any_of(findings.begin(), findings.end(), [](const CheckFinding* f) { return f->fix.has_value(); });
+    return std::any_of(findings.begin(), findings.end(),
+                       [](const CheckFinding* f) { return f->fix.has_value(); });
 }
 
 std::vector<CheckGroup> groupFindings(const CheckReport& report, const Translations& translations)
@@ -45,8 +46,8 @@ std::vector<CheckGroup> groupFindings(const CheckReport& report, const Translati
         const auto key = std::make_tuple(finding.rule, finding.element, messageKey(finding.message));
         auto [at, added] = index.try_emplace(key, groups.size());
         if (added)
-            groups.push_back(
-                CheckGroup{finding.rule, finding.element, formatMessageText(finding.message, translations), {}, {}});
+            groups.push_back(CheckGroup{
+                finding.rule, finding.element, formatMessageText(finding.message, translations), {}, {}});
         CheckGroup& group = groups[at->second];
         group.findings.push_back(&finding);
         if (finding.row > 0 && (group.rows.empty() || group.rows.back() != finding.row))
@@ -110,8 +111,9 @@ QString elementDescription(const Template& design, int element, const Translatio
 
 QString groupLine(const CheckGroup& group, const Template& design, const Translations& translations)
 {
-    QStringList parts{QString::fromLatin1(checkRuleId(group.rule).data(), qsizetype(checkRuleId(group.rule).size())),
-                      elementDescription(design, group.element, translations)};
+    QStringList parts{
+        QString::fromLatin1(checkRuleId(group.rule).data(), qsizetype(checkRuleId(group.rule).size())),
+        elementDescription(design, group.element, translations)};
     if (!group.rows.empty())
         parts << formatMessage(lookupText(translations, "preflight.report.rows",
                                           u"{count, plural, one {row} other {rows}} {rows}"),
@@ -128,15 +130,14 @@ QString summaryText(const CheckSummary& summary, const Translations& translation
     if (summary.errors == 0 && summary.warnings == 0)
         return lookupText(translations, "preflight.summary.clean", u"No problems found");
     const char16_t* pattern = u"{errors, plural, =0 {} one {# error} other {# errors}}"
-                              u"{both, select, yes {, } other {}}"
+                              u"{both, plural, =1 {, } other {}}"
                               u"{warnings, plural, =0 {} one {# warning} other {# warnings}}";
-    return formatMessage(lookupText(translations, "preflight.summary.counts", pattern), translations.locale,
-                         {{QStringLiteral("errors"), qint64(summary.errors)},
-                          {QStringLiteral("warnings"), qint64(summary.warnings)},
-                          {QStringLiteral("both"), QString::fromLatin1(summary.errors > 0 && summary.warnings > 0
-                                                                          ? "yes"
-                                                                          : "no")}},
-                         pattern);
+    return formatMessage(
+        lookupText(translations, "preflight.summary.counts", pattern), translations.locale,
+        {{QStringLiteral("errors"), qint64(summary.errors)},
+         {QStringLiteral("warnings"), qint64(summary.warnings)},
+         {QStringLiteral("both"), qint64(summary.errors > 0 && summary.warnings > 0 ? 1 : 0)}},
+        pattern);
 }
 
 } // namespace tagsmith

@@ -199,9 +199,9 @@ void EditorState::swapRows(std::shared_ptr<const ProductList> rows)
 {
     m_products = std::move(rows);
     const auto& selected = m_ui.selectedProductId;
-    const bool stillThere = selected && std::any_of(m_products->begin(), m_products->end(), [&](const ProductRow& row) {
-                                return row.id() == *selected;
-                            });
+    const bool stillThere =
+        selected && std::any_of(m_products->begin(), m_products->end(),
+                                [&](const ProductRow& row) { return row.id() == *selected; });
     if (!stillThere)
         m_ui.selectedProductId = firstRowId(*m_products);
 }

@@ -87,7 +87,8 @@ FixKind fixOf(ValueFix fix)
 
 // A column of the data the design's column name was most likely meant to be: the same name
 // in another case, or with spaces, dashes and underscores written differently.
-std::optional<std::string> similarColumn(const std::string& wanted, const std::unordered_set<std::string>& columns)
+std::optional<std::string> similarColumn(const std::string& wanted,
+                                         const std::unordered_set<std::string>& columns)
 {
     const auto folded = [](const std::string& name) {
         std::string out;
@@ -129,8 +130,8 @@ bool isUniqueElement(const TemplateElement& element)
 
 LabelChecker::LabelChecker(const CheckRequest& request, const ProductList& labels, int copies)
     : m_request(request), m_labels(labels), m_copies(std::max(1, copies)),
-      m_content(makeSheetPageContent(request.design, labels, request.paper, CutLineStyle::Corner, request.pictures,
-                                     false, request.job))
+      m_content(makeSheetPageContent(request.design, labels, request.paper, CutLineStyle::Corner,
+                                     request.pictures, false, request.job))
 {
     m_content.labelOptions.screenMarks = false;
     const QSizeF label = m_content.geometry.labelMm;
@@ -147,7 +148,8 @@ LabelChecker::LabelChecker(const CheckRequest& request, const ProductList& label
         }
     const auto& elements = request.design.elements();
     for (std::size_t i = 0; i < elements.size(); ++i)
-        m_elements.push_back(ElementInfo{plainColumnOf(elements[i], fields.of(i)), isUniqueElement(elements[i])});
+        m_elements.push_back(
+            ElementInfo{plainColumnOf(elements[i], fields.of(i)), isUniqueElement(elements[i])});
 }
 
 CheckFinding LabelChecker::of(CheckRule rule, int element, MessageText message) const
@@ -170,20 +172,24 @@ std::vector<CheckFinding> LabelChecker::runFindings() const
     const auto labelCount = std::int64_t(m_labels.size());
     const std::int64_t rowCount = std::int64_t(m_request.rows->size());
     if (labelCount == 0)
-        found.push_back(of(CheckRule::L3, -1, text("preflight.rules.l3_empty", "There are no labels to print")));
-    if (const auto asked = m_request.requestedQuantity; asked && rowCount > 0 && *asked > m_copies &&
-                                                        double(rowCount) * std::floor(*asked) > MAX_PRINTED_LABELS)
-        found.push_back(of(CheckRule::L3, -1,
-                           text("preflight.rules.l3_limit",
-                                "{asked} labels were asked for, but copies print at most 5000: {copies, plural, "
-                                "one {# copy} other {# copies}} of each row",
-                                {{QStringLiteral("asked"), double(rowCount) * std::floor(*asked)},
-                                 {QStringLiteral("copies"), m_copies}})));
+        found.push_back(
+            of(CheckRule::L3, -1, text("preflight.rules.l3_empty", "There are no labels to print")));
+    if (const auto asked = m_request.requestedQuantity;
+        asked && rowCount > 0 && *asked > m_copies &&
+        double(rowCount) * std::floor(*asked) > MAX_PRINTED_LABELS)
+        found.push_back(
+            of(CheckRule::L3, -1,
+               text("preflight.rules.l3_limit",
+                    "{asked} labels were asked for, but copies print at most 5000: {copies, plural, "
+                    "one {# copy} other {# copies}} of each row",
+                    {{QStringLiteral("asked"), double(rowCount) * std::floor(*asked)},
+                     {QStringLiteral("copies"), m_copies}})));
 
     // L2: slots that lie past the paper and hold a label.
     const SheetGeometry& g = m_content.geometry;
-    const QRectF paper = QRectF(QPointF(0, 0), g.pageMm).adjusted(-kEdgeToleranceMm, -kEdgeToleranceMm,
-                                                                kEdgeToleranceMm, kEdgeToleranceMm);
+    const QRectF paper =
+        QRectF(QPointF(0, 0), g.pageMm)
+            .adjusted(-kEdgeToleranceMm, -kEdgeToleranceMm, kEdgeToleranceMm, kEdgeToleranceMm);
     const int perPage = g.slotsPerPage();
     std::vector<double> beyond(std::size_t(perPage), 0);
     bool anyBeyond = false;
@@ -253,7 +259,8 @@ std::vector<CheckFinding> LabelChecker::runFindings() const
                         "The data has no column “{column}”: every label prints the design's own text instead",
                         {{QStringLiteral("column"), QString::fromStdString(column)}}));
             finding.field = column;
-            if (const auto similar = similarColumn(column, m_columns); similar && m_elements[i].column == column)
+            if (const auto similar = similarColumn(column, m_columns);
+                similar && m_elements[i].column == column)
                 finding.fix = CheckFix{FixKind::MapColumn, *similar, {}};
             found.push_back(std::move(finding));
         }
@@ -275,7 +282,8 @@ std::optional<CheckFinding> LabelChecker::emptyBoundColumn(int element, const Pr
     const auto value = row.value(*column);
     const std::string type = m_request.design.elements()[std::size_t(element)].type();
     // A code counts blank values as empty, as the painter does.
-    const bool empty = !value || (type == "text" || type == "image" ? value->empty() : trimSpace(*value).empty());
+    const bool empty =
+        !value || (type == "text" || type == "image" ? value->empty() : trimSpace(*value).empty());
     if (!empty)
         return std::nullopt;
     return of(CheckRule::F1, element,
@@ -283,8 +291,8 @@ std::optional<CheckFinding> LabelChecker::emptyBoundColumn(int element, const Pr
                    {{QStringLiteral("column"), QString::fromStdString(*column)}}));
 }
 
-void LabelChecker::textFindings(int element, const FieldScope& scope, const LabelText* text,
-                                Scratch& scratch, std::vector<CheckFinding>& out) const
+void LabelChecker::textFindings(int element, const FieldScope& scope, const LabelText* text, Scratch& scratch,
+                                std::vector<CheckFinding>& out) const
 {
     const TemplateElement& e = m_request.design.elements()[std::size_t(element)];
     const DesignFields& fields = *m_content.labelOptions.fields;
@@ -300,10 +308,11 @@ void LabelChecker::textFindings(int element, const FieldScope& scope, const Labe
         CheckFinding finding =
             layout.hiddenLines > 0
                 ? of(CheckRule::T1, element,
-                     tagsmith::text("preflight.rules.t1_lines",
-                                    "The text overflows its box: {lines, plural, one {# line does} other {# lines "
-                                    "do}} not show",
-                                    {{QStringLiteral("lines"), layout.hiddenLines}}))
+                     tagsmith::text(
+                         "preflight.rules.t1_lines",
+                         "The text overflows its box: {lines, plural, one {# line does} other {# lines "
+                         "do}} not show",
+                         {{QStringLiteral("lines"), layout.hiddenLines}}))
                 : of(CheckRule::T1, element,
                      tagsmith::text("preflight.rules.t1_mm", "The text overflows its box by {mm} mm",
                                     {{QStringLiteral("mm"), tenths(layout.overflowMm)}}));
@@ -313,10 +322,10 @@ void LabelChecker::textFindings(int element, const FieldScope& scope, const Labe
         TextFitRule rule = textFitRuleOf(style);
         if (!rule.shrink && rule.group.empty()) {
             rule.shrink = true;
-            const FittedText shrunk =
-                fitText(TextFitRequest{fittedTextStart(value.text), resolveFontFamily(e, m_content.labelOptions.fontFamilyOverride),
-                                       style.fontWeight() == "bold", style.fontStyle() == "italic", fontSizeOf(style),
-                                       text->boxMm.size(), verticalAlignFrom(style.verticalAlign()), rule, std::nullopt});
+            const FittedText shrunk = fitText(TextFitRequest{
+                fittedTextStart(value.text), resolveFontFamily(e, m_content.labelOptions.fontFamilyOverride),
+                style.fontWeight() == "bold", style.fontStyle() == "italic", fontSizeOf(style),
+                text->boxMm.size(), verticalAlignFrom(style.verticalAlign()), rule, std::nullopt});
             if (shrunk.fits)
                 finding.fix = CheckFix{FixKind::ShrinkToFit, formatNumber(shrunk.fontSizePt), {}};
         }
@@ -324,8 +333,8 @@ void LabelChecker::textFindings(int element, const FieldScope& scope, const Labe
     }
     // T3: characters the font lacks; the text engine draws them in another font, or as a box.
     const QFont& font = text->font;
-    const QString key = font.family() + QLatin1Char('/') + QString::number(font.weight()) +
-                        QLatin1Char('/') + QString::number(int(font.style()));
+    const QString key = font.family() + QLatin1Char('/') + QString::number(font.weight()) + QLatin1Char('/') +
+                        QString::number(int(font.style()));
     auto found = scratch.fonts.find(key);
     if (found == scratch.fonts.end())
         found = scratch.fonts.emplace(key, QRawFont::fromFont(font)).first;
@@ -354,13 +363,14 @@ void LabelChecker::textFindings(int element, const FieldScope& scope, const Labe
     }
     if (missing.isEmpty())
         return;
-    CheckFinding finding = of(CheckRule::T3, element,
-                              tagsmith::text("preflight.rules.t3",
-                                             "{font} has no glyph for “{chars}”: it prints in another font or as "
-                                             "a box",
-                                             {{QStringLiteral("font"), QString::fromStdString(resolveFontFamily(
-                                                                           e, m_content.labelOptions.fontFamilyOverride))},
-                                              {QStringLiteral("chars"), missing}}));
+    CheckFinding finding =
+        of(CheckRule::T3, element,
+           tagsmith::text("preflight.rules.t3",
+                          "{font} has no glyph for “{chars}”: it prints in another font or as "
+                          "a box",
+                          {{QStringLiteral("font"), QString::fromStdString(resolveFontFamily(
+                                                        e, m_content.labelOptions.fontFamilyOverride))},
+                           {QStringLiteral("chars"), missing}}));
     finding.value = shortText(value.text, 200).toStdString();
     out.push_back(std::move(finding));
 }
@@ -452,14 +462,14 @@ void LabelChecker::imageFindings(int element, const ProductRow& row, std::vector
     out.push_back(std::move(finding));
 }
 
-std::vector<CheckFinding> LabelChecker::elementFindings(std::int64_t index, Scratch& scratch,
-                                                        std::vector<std::pair<int, std::string>>& uniques) const
+std::vector<CheckFinding>
+LabelChecker::elementFindings(std::int64_t index, Scratch& scratch,
+                              std::vector<std::pair<int, std::string>>& uniques) const
 {
     const ProductRow& row = m_labels[std::size_t(index)];
     const LabelPosition position = labelPositionAt(m_content, index);
     const FieldScope scope{&row, &position, m_content.labelOptions.job.get()};
-    const std::vector<LabelText> texts =
-        labelTexts(m_request.design, row, m_content.labelOptions, &position);
+    const std::vector<LabelText> texts = labelTexts(m_request.design, row, m_content.labelOptions, &position);
     auto text = texts.begin();
     std::vector<CheckFinding> found;
     const auto& elements = m_request.design.elements();
@@ -510,7 +520,8 @@ void LabelChecker::checkLabel(std::int64_t index, Scratch& scratch, std::vector<
             placed.slot = at.positionOnPage + 1;
         }
         for (const auto& [element, value] : values)
-            uniques.push_back(UniqueValue{element, value, label, row, copy, at.pageIndex + 1, at.positionOnPage + 1});
+            uniques.push_back(
+                UniqueValue{element, value, label, row, copy, at.pageIndex + 1, at.positionOnPage + 1});
     }
 }
 

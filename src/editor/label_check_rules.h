@@ -59,10 +59,11 @@ private:
     std::vector<CheckFinding> elementFindings(std::int64_t index, Scratch& scratch,
                                               std::vector<std::pair<int, std::string>>& uniques) const;
     std::optional<CheckFinding> emptyBoundColumn(int element, const ProductRow& row) const;
-    void textFindings(int element, const FieldScope& scope, const LabelText* text,
-                      Scratch& scratch, std::vector<CheckFinding>& out) const;
+    void textFindings(int element, const FieldScope& scope, const LabelText* text, Scratch& scratch,
+                      std::vector<CheckFinding>& out) const;
     void symbolFindings(int element, const ProductRow& row, const FieldScope& scope,
-                        std::vector<CheckFinding>& out, std::vector<std::pair<int, std::string>>& uniques) const;
+                        std::vector<CheckFinding>& out,
+                        std::vector<std::pair<int, std::string>>& uniques) const;
     void imageFindings(int element, const ProductRow& row, std::vector<CheckFinding>& out) const;
     std::optional<CheckFinding> pictureFinding(const QString& address, const QRectF& boxMm,
                                                const std::string& fit) const;

@@ -32,7 +32,7 @@ class PictureCache;
 enum class CheckRule : std::uint8_t { B1, B2, B3, B4, B5, B6, B7, T1, T3, F1, F2, I1, I2, L1, L2, L3, E1 };
 enum class CheckSeverity : std::uint8_t { Error, Warning, Info };
 
-std::string_view checkRuleId(CheckRule rule);   // "B3"
+std::string_view checkRuleId(CheckRule rule); // "B3"
 CheckSeverity severityOf(CheckRule rule);
 std::string_view severityName(CheckSeverity s); // "error", "warning", "info"
 

@@ -14,8 +14,8 @@ constexpr int kCheckDelayMs = 300;
 
 } // namespace
 
-PrintCheckMonitor::PrintCheckMonitor(EditorDocument& document, LocaleController& locale, LocalSettings* settings,
-                                     QObject* parent)
+PrintCheckMonitor::PrintCheckMonitor(EditorDocument& document, LocaleController& locale,
+                                     LocalSettings* settings, QObject* parent)
     : QObject(parent), m_document(document), m_locale(locale), m_settings(settings),
       m_cancelled(std::make_shared<std::atomic<bool>>(false))
 {

@@ -117,7 +117,8 @@ MessageText fieldErrorText(const FieldError& error)
         if (const auto* number = std::get_if<double>(&value))
             text.values.emplace(QString::fromLatin1(name), *number);
         else
-            text.values.emplace(QString::fromLatin1(name), QString::fromStdString(std::get<std::string>(value)));
+            text.values.emplace(QString::fromLatin1(name),
+                                QString::fromStdString(std::get<std::string>(value)));
     }
     return text;
 }

@@ -15,11 +15,11 @@ namespace {
 // is left out.
 struct DigitRule {
     std::string_view id;
-    int lengths[3];    // the accepted numbers of digits, 0 for none
-    int withCheck;     // the number that holds the check digit
-    bool addOn;        // "+12" or "+12345" may follow (EAN/UPC)
-    bool gtin;         // written "(01)..." (DataBar): the prefix and spaces are dropped first
-    bool dropsSpaces;  // spaces are dropped first (ITF-14)
+    int lengths[3];   // the accepted numbers of digits, 0 for none
+    int withCheck;    // the number that holds the check digit
+    bool addOn;       // "+12" or "+12345" may follow (EAN/UPC)
+    bool gtin;        // written "(01)..." (DataBar): the prefix and spaces are dropped first
+    bool dropsSpaces; // spaces are dropped first (ITF-14)
 };
 
 constexpr DigitRule kDigitRules[] = {
@@ -72,8 +72,7 @@ bool isDigit(char c)
 }
 
 // The code points of UTF-8 text, each with its bytes.
-template <typename Visit>
-void forEachCharacter(const std::string& text, Visit visit)
+template <typename Visit> void forEachCharacter(const std::string& text, Visit visit)
 {
     const QString unicode = QString::fromStdString(text);
     for (qsizetype i = 0; i < unicode.size();) {
@@ -90,8 +89,9 @@ void forEachCharacter(const std::string& text, Visit visit)
 BarcodeFinding badCharacter(const std::string& id, const QString& character, const char* key,
                             const char* english)
 {
-    return finding(BarcodeRule::B1,
-                   text(key, english, {{QStringLiteral("char"), character}, {QStringLiteral("symbology"), label(id)}}));
+    return finding(
+        BarcodeRule::B1,
+        text(key, english, {{QStringLiteral("char"), character}, {QStringLiteral("symbology"), label(id)}}));
 }
 
 // B1 of the symbologies whose characters are known without asking the encoder.
@@ -107,9 +107,10 @@ std::optional<BarcodeFinding> characterFinding(const std::string& id, const std:
             if (!(c >= 'a' && c <= 'z'))
                 onlyLowerCase = false;
             if (!found)
-                found = badCharacter(id, character, "preflight.rules.b1_code39",
-                                     "“{char}” cannot be encoded in {symbology}: it takes A–Z, 0–9, space and "
-                                     "- . $ / + %");
+                found =
+                    badCharacter(id, character, "preflight.rules.b1_code39",
+                                 "“{char}” cannot be encoded in {symbology}: it takes A–Z, 0–9, space and "
+                                 "- . $ / + %");
             return true;
         });
         // The encoder would print lower case as capitals, which scanners then read.
@@ -212,12 +213,14 @@ std::optional<BarcodeFinding> digitFinding(const std::string& id, const DigitRul
             return found;
     }
     const int count = int(parts.digits.size());
-    if (std::find(std::begin(rule.lengths), std::end(rule.lengths), count) == std::end(rule.lengths) || count == 0) {
+    if (std::find(std::begin(rule.lengths), std::end(rule.lengths), count) == std::end(rule.lengths) ||
+        count == 0) {
         BarcodeFinding tooShortOrLong = finding(BarcodeRule::B2, lengthText(id, rule, parts.digits.size()));
         // Leading zeros keep the number's value; offered where the padded value encodes.
         if (count > 0 && count < rule.lengths[0]) {
             SymbolRequest padded = request;
-            padded.text = joined(parts, std::string(std::size_t(rule.lengths[0] - count), '0') + parts.digits);
+            padded.text =
+                joined(parts, std::string(std::size_t(rule.lengths[0] - count), '0') + parts.digits);
             if (symbolVerdict(padded).ok()) {
                 tooShortOrLong.fix = padded.text;
                 tooShortOrLong.fixKind = ValueFix::Pad;
@@ -226,8 +229,9 @@ std::optional<BarcodeFinding> digitFinding(const std::string& id, const DigitRul
         return tooShortOrLong;
     }
     if (parts.hasAddOn && parts.addOn.size() != 2 && parts.addOn.size() != 5)
-        return finding(BarcodeRule::B2, text("preflight.rules.b2_add_on", "The add-on needs 2 or 5 digits, got {count}",
-                                             {{QStringLiteral("count"), qint64(parts.addOn.size())}}));
+        return finding(BarcodeRule::B2,
+                       text("preflight.rules.b2_add_on", "The add-on needs 2 or 5 digits, got {count}",
+                            {{QStringLiteral("count"), qint64(parts.addOn.size())}}));
     return std::nullopt;
 }
 
@@ -256,9 +260,10 @@ BarcodeFinding checkDigitFinding(const std::string& value, const std::string& me
         return finding(BarcodeRule::B3, text("preflight.rules.b3_encoder", "Wrong check digit: {reason}",
                                              {{QStringLiteral("reason"), encoderReason(message)}}));
     const QString digit = match.captured(1);
-    return finding(BarcodeRule::B3,
-                   text("preflight.rules.b3", "Expected check digit {digit}", {{QStringLiteral("digit"), digit}}),
-                   withCheckCharacter(value, digit.at(0).toLatin1()));
+    return finding(
+        BarcodeRule::B3,
+        text("preflight.rules.b3", "Expected check digit {digit}", {{QStringLiteral("digit"), digit}}),
+        withCheckCharacter(value, digit.at(0).toLatin1()));
 }
 
 // B5: what the encoder says of GS1 data, in words for the data's writer.
@@ -267,8 +272,10 @@ BarcodeFinding gs1Finding(const std::string& value, const std::string& message)
     const QString said = QString::fromStdString(message);
     static const QRegularExpression checksum(
         QStringLiteral("AI \\((\\d+)\\) position (\\d+): Bad checksum '(.)', expected '(.)'"));
-    static const QRegularExpression month(QStringLiteral("AI \\((\\d+)\\) position \\d+: Invalid month '(\\d+)'"));
-    static const QRegularExpression day(QStringLiteral("AI \\((\\d+)\\) position \\d+: Invalid day '(\\d+)'"));
+    static const QRegularExpression month(
+        QStringLiteral("AI \\((\\d+)\\) position \\d+: Invalid month '(\\d+)'"));
+    static const QRegularExpression day(
+        QStringLiteral("AI \\((\\d+)\\) position \\d+: Invalid day '(\\d+)'"));
     static const QRegularExpression length(QStringLiteral("Invalid data length for AI \\((\\d+)\\)"));
     if (const auto m = checksum.match(said); m.hasMatch()) {
         const std::string ai = "(" + m.captured(1).toStdString() + ")";
@@ -280,22 +287,25 @@ BarcodeFinding gs1Finding(const std::string& value, const std::string& message)
                 (*fixed)[digit] = m.captured(4).at(0).toLatin1();
             }
         }
-        return finding(BarcodeRule::B5,
-                       text("preflight.rules.b5_check", "AI ({ai}): expected check digit {digit}",
-                            {{QStringLiteral("ai"), m.captured(1)}, {QStringLiteral("digit"), m.captured(4)}}),
-                       std::move(fixed));
+        return finding(
+            BarcodeRule::B5,
+            text("preflight.rules.b5_check", "AI ({ai}): expected check digit {digit}",
+                 {{QStringLiteral("ai"), m.captured(1)}, {QStringLiteral("digit"), m.captured(4)}}),
+            std::move(fixed));
     }
     if (const auto m = month.match(said); m.hasMatch())
-        return finding(BarcodeRule::B5, text("preflight.rules.b5_month", "AI ({ai}): there is no month {month}",
-                                             {{QStringLiteral("ai"), m.captured(1)},
-                                              {QStringLiteral("month"), m.captured(2)}}));
+        return finding(
+            BarcodeRule::B5,
+            text("preflight.rules.b5_month", "AI ({ai}): there is no month {month}",
+                 {{QStringLiteral("ai"), m.captured(1)}, {QStringLiteral("month"), m.captured(2)}}));
     if (const auto m = day.match(said); m.hasMatch())
         return finding(BarcodeRule::B5,
                        text("preflight.rules.b5_day", "AI ({ai}): there is no day {day} in that month",
                             {{QStringLiteral("ai"), m.captured(1)}, {QStringLiteral("day"), m.captured(2)}}));
     if (const auto m = length.match(said); m.hasMatch())
-        return finding(BarcodeRule::B5, text("preflight.rules.b5_length", "AI ({ai}): the data has the wrong length",
-                                             {{QStringLiteral("ai"), m.captured(1)}}));
+        return finding(BarcodeRule::B5,
+                       text("preflight.rules.b5_length", "AI ({ai}): the data has the wrong length",
+                            {{QStringLiteral("ai"), m.captured(1)}}));
     return finding(BarcodeRule::B5, text("preflight.rules.b5", "GS1 data: {reason}",
                                          {{QStringLiteral("reason"), encoderReason(message)}}));
 }
@@ -312,11 +322,11 @@ BarcodeFinding refusalFinding(const SymbolRequest& request, const SymbolVerdict&
         return checkDigitFinding(request.text, verdict.message);
     case SymbolRefusal::TooLong:
         return finding(BarcodeRule::B2,
-                       text("preflight.rules.b2_encoder", "{symbology} cannot take a value of this length: {reason}",
-                            values));
+                       text("preflight.rules.b2_encoder",
+                            "{symbology} cannot take a value of this length: {reason}", values));
     default:
-        return finding(BarcodeRule::B1,
-                       text("preflight.rules.b1_encoder", "{symbology} cannot encode this value: {reason}", values));
+        return finding(BarcodeRule::B1, text("preflight.rules.b1_encoder",
+                                             "{symbology} cannot encode this value: {reason}", values));
     }
 }
 
@@ -339,8 +349,8 @@ std::vector<BarcodeFinding> checkBarcodeValue(const SymbolRequest& request, QSiz
 
     std::vector<BarcodeFinding> findings;
     if (digits && int(splitDigits(*digits, request.text).digits.size()) != digits->withCheck)
-        findings.push_back(finding(BarcodeRule::B4, text("preflight.rules.b4",
-                                                         "No check digit given: the encoder adds it")));
+        findings.push_back(finding(BarcodeRule::B4,
+                                   text("preflight.rules.b4", "No check digit given: the encoder adds it")));
     const QSizeF modules = verdict.modules;
     if (!symbolBoxMm.isEmpty() && !modules.isEmpty()) {
         const double moduleMm =
@@ -349,7 +359,8 @@ std::vector<BarcodeFinding> checkBarcodeValue(const SymbolRequest& request, QSiz
             findings.push_back(finding(
                 BarcodeRule::B6,
                 text("preflight.rules.b6",
-                     "Modules {module} mm wide, narrower than 0.19 mm: scanners may not read it. It needs a box "
+                     "Modules {module} mm wide, narrower than 0.19 mm: scanners may not read it. It needs a "
+                     "box "
                      "of at least {width} × {height} mm",
                      {{QStringLiteral("module"), std::round(moduleMm * 100) / 100},
                       {QStringLiteral("width"), roundedUp(modules.width() * kNarrowestModuleMm)},

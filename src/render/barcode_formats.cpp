@@ -202,8 +202,8 @@ std::string symbologyLabel(const std::string& id)
 
 bool isGs1Symbology(const std::string& id)
 {
-    static const std::vector<std::string> ids = {"gs1-128",         "sscc18",        "databarexpanded",
-                                                 "databarexpandedstacked", "gs1qrcode", "gs1datamatrix"};
+    static const std::vector<std::string> ids = {
+        "gs1-128", "sscc18", "databarexpanded", "databarexpandedstacked", "gs1qrcode", "gs1datamatrix"};
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 

@@ -343,7 +343,7 @@ ZintOutcome encodeWithZint(const SymbolRequest& request, const std::string& bcid
     auto setup = zintSetupFor(bcid, request.text);
     if (!setup.ok())
         return refused(setup.error().key == QLatin1String(kLengthKey) ? SymbolRefusal::TooLong
-                                                                       : SymbolRefusal::InvalidData,
+                                                                      : SymbolRefusal::InvalidData,
                        setup.error().message.toStdString());
     const ZintSetup& s = *setup;
     ZintOutcome last = refused(SymbolRefusal::InvalidData, "Error 778: No input data");

@@ -268,7 +268,8 @@ void paintBarcodeError(QPainter& painter, const QRectF& box, const QString& reas
     const QRectF below(box.left() + reasonMm * 0.3, top + sizeMm * 0.5, box.width() - reasonMm * 0.6,
                        box.bottom() - top - sizeMm * 0.5);
     const auto layout = layoutTextBlock(reason, font, reasonMm, below, VerticalAlign::Top);
-    drawTextBlock(painter, linesInsideBox(layout, below), font, kErrorText, below, HorizontalAlign::Center, false);
+    drawTextBlock(painter, linesInsideBox(layout, below), font, kErrorText, below, HorizontalAlign::Center,
+                  false);
 }
 
 void paintSymbolElement(QPainter& painter, const TemplateElement& element, const ElementFields* fields,

@@ -35,11 +35,12 @@ CommandRun runTagsmith(const QString& command, const QStringList& args)
     process.setProcessEnvironment(environment);
     process.start(test::tagsmithBinary(), QStringList{command} + args);
     process.waitForFinished(120000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            QString::fromUtf8(process.readAllStandardError())};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
 }
 
-Json element(const char* id, const char* type, double x, double y, double w, double h, Json extra = Json::object())
+Json element(const char* id, const char* type, double x, double y, double w, double h,
+             Json extra = Json::object())
 {
     Json e{{"id", id}, {"type", type}, {"x", x}, {"y", y}, {"w", w}, {"h", h}, {"style", Json::object()}};
     for (auto& [key, value] : extra.items())
@@ -61,10 +62,12 @@ struct Files {
     }
     QString design(const Json& elements, double width = 60, double height = 40) const
     {
-        return write("design.json",
-                     QByteArray::fromStdString(
-                         Json{{"id", "check"}, {"name", "Check"}, {"width", width}, {"height", height}, {"elements", elements}}
-                             .dump()));
+        return write("design.json", QByteArray::fromStdString(Json{
+                                        {"id", "check"},
+                                        {"name", "Check"},
+                                        {"width", width},
+                                        {"height", height},
+                                        {"elements", elements}}.dump()));
     }
 };
 
@@ -175,7 +178,8 @@ TEST(CommandCheck, TextColumnPictureAndLayoutRules)
     const QString longText = QString("word ").repeated(40); // 200 characters
     const Json elements = Json::array({
         // T1: a 40 x 10 mm box at 10 pt; the same box shrinking to fit raises nothing.
-        element("name", "text", 0, 0, 40.0 / 80, 10.0 / 60, {{"field", "name"}, {"style", {{"fontSize", 10}}}}),
+        element("name", "text", 0, 0, 40.0 / 80, 10.0 / 60,
+                {{"field", "name"}, {"style", {{"fontSize", 10}}}}),
         element("fitted", "text", 0.5, 0, 40.0 / 80, 10.0 / 60,
                 {{"field", "name"}, {"style", {{"fontSize", 10}, {"fit", "shrink"}, {"minFontSize", 2}}}}),
         // F2: bound to a column the data writes otherwise.
@@ -190,16 +194,17 @@ TEST(CommandCheck, TextColumnPictureAndLayoutRules)
         element("serial", "barcode", 0.3, 0.4, 0.4, 0.2, {{"field", "serial"}, {"unique", true}}),
         element("price", "text", 0.3, 0.65, 0.4, 0.1, {{"staticText", "{num(price) * 2}"}}),
         // B6: a long Code 128 squeezed into 8 mm.
-        element("tiny", "barcode", 0.75, 0.4, 0.1, 0.1, {{"staticText", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"}}),
+        element("tiny", "barcode", 0.75, 0.4, 0.1, 0.1,
+                {{"staticText", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"}}),
     });
     const QString design = files.design(elements, 80, 60);
     const QString csv = "name,Address,jp,photo,serial,price\n"
                         "Short,1 Elm St,日本,file:///nowhere/missing.png,S-1,2\n" +
-                        longText.trimmed() + ",2 Oak St,abc," + coarse + ",S-2,abc\n" + "Third,3 Ash St,abc," +
-                        coarse + ",S-1,4\n";
+                        longText.trimmed() + ",2 Oak St,abc," + coarse + ",S-2,abc\n" +
+                        "Third,3 Ash St,abc," + coarse + ",S-1,4\n";
     const QString rows = files.write("rows.csv", csv.toUtf8());
-    const Json report = checkJson({"--data", rows, "--template", design, "--paper", "100x100", "--grid", "1x2",
-                                   "--margins", "0,0,0,0", "--gaps", "0,0"});
+    const Json report = checkJson({"--data", rows, "--template", design, "--paper", "100x100", "--grid",
+                                   "1x2", "--margins", "0,0,0,0", "--gaps", "0,0"});
     ASSERT_TRUE(report.is_object());
     const auto only = [&](const std::string& id, const char* rule) {
         std::vector<Json> found;
@@ -267,7 +272,8 @@ TEST(CommandCheck, TextColumnPictureAndLayoutRules)
         order[elements[i]["id"]] = int(i);
     for (const Json& issue : report["issues"]) {
         const std::tuple<int, int, std::string> at{issue["row"].is_null() ? 0 : issue["row"].get<int>(),
-                                                   issue["element_id"].is_null() ? -1 : order[issue["element_id"]],
+                                                   issue["element_id"].is_null() ? -1
+                                                                                 : order[issue["element_id"]],
                                                    issue["rule"].get<std::string>()};
         EXPECT_LE(last, at) << issue.dump();
         last = at;
@@ -286,7 +292,8 @@ TEST(CommandCheck, CopiesPastTheLimitAndCopiesOfTheSameRow)
         if (issue["rule"] == "L3")
             l3.push_back(issue);
     ASSERT_EQ(l3.size(), 1u);
-    EXPECT_EQ(l3[0]["message"], "10000 labels were asked for, but copies print at most 5000: 2500 copies of each row");
+    EXPECT_EQ(l3[0]["message"],
+              "10000 labels were asked for, but copies print at most 5000: 2500 copies of each row");
     EXPECT_EQ(limited["summary"]["labels_checked"], 5000);
 
     // Three copies of each row: the same serial three times, each on its own label.
@@ -332,14 +339,17 @@ TEST(CommandCheck, ExitStatusSaysWhatWasFound)
     };
     for (const Case& c : cases) {
         const CommandRun run = runTagsmith("check", c.args + QStringList{"--template", design});
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(' ').toStdString() << "\n" << run.err.toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(' ').toStdString() << "\n"
+                                            << run.err.toStdString();
     }
     const CommandRun text = runTagsmith("check", {"--data", error, "--template", design});
-    EXPECT_TRUE(text.out.contains("row 1, copy 1 (page 1, slot 1): B3 error, barcode ‘ean’: Expected check digit 1 "
-                                  "[fix: 4006381333931]"))
+    EXPECT_TRUE(
+        text.out.contains("row 1, copy 1 (page 1, slot 1): B3 error, barcode ‘ean’: Expected check digit 1 "
+                          "[fix: 4006381333931]"))
         << text.out.toStdString();
     EXPECT_TRUE(text.out.contains("1 row, 1 label checked: 1 error, 0 warnings, 0 infos"));
-    const CommandRun german = runTagsmith("check", {"--data", error, "--template", design, "--locale", "de", "--format", "json"});
+    const CommandRun german =
+        runTagsmith("check", {"--data", error, "--template", design, "--locale", "de", "--format", "json"});
     EXPECT_TRUE(german.out.contains("Erwartete Prüfziffer 1")) << german.out.toStdString();
 }
 
@@ -348,22 +358,24 @@ TEST(CommandCheck, ExitStatusSaysWhatWasFound)
 TEST(CommandCheck, FixedRowsCheckCleanAndScanAsFixed)
 {
     Files files;
-    const QString design = files.design(
-        Json::array({element("ean", "barcode", 0.05, 0.05, 0.9, 0.9, {{"field", "ean"}, {"barcodeFormat", "ean13"}}),
-                     element("code", "barcode", 0.05, 0.05, 0.05, 0.05, {{"field", "code"}, {"barcodeFormat", "code39"}})}));
+    const QString design = files.design(Json::array(
+        {element("ean", "barcode", 0.05, 0.05, 0.9, 0.9, {{"field", "ean"}, {"barcodeFormat", "ean13"}}),
+         element("code", "barcode", 0.05, 0.05, 0.05, 0.05,
+                 {{"field", "code"}, {"barcodeFormat", "code39"}})}));
     const QString rows =
         files.write("rows.csv", "name,ean,code\n\"Tea, green\",4006381333932,ab-1\nRice,9520123456781,CD-2\n"
                                 "Salt,9520123456788,ef\n");
     const QString fixed = files.dir.filePath("fixed.csv");
-    const CommandRun first = runTagsmith("check", {"--data", rows, "--template", design, "--fix", "check-digit,upper",
-                                            "--write-data", fixed});
+    const CommandRun first = runTagsmith(
+        "check", {"--data", rows, "--template", design, "--fix", "check-digit,upper", "--write-data", fixed});
     EXPECT_EQ(first.exitCode, 2) << first.err.toStdString();
     EXPECT_TRUE(first.err.contains("4 values fixed")) << first.err.toStdString();
     QFile written(fixed);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     // The rows as the program holds them: the sku the import took from the ean column stays.
-    EXPECT_EQ(written.readAll(), "name,ean,code,sku\r\n\"Tea, green\",4006381333931,AB-1,4006381333932\r\n"
-                                 "Rice,9520123456788,CD-2,9520123456781\r\nSalt,9520123456788,EF,9520123456788\r\n");
+    EXPECT_EQ(written.readAll(),
+              "name,ean,code,sku\r\n\"Tea, green\",4006381333931,AB-1,4006381333932\r\n"
+              "Rice,9520123456788,CD-2,9520123456781\r\nSalt,9520123456788,EF,9520123456788\r\n");
 
     const Json again = checkJson({"--data", fixed, "--template", design});
     for (const Json& issue : again["issues"]) {
@@ -372,7 +384,8 @@ TEST(CommandCheck, FixedRowsCheckCleanAndScanAsFixed)
     }
 
     const QString pdf = files.dir.filePath("fixed.pdf");
-    const CommandRun exported = runTagsmith("export", {"--data", fixed, "--template", design, "--single", "-o", pdf});
+    const CommandRun exported =
+        runTagsmith("export", {"--data", fixed, "--template", design, "--single", "-o", pdf});
     ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
     const char* expected[] = {"4006381333931", "9520123456788", "9520123456788"};
     for (int page = 1; page <= 3; ++page) {
@@ -407,11 +420,14 @@ TEST(CommandCheck, ExportRefusesWhatItsCheckLevelFinds)
     };
     for (const Case& c : cases) {
         QFile::remove(pdf);
-        const CommandRun run = runTagsmith("export", QStringList{"--data", c.rows, "--template", design, "-o", pdf} + c.check);
+        const CommandRun run =
+            runTagsmith("export", QStringList{"--data", c.rows, "--template", design, "-o", pdf} + c.check);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.check.join(' ').toStdString() << run.err.toStdString();
         EXPECT_EQ(QFile::exists(pdf), c.exitCode == 0) << c.check.join(' ').toStdString();
     }
-    const CommandRun refused = runTagsmith("export", {"--data", error, "--template", design, "-o", pdf, "--check", "error"});
-    EXPECT_TRUE(refused.err.contains("the check found 1 error and 0 warnings in 1 label; nothing was written"))
+    const CommandRun refused =
+        runTagsmith("export", {"--data", error, "--template", design, "-o", pdf, "--check", "error"});
+    EXPECT_TRUE(
+        refused.err.contains("the check found 1 error and 0 warnings in 1 label; nothing was written"))
         << refused.err.toStdString();
 }

@@ -10,7 +10,8 @@ using namespace tagsmith;
 TEST(CsvWriter, WritesWhatReadsBackTheSame)
 {
     const ProductList rows = {
-        ProductRow{Json{{"id", "a"}, {"name", "Tea, \"green\""}, {"_label_no", "1/2"}, {"note", "two\nlines"}}},
+        ProductRow{
+            Json{{"id", "a"}, {"name", "Tea, \"green\""}, {"_label_no", "1/2"}, {"note", "two\nlines"}}},
         ProductRow{Json{{"id", "b"}, {"name", "Rice"}, {"price", 2.5}, {"flag", true}}},
         ProductRow{Json{{"id", "c"}, {"name", ""}, {"list", Json::array({1, 2})}}},
     };

@@ -21,19 +21,27 @@ namespace {
 
 Json eanElement()
 {
-    return Json{{"id", "ean"},          {"type", "barcode"}, {"x", 0.05},         {"y", 0.05}, {"w", 0.9}, {"h", 0.5},
-                {"field", "ean"},       {"barcodeFormat", "ean13"}, {"style", Json::object()}};
+    return Json{{"id", "ean"},
+                {"type", "barcode"},
+                {"x", 0.05},
+                {"y", 0.05},
+                {"w", 0.9},
+                {"h", 0.5},
+                {"field", "ean"},
+                {"barcodeFormat", "ean13"},
+                {"style", Json::object()}};
 }
 
 Json nameElement()
 {
-    return Json{{"id", "name"}, {"type", "text"}, {"x", 0.05}, {"y", 0.6}, {"w", 0.9}, {"h", 0.35},
-                {"field", "name"}, {"style", {{"fontSize", 9}}}};
+    return Json{{"id", "name"}, {"type", "text"}, {"x", 0.05},       {"y", 0.6},
+                {"w", 0.9},     {"h", 0.35},      {"field", "name"}, {"style", {{"fontSize", 9}}}};
 }
 
 Template design(Json elements = Json::array({eanElement(), nameElement()}))
 {
-    return Template(Json{{"id", "t"}, {"name", "T"}, {"width", 60}, {"height", 40}, {"elements", std::move(elements)}});
+    return Template(
+        Json{{"id", "t"}, {"name", "T"}, {"width", 60}, {"height", 40}, {"elements", std::move(elements)}});
 }
 
 ProductList rowsOf(std::initializer_list<std::pair<const char*, const char*>> values)
@@ -81,7 +89,8 @@ Translations english()
 // Each copy of a row is a label of its own: its copy, page and slot.
 TEST(LabelChecks, EveryCopyIsCheckedAtItsPlace)
 {
-    const CheckReport report = checkPrintRun(requestFor(design(), rowsOf({{"4006381333931", "A"}, {"4006381333932", "B"}}), 3));
+    const CheckReport report =
+        checkPrintRun(requestFor(design(), rowsOf({{"4006381333931", "A"}, {"4006381333932", "B"}}), 3));
     EXPECT_EQ(report.summary.labelsChecked, 6);
     EXPECT_EQ(report.summary.rowsChecked, 2);
     const auto b3 = withRule(report, CheckRule::B3);
@@ -103,7 +112,8 @@ TEST(LabelChecks, TemplatesOfThePrintPositionAreFilledPerLabel)
 {
     Json code = eanElement();
     code["field"] = "{ean}{copy()}";
-    const CheckReport report = checkPrintRun(requestFor(design(Json::array({code})), rowsOf({{"400638133393", "A"}}), 2));
+    const CheckReport report =
+        checkPrintRun(requestFor(design(Json::array({code})), rowsOf({{"400638133393", "A"}}), 2));
     // 4006381333931 is sound, 4006381333932 has the wrong check digit.
     const auto b3 = withRule(report, CheckRule::B3);
     ASSERT_EQ(b3.size(), 1u);
@@ -116,7 +126,8 @@ TEST(LabelChecks, ProgressAndCancellation)
 {
     ProductList rows;
     for (int i = 0; i < 2000; ++i)
-        rows.push_back(ProductRow{Json{{"id", std::to_string(i)}, {"ean", "4006381333931"}, {"name", "Tea"}}});
+        rows.push_back(
+            ProductRow{Json{{"id", std::to_string(i)}, {"ean", "4006381333931"}, {"name", "Tea"}}});
     std::vector<int> seen;
     std::mutex lock;
     const CheckReport done = checkPrintRun(requestFor(design(), rows), [&](int percent) {
@@ -128,8 +139,7 @@ TEST(LabelChecks, ProgressAndCancellation)
     EXPECT_EQ(*std::max_element(seen.begin(), seen.end()), 100);
 
     std::atomic<int> asked{0};
-    const CheckReport stopped =
-        checkPrintRun(requestFor(design(), rows), {}, [&] { return ++asked > 100; });
+    const CheckReport stopped = checkPrintRun(requestFor(design(), rows), {}, [&] { return ++asked > 100; });
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_TRUE(stopped.findings.empty());
 }
@@ -203,9 +213,10 @@ TEST(CheckReportText, GroupsByRuleElementAndMessageWithTheirRows)
 {
     ProductList rows;
     for (int i = 1; i <= 20; ++i)
-        rows.push_back(ProductRow{Json{{"id", std::to_string(i)},
-                                       {"ean", (i == 4 || (i >= 17 && i <= 19)) ? "4006381333932" : "4006381333931"},
-                                       {"name", i == 7 ? "" : "Tea"}}});
+        rows.push_back(
+            ProductRow{Json{{"id", std::to_string(i)},
+                            {"ean", (i == 4 || (i >= 17 && i <= 19)) ? "4006381333932" : "4006381333931"},
+                            {"name", i == 7 ? "" : "Tea"}}});
     const CheckReport report = checkPrintRun(requestFor(design(), rows));
     const Translations texts = english();
     const auto groups = groupFindings(report, texts);
@@ -239,7 +250,8 @@ TEST(CheckReportText, SummaryInEveryLanguageCountsWithItsPlurals)
 // the design's own steps stay as they were.
 TEST(RowEdits, AreOneUndoStep)
 {
-    EditorDocument document(makeEditorState(design(), rowsOf({{"4006381333932", "A"}, {"40063813339", "B"}})));
+    EditorDocument document(
+        makeEditorState(design(), rowsOf({{"4006381333932", "A"}, {"40063813339", "B"}})));
     document.setSelectedProductId(std::string("r2"));
     const ProductList before = document.state().products();
     ProductList fixed = before;

@@ -13,8 +13,8 @@ namespace {
 
 SymbolRequest requestFor(const std::string& symbology, const std::string& value)
 {
-    TemplateElement element{Json{{"type", isTwoDSymbology(symbology) ? "qrcode" : "barcode"},
-                                 {"barcodeFormat", symbology}}};
+    TemplateElement element{
+        Json{{"type", isTwoDSymbology(symbology) ? "qrcode" : "barcode"}, {"barcodeFormat", symbology}}};
     return buildSymbolRequest(element, symbology, normalizeBarcodeValue(symbology, value));
 }
 
@@ -27,9 +27,8 @@ const char* ruleName(BarcodeRule rule)
 TEST(GS1CheckDigit, OneDigitForEveryGS1Number)
 {
     const std::pair<const char*, char> cases[] = {
-        {"400638133393", '1'},       {"952012345678", '8'},      {"0950600013435", '2'},
-        {"9520000", '2'},            {"01234500005", '8'},       {"0952123454321", '3'},
-        {"00950110153000000", '7'},  {"0", '0'},
+        {"400638133393", '1'}, {"952012345678", '8'},  {"0950600013435", '2'},     {"9520000", '2'},
+        {"01234500005", '8'},  {"0952123454321", '3'}, {"00950110153000000", '7'}, {"0", '0'},
     };
     for (const auto& [digits, expected] : cases)
         EXPECT_EQ(gs1CheckDigit(digits), expected) << digits;
@@ -77,7 +76,8 @@ TEST(BarcodeCheck, FindingsOfRealValues)
         {"gs1-128", "(01)09506000134352(17)251231", nullptr, nullptr, ""},
         {"gs1-128", "(01)09506000134352(17)251332", "B5", nullptr, "preflight.rules.b5_month"},
         {"gs1-128", "(01)09506000134352(17)250231", "B5", nullptr, "preflight.rules.b5_day"},
-        {"gs1-128", "(01)09506000134353(10)LOT", "B5", "(01)09506000134352(10)LOT", "preflight.rules.b5_check"},
+        {"gs1-128", "(01)09506000134353(10)LOT", "B5", "(01)09506000134352(10)LOT",
+         "preflight.rules.b5_check"},
         {"gs1-128", "(01)0950600013435", "B5", nullptr, "preflight.rules.b5_length"},
         {"sscc18", "(00)009501101530000003", "B5", "(00)009501101530000007", "preflight.rules.b5_check"},
         {"gs1datamatrix", "(01)09506000134352(17)251332", "B5", nullptr, "preflight.rules.b5_month"},
@@ -95,13 +95,15 @@ TEST(BarcodeCheck, FindingsOfRealValues)
         ASSERT_FALSE(findings.empty());
         EXPECT_STREQ(ruleName(findings[0].rule), c.rule);
         EXPECT_EQ(findings[0].message.key, c.key);
-        if (c.fix)
+        if (c.fix) {
             EXPECT_EQ(findings[0].fix.value_or("none"), c.fix);
-        else
+        } else {
             EXPECT_FALSE(findings[0].fix);
+        }
         // A failure is the only finding.
-        if (findings[0].failure())
+        if (findings[0].failure()) {
             EXPECT_EQ(findings.size(), 1u);
+        }
     }
 }
 
@@ -112,7 +114,8 @@ TEST(BarcodeCheck, MonthThirteenIsOnlyAWarningToTheEncoder)
     zint_symbol* symbol = ZBarcode_Create();
     symbol->symbology = BARCODE_GS1_128;
     symbol->input_mode = GS1_MODE | GS1PARENS_MODE;
-    const int rc = ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(data), int(std::strlen(data)));
+    const int rc =
+        ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(data), int(std::strlen(data)));
     EXPECT_EQ(rc, ZINT_WARN_NONCOMPLIANT);
     ZBarcode_Delete(symbol);
     EXPECT_EQ(formatMessageText(barcodeRefusalText(requestFor("gs1-128", data)), QStringLiteral("en")),

@@ -34,13 +34,14 @@ void CheckBadge::refresh()
         text = summaryText(report->summary, locale.translations());
         colour = report->summary.errors > 0 ? QStringLiteral("#dc2626") : QStringLiteral("#b45309");
     } else if (!report && checks && checks->awaited()) {
-        text = formatMessage(uiText(locale, "preflight.badge.checking", u"Checking… {progress}%"), locale.locale(),
-                             {{QStringLiteral("progress"), checks->progress()}});
+        text = formatMessage(uiText(locale, "preflight.badge.checking", u"Checking… {progress}%"),
+                             locale.locale(), {{QStringLiteral("progress"), checks->progress()}});
     }
     setVisible(!text.isEmpty());
     setText(text);
-    setStyleSheet(colour.isEmpty() ? QString()
-                                   : QStringLiteral("QToolButton { color: %1; font-weight: 600; }").arg(colour));
+    setStyleSheet(colour.isEmpty()
+                      ? QString()
+                      : QStringLiteral("QToolButton { color: %1; font-weight: 600; }").arg(colour));
     setAccessibleName(text);
     setToolTip(uiText(locale, "preflight.badge.tooltip", u"Open the check of every label"));
 }

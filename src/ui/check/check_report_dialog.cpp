@@ -45,14 +45,13 @@ QString findingPlace(const CheckFinding& finding, const LocaleController& locale
 {
     QStringList parts;
     if (finding.row > 0)
-        parts << formatMessage(uiText(locale, "preflight.report.row_copy", u"row {row}, copy {copy}"),
-                               locale.locale(),
-                               {{QStringLiteral("row"), qint64(finding.row)}, {QStringLiteral("copy"), finding.copy}});
+        parts << formatMessage(
+            uiText(locale, "preflight.report.row_copy", u"row {row}, copy {copy}"), locale.locale(),
+            {{QStringLiteral("row"), qint64(finding.row)}, {QStringLiteral("copy"), finding.copy}});
     if (finding.page > 0)
-        parts << formatMessage(uiText(locale, "preflight.report.page_slot", u"page {page}, slot {slot}"),
-                               locale.locale(),
-                               {{QStringLiteral("page"), qint64(finding.page)},
-                                {QStringLiteral("slot"), qint64(finding.slot)}});
+        parts << formatMessage(
+            uiText(locale, "preflight.report.page_slot", u"page {page}, slot {slot}"), locale.locale(),
+            {{QStringLiteral("page"), qint64(finding.page)}, {QStringLiteral("slot"), qint64(finding.slot)}});
     if (!finding.value.empty())
         parts << QString::fromStdString(finding.value).left(60);
     return parts.join(QStringLiteral(" · "));
@@ -122,8 +121,9 @@ void CheckReportDialog::retranslate()
 {
     const LocaleController& locale = m_services.locale;
     setWindowTitle(uiText(locale, "preflight.report.title", u"Check Before Printing"));
-    m_close->setText(m_purpose == CheckPurpose::Review ? uiText(locale, "preflight.report.close", u"Close")
-                                                       : uiText(locale, "editor.import_dialog.cancel", u"Cancel"));
+    m_close->setText(m_purpose == CheckPurpose::Review
+                         ? uiText(locale, "preflight.report.close", u"Close")
+                         : uiText(locale, "editor.import_dialog.cancel", u"Cancel"));
     const bool errors = m_report && m_report->summary.errors > 0;
     if (m_goOn) {
         if (m_purpose == CheckPurpose::Export)
@@ -136,8 +136,9 @@ void CheckReportDialog::retranslate()
     }
     if (!m_report) {
         const int progress = m_services.checks ? m_services.checks->progress() : 0;
-        m_summary->setText(formatMessage(uiText(locale, "preflight.report.checking", u"Checking the labels… {progress}%"),
-                                         locale.locale(), {{QStringLiteral("progress"), progress}}));
+        m_summary->setText(
+            formatMessage(uiText(locale, "preflight.report.checking", u"Checking the labels… {progress}%"),
+                          locale.locale(), {{QStringLiteral("progress"), progress}}));
         return;
     }
     const CheckSummary& s = m_report->summary;
@@ -147,9 +148,10 @@ void CheckReportDialog::retranslate()
                                   {QStringLiteral("labels"), qint64(s.labelsChecked)}},
                                  pattern);
     if (errors && m_purpose != CheckPurpose::Review)
-        text += QLatin1Char(' ') + uiText(locale, "preflight.report.errors_print_as_they_are",
-                                          u"Labels with errors print as they are: a code that cannot be drawn "
-                                          u"shows a grey box that says why.");
+        text +=
+            QLatin1Char(' ') + uiText(locale, "preflight.report.errors_print_as_they_are",
+                                      u"Labels with errors print as they are: a code that cannot be drawn "
+                                      u"shows a grey box that says why.");
     m_summary->setText(text);
 }
 
@@ -183,9 +185,10 @@ void CheckReportDialog::refresh()
         }
         if (int(group.findings.size()) > shown) {
             auto* more = new QTreeWidgetItem(item);
-            more->setText(0, formatMessage(uiText(locale, "preflight.report.more", u"and {count} more"),
-                                           locale.locale(),
-                                           {{QStringLiteral("count"), qint64(group.findings.size()) - shown}}));
+            more->setText(0,
+                          formatMessage(uiText(locale, "preflight.report.more", u"and {count} more"),
+                                        locale.locale(),
+                                        {{QStringLiteral("count"), qint64(group.findings.size()) - shown}}));
             more->setData(0, kGroupRole, int(g));
             more->setData(0, kFindingRole, shown - 1);
         }
@@ -209,7 +212,8 @@ void CheckReportDialog::itemChosen(QTreeWidgetItem* item)
         return;
     const int g = item->data(0, kGroupRole).toInt();
     const int f = item->data(0, kFindingRole).toInt();
-    if (g < 0 || std::size_t(g) >= m_groups.size() || std::size_t(f) >= m_groups[std::size_t(g)].findings.size())
+    if (g < 0 || std::size_t(g) >= m_groups.size() ||
+        std::size_t(f) >= m_groups[std::size_t(g)].findings.size())
         return;
     const CheckFinding& finding = *m_groups[std::size_t(g)].findings[std::size_t(f)];
     // The report's findings outlive what a click changes (the selection, the view).
@@ -250,8 +254,8 @@ void CheckReportDialog::fixGroup(int g)
                 element,
                 formatMessage(uiText(locale, "preflight.fixes.size", u"{size} pt"), locale.locale(),
                               {{QStringLiteral("size"), fontSizeOf(e.style())}}),
-                formatMessage(uiText(locale, "preflight.fixes.shrink", u"Shrink to fit ({size} pt)"), locale.locale(),
-                              {{QStringLiteral("size"), value}})});
+                formatMessage(uiText(locale, "preflight.fixes.shrink", u"Shrink to fit ({size} pt)"),
+                              locale.locale(), {{QStringLiteral("size"), value}})});
             break;
         case FixKind::MapColumn:
             changes.push_back(DesignChange{element, QString::fromStdString(e.field().value_or("")), value});
@@ -292,7 +296,8 @@ CheckReportDialog* showCheckReport(EditorServices services, QWidget* window)
     return dialog;
 }
 
-void checkBeforeRun(EditorServices services, QWidget* window, CheckPurpose purpose, std::function<void()> goOn)
+void checkBeforeRun(EditorServices services, QWidget* window, CheckPurpose purpose,
+                    std::function<void()> goOn)
 {
     if (!services.checks) {
         goOn();

@@ -67,6 +67,7 @@ CheckReportDialog* showCheckReport(EditorServices services, QWidget* window);
 // Before an export or a print: waits for the check of the run, then goes on at once when it
 // found no errors, else opens the report, whose "Export anyway" / "Print anyway" goes on.
 // Without a check (services.checks null) goes on at once.
-void checkBeforeRun(EditorServices services, QWidget* window, CheckPurpose purpose, std::function<void()> goOn);
+void checkBeforeRun(EditorServices services, QWidget* window, CheckPurpose purpose,
+                    std::function<void()> goOn);
 
 } // namespace tagsmith::ui

@@ -33,10 +33,11 @@ FixListDialog::FixListDialog(EditorServices services, const std::vector<RowFix>&
     setWindowTitle(uiText(locale, "preflight.fixes.title", u"Fix before printing"));
     const int count = int(rows.size() + design.size());
     auto* intro = new QLabel(
-        formatMessage(uiText(locale, "preflight.fixes.intro",
-                             u"{count, plural, one {This change is} other {These # changes are}} made when you "
-                             u"apply. Edit ▸ Undo takes {count, plural, one {it} other {them}} back."),
-                      locale.locale(), {{QStringLiteral("count"), count}}),
+        formatMessage(
+            uiText(locale, "preflight.fixes.intro",
+                   u"{count, plural, one {This change is} other {These # changes are}} made when you "
+                   u"apply. Edit ▸ Undo takes {count, plural, one {it} other {them}} back."),
+            locale.locale(), {{QStringLiteral("count"), count}}),
         this);
     intro->setWordWrap(true);
 
@@ -80,7 +81,8 @@ FixListDialog::FixListDialog(EditorServices services, const std::vector<RowFix>&
     m_apply->setObjectName(QStringLiteral("applyFixes"));
     m_apply->setDefault(true);
     m_apply->setEnabled(count > 0);
-    buttons->addButton(uiText(locale, "editor.import_dialog.cancel", u"Cancel"), QDialogButtonBox::RejectRole);
+    buttons->addButton(uiText(locale, "editor.import_dialog.cancel", u"Cancel"),
+                       QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -25,8 +25,8 @@ class FixListDialog : public QDialog {
     Q_OBJECT
 
 public:
-    FixListDialog(EditorServices services, const std::vector<RowFix>& rows, const std::vector<DesignChange>& design,
-                  QWidget* parent = nullptr);
+    FixListDialog(EditorServices services, const std::vector<RowFix>& rows,
+                  const std::vector<DesignChange>& design, QWidget* parent = nullptr);
 
     QTableWidget* changes() const { return m_table; }
     QPushButton* applyButton() const { return m_apply; }

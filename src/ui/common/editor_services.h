@@ -15,7 +15,8 @@ namespace tagsmith::ui {
 
 // What every screen piece receives from the shell: the document it views and edits, the
 // shell's session (design choice, tabs, steps, export state), the interface language, and the
-// device stores, and the check of the print run. The stores and the check may be null in tests of a single widget. All outlive the widgets.
+// device stores, and the check of the print run. The stores and the check may be null in tests of a single
+// widget. All outlive the widgets.
 struct EditorServices {
     EditorDocument& document;
     EditorSession& session;

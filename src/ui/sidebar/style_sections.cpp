@@ -205,8 +205,9 @@ CodeSection::CodeSection(EditorServices services, ElementIds ids, const std::str
     m_unique->setToolTip(text("preflight.unique_tooltip",
                               u"The check warns when two labels of one print run show the same value"));
     connect(m_unique, &QCheckBox::clicked, this, [this](bool on) {
-        edit(EditStep::Change,
-             [on](const Template& design, const ElementIds& ids) { return withUniqueValues(design, ids, on); });
+        edit(EditStep::Change, [on](const Template& design, const ElementIds& ids) {
+            return withUniqueValues(design, ids, on);
+        });
     });
     if (linear) {
         m_textSize = new NumberEdit(5, 32, 1, this);

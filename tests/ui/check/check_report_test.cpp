@@ -23,8 +23,15 @@ namespace {
 
 Json eanElement()
 {
-    return Json{{"id", "ean"}, {"type", "barcode"}, {"x", 0.05}, {"y", 0.05}, {"w", 0.9}, {"h", 0.6},
-                {"field", "ean"}, {"barcodeFormat", "ean13"}, {"style", Json::object()}};
+    return Json{{"id", "ean"},
+                {"type", "barcode"},
+                {"x", 0.05},
+                {"y", 0.05},
+                {"w", 0.9},
+                {"h", 0.6},
+                {"field", "ean"},
+                {"barcodeFormat", "ean13"},
+                {"style", Json::object()}};
 }
 
 Template eanDesign(Json extra = Json::array())
@@ -32,13 +39,15 @@ Template eanDesign(Json extra = Json::array())
     Json elements = Json::array({eanElement()});
     for (auto& element : extra)
         elements.push_back(element);
-    return Template(Json{{"id", "ean-labels"}, {"name", "EAN"}, {"width", 60}, {"height", 40}, {"elements", elements}});
+    return Template(
+        Json{{"id", "ean-labels"}, {"name", "EAN"}, {"width", 60}, {"height", 40}, {"elements", elements}});
 }
 
 // Rows 2 and 4 carry a wrong check digit, row 5 none at all (the encoder adds it).
 ProductList eanRows()
 {
-    const char* values[] = {"4006381333931", "4006381333932", "9520123456788", "9520123456781", "400638133393"};
+    const char* values[] = {"4006381333931", "4006381333932", "9520123456788", "9520123456781",
+                            "400638133393"};
     ProductList rows;
     for (int i = 0; i < 5; ++i)
         rows.push_back(ProductRow{Json{{"id", "row-" + std::to_string(i + 1)}, {"ean", values[i]}}});
@@ -97,8 +106,10 @@ TEST_F(CheckReportTest, GroupsFindingsAndShowsTheirRowAndElement)
     EXPECT_EQ(report.summary()->text(), QStringLiteral("2 errors in 5 labels."));
     QTreeWidget* tree = report.findings();
     ASSERT_EQ(tree->topLevelItemCount(), 3);
-    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("B3 · barcode ‘ean’ · row 2 · Expected check digit 1"));
-    EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("B3 · barcode ‘ean’ · row 4 · Expected check digit 8"));
+    EXPECT_EQ(tree->topLevelItem(0)->text(0),
+              QStringLiteral("B3 · barcode ‘ean’ · row 2 · Expected check digit 1"));
+    EXPECT_EQ(tree->topLevelItem(1)->text(0),
+              QStringLiteral("B3 · barcode ‘ean’ · row 4 · Expected check digit 8"));
     EXPECT_TRUE(tree->topLevelItem(2)->text(0).startsWith(QStringLiteral("B4 · barcode ‘ean’ · row 5")));
     EXPECT_FALSE(report.goOnButton());
 
@@ -140,7 +151,8 @@ TEST_F(CheckReportTest, FixAllListsTheChangesThenWritesThemAsOneStep)
     EXPECT_EQ(changes->item(0, 1)->text(), QStringLiteral("ean"));
     EXPECT_EQ(changes->item(0, 2)->text(), QStringLiteral("4006381333932"));
     EXPECT_EQ(changes->item(0, 3)->text(), QStringLiteral("4006381333931"));
-    EXPECT_EQ(document.state().products()[1].value("ean"), "4006381333932") << "nothing is written before Apply";
+    EXPECT_EQ(document.state().products()[1].value("ean"), "4006381333932")
+        << "nothing is written before Apply";
     EXPECT_EQ(list->applyButton()->text(), QStringLiteral("Apply the fix"));
     QTest::mouseClick(list->applyButton(), Qt::LeftButton);
     EXPECT_EQ(document.state().products()[1].value("ean"), "4006381333931");
@@ -176,7 +188,8 @@ TEST_F(CheckReportTest, TheBadgeCountsAndOpensTheReport)
     rows.resize(1);
     rows.push_back(ProductRow{Json{{"id", "empty"}, {"ean", ""}}});
     document.setProducts(rows);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return checks.report() && badge.text() == QStringLiteral("1 warning"); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return checks.report() && badge.text() == QStringLiteral("1 warning"); }, 10000))
         << badge.text().toStdString();
     rows.pop_back();
     document.setProducts(rows);
@@ -212,14 +225,17 @@ TEST_F(CheckedExportTest, ErrorsOpenTheReportAndExportAnywayWritesThePdf)
     };
     controller.exportAction()->trigger();
     CheckReportDialog* report = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (report = window.findChild<CheckReportDialog*>()) != nullptr; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (report = window.findChild<CheckReportDialog*>()) != nullptr; }, 10000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(report));
     EXPECT_EQ(questions, 0) << "nothing is exported while the report is open";
     EXPECT_FALSE(controller.busy());
     ASSERT_TRUE(report->goOnButton());
     EXPECT_EQ(report->goOnButton()->text(), QStringLiteral("Export anyway"));
     QTreeWidget* tree = report->findings();
-    EXPECT_TRUE(groupItem(tree, QStringLiteral("I1 · picture · rows 1–5 · The picture “logo.png” is missing or cannot be read")))
+    EXPECT_TRUE(groupItem(
+        tree,
+        QStringLiteral("I1 · picture · rows 1–5 · The picture “logo.png” is missing or cannot be read")))
         << tree->topLevelItem(0)->text(0).toStdString();
     EXPECT_TRUE(report->summary()->text().contains(QStringLiteral("print as they are")));
 
@@ -234,12 +250,14 @@ TEST_F(CheckedExportTest, ErrorsOpenTheReportAndExportAnywayWritesThePdf)
     QStringList words;
     for (const auto& word : test::readPdfWords(path))
         words << word.text;
-    EXPECT_TRUE(words.join(' ').contains(QStringLiteral("Expected check digit 1"))) << words.join(' ').toStdString();
+    EXPECT_TRUE(words.join(' ').contains(QStringLiteral("Expected check digit 1")))
+        << words.join(' ').toStdString();
 
     // Cancel in the report exports nothing.
     controller.exportAction()->trigger();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (report = window.findChild<CheckReportDialog*>()) != nullptr && report->isVisible(); }, 10000));
+        [&] { return (report = window.findChild<CheckReportDialog*>()) != nullptr && report->isVisible(); },
+        10000));
     QTest::keyClick(report, Qt::Key_Escape);
     QTest::qWait(50);
     EXPECT_EQ(questions, 1);
