@@ -15,7 +15,7 @@ namespace tagsmith {
 struct PrintChoices {
     int startSlot = 1;
     std::optional<double> printQuantity;
-    std::optional<std::string> cutMarks;
+    std::optional<std::string> cutMarks = std::nullopt; // none: the sheet's default
 
     friend bool operator==(const PrintChoices&, const PrintChoices&) = default;
 };
@@ -28,7 +28,7 @@ struct PrintOptionsUpdate {
     std::optional<Template> customTemplate;
     std::optional<double> printQuantity;
     std::optional<PrintSettings> paper;
-    std::optional<std::string> cutMarks;
+    std::optional<std::string> cutMarks = std::nullopt;
 };
 
 } // namespace tagsmith
