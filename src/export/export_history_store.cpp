@@ -12,6 +12,12 @@ namespace tagsmith {
 
 namespace {
 
+// The size of an export's PDF as its record says (another program's record may say nothing).
+qint64 storedSize(const Json& metadata)
+{
+    return qint64(std::max(0.0, numberOr(metadata, "fileSize", 0)));
+}
+
 std::string fileKey(const std::string& id)
 {
     return kPdfFileKeyPrefix + id;
@@ -124,7 +130,15 @@ Status ExportHistoryStore::save(const ExportRecord& record, const QByteArray& pd
         for (Json& entry : existing.value())
             if (textOr(entry, "id") != record.id) // the same id twice would evict the new file
                 entries.push_back(std::move(entry));
-        while (entries.size() > size_t(EXPORT_HISTORY_LIMIT)) {
+        qint64 bytes = 0;
+        for (const Json& entry : entries)
+            bytes += storedSize(objectOr(entry, "metadata"));
+        const auto overLimits = [&] {
+            return entries.size() > size_t(std::max(1, m_limits.records)) ||
+                   (entries.size() > 1 && bytes > m_limits.bytes);
+        };
+        while (overLimits()) {
+            bytes -= storedSize(objectOr(entries.back(), "metadata"));
             if (Status s = m_store.remove(fileKey(textOr(entries.back(), "id"))); !s)
                 return s;
             entries.pop_back();
@@ -169,7 +183,23 @@ QString formatExportSize(qint64 bytes)
 QString formatExportDate(qint64 createdAt, const QTimeZone& zone)
 {
     const QDateTime time = QDateTime::fromMSecsSinceEpoch(createdAt, zone);
-    return QLocale::c().toString(time, QStringLiteral("MMM d, HH:mm"));
+    return QLocale::c().toString(time, QStringLiteral("MMM d, HH:mm:ss"));
+}
+
+qint64 exportHistoryBytes(const std::vector<ExportRecord>& records)
+{
+    qint64 bytes = 0;
+    for (const ExportRecord& record : records)
+        bytes += storedSize(record.metadata);
+    return bytes;
+}
+
+QString formatHistorySize(qint64 bytes)
+{
+    constexpr double megabyte = 1024.0 * 1024.0;
+    if (bytes >= 10 * 1024 * 1024)
+        return QStringLiteral("%1 MB").arg(std::llround(double(bytes) / megabyte));
+    return formatExportSize(bytes);
 }
 
 std::optional<QString> formatExportPages(const Json& metadata)

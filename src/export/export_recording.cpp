@@ -1,17 +1,19 @@
 #include "export/export_recording.h"
 
 #include <QElapsedTimer>
-#include <QSaveFile>
 #include <QThread>
 #include <QtGlobal>
 
 namespace tagsmith {
 
 ExportRecord makeExportRecord(const QString& fileName, const std::string& templateId, int productCount,
-                              const PdfExport& pdf, const QDateTime& when)
+                              const PdfExport& pdf, const QDateTime& when,
+                              const std::optional<QString>& writtenTo)
 {
     ExportRecord record = newPriceTagExportRecord(fileName.toStdString(), templateId, productCount,
                                                   pdf.pageCount, pdf.fileSize, when.toMSecsSinceEpoch());
+    if (writtenTo)
+        record.metadata["path"] = writtenTo->toStdString();
     // What the labels' templates were filled with, so that a run can be told again.
     if (!pdf.counters.empty())
         record.metadata["counters"] = counterRangesJson(pdf.counters);
@@ -41,16 +43,6 @@ SavedExportAction savedExportAction(const std::optional<QString>& saved, const Q
     if (!saved || saved->isEmpty())
         return SavedExportAction::None;
     return *saved == fileName ? SavedExportAction::OpenFile : SavedExportAction::RevealInFileManager;
-}
-
-Status writeFileAtomically(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Error{QStringLiteral("Could not write %1: %2").arg(path, file.errorString())};
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return Error{QStringLiteral("Could not write %1: %2").arg(path, file.errorString())};
-    return Done{};
 }
 
 } // namespace tagsmith

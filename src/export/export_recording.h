@@ -16,10 +16,12 @@ namespace tagsmith {
 
 // The history entry of one export: a fresh UUID, the file name, and metadata with toolType
 // "price-tag", templateId, productCount (labels in the print list), pageCount and fileSize,
-// and where the design's templates asked for them the continuing counters' ranges
-// ("counters") and the frozen time ("now"); createdAt is `when` in milliseconds since 1970.
+// where the file was written ("path"; none when the save dialog was cancelled), and where the
+// design's templates asked for them the continuing counters' ranges ("counters") and the
+// frozen time ("now"); createdAt is `when` in milliseconds since 1970.
 ExportRecord makeExportRecord(const QString& fileName, const std::string& templateId, int productCount,
-                              const PdfExport& pdf, const QDateTime& when);
+                              const PdfExport& pdf, const QDateTime& when,
+                              const std::optional<QString>& writtenTo = {});
 
 // Keeps the export, file and all, in the history (the store keeps the newest 20). The export
 // action records also when the user cancelled the save dialog. A store another program holds
@@ -34,9 +36,5 @@ Status recordExport(ExportHistoryStore& history, const ExportRecord& record, con
 // a cancelled dialog gives no notice at all.
 enum class SavedExportAction { None, RevealInFileManager, OpenFile };
 SavedExportAction savedExportAction(const std::optional<QString>& saved, const QString& fileName);
-
-// Writes `bytes` to `path` through a temporary file renamed into place, so a failed or
-// interrupted write never leaves a partial PDF (nor replaces an older file with one).
-Status writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 } // namespace tagsmith

@@ -9,6 +9,8 @@
 #ifdef TAGSMITH_HAVE_DBUS
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #endif
 
 #include <cstdio>
@@ -23,20 +25,42 @@ void logCommand(const QString& command, const QString& argument)
     std::fflush(stdout);
 }
 
+QString& fileManagerBus()
+{
+    static QString name;
+    return name;
+}
+
+[[maybe_unused]] bool openFolderOf(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
+
 #ifdef TAGSMITH_HAVE_DBUS
 // org.freedesktop.FileManager1.ShowItems opens a file manager window with the file selected
-// (Nautilus, Dolphin, Nemo, Caja, Thunar...). False when no file manager answers the call.
+// (Nautilus, Dolphin, Nemo, Caja, Thunar...). The answer arrives later; without one (no file
+// manager on the bus, or it failed) the folder is opened instead. False when there is no bus.
 bool showItemsOverDbus(const QString& path)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus =
+        fileManagerBus().isEmpty() ? QDBusConnection::sessionBus() : QDBusConnection(fileManagerBus());
     if (!bus.isConnected())
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{QUrl::fromLocalFile(path).toString()} << QString();
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 3000);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    constexpr int kAnswerWithinMs = 10000; // a file manager started by the call answers late
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kAnswerWithinMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [path](QDBusPendingCallWatcher* done) {
+        if (done->isError()) {
+            qInfo().noquote() << "[host] no file manager showed the file (" << done->error().message()
+                              << "): opening its folder";
+            openFolderOf(path);
+        }
+        done->deleteLater();
+    });
+    return true;
 }
 #endif
 
@@ -51,7 +75,10 @@ QString commandLogLine(const QString& command, const QString& argument)
     return QStringLiteral("[host] Revealing file in Finder: ") + argument;
 }
 
-QStringList revealArguments(const QString& path) { return {QStringLiteral("-R"), path}; }
+QStringList revealArguments(const QString& path)
+{
+    return {QStringLiteral("-R"), path};
+}
 
 bool openFile(const QString& path)
 {
@@ -81,7 +108,21 @@ bool revealInFileManager(const QString& path)
     if (showItemsOverDbus(QFileInfo(path).absoluteFilePath()))
         return true;
 #endif
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    return openFolderOf(path);
+#endif
+}
+
+void setFileManagerBus(const QString& connectionName)
+{
+    fileManagerBus() = connectionName;
+}
+
+bool revealsInFinder()
+{
+#ifdef Q_OS_MACOS
+    return true;
+#else
+    return false;
 #endif
 }
 

@@ -84,6 +84,34 @@ TEST(ExportHistoryStore, TwentyFirstExportEvictsTheOldestRecordAndItsFile)
     EXPECT_EQ(history.getAll(std::string("other-tool")).size(), 4u);
 }
 
+// Past the total size the oldest go first, however few there are; the newest export stays
+// even when it alone is larger than the bound.
+TEST(ExportHistoryStore, StoredFilesStayWithinTheTotalSize)
+{
+    Fixture f;
+    KeyValueStore kv(f.path);
+    ExportHistoryStore history(kv, ExportHistoryLimits{20, 350});
+    std::vector<ExportRecord> saved;
+    for (int n = 1; n <= 3; ++n) { // 101 + 102 + 103 bytes: all fit
+        saved.push_back(record(n));
+        ASSERT_TRUE(history.save(saved.back(), pdfBytes(n)));
+    }
+    EXPECT_EQ(history.getAll().size(), 3u);
+    saved.push_back(record(4)); // 410 bytes with the others: the oldest goes
+    ASSERT_TRUE(history.save(saved.back(), pdfBytes(4)));
+    EXPECT_EQ(names(history.getAll()),
+              (std::vector<std::string>{saved[3].name, saved[2].name, saved[1].name}));
+    EXPECT_FALSE(history.getBlob(saved[0].id));
+
+    ExportRecord huge = record(5);
+    huge.metadata["fileSize"] = 1000;
+    ASSERT_TRUE(history.save(huge, pdfBytes(5)));
+    EXPECT_EQ(names(history.getAll()), std::vector<std::string>{huge.name});
+    EXPECT_TRUE(history.getBlob(huge.id));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_FALSE(history.getBlob(saved[size_t(n)].id)) << n;
+}
+
 TEST(ExportHistoryStore, RecordsComeBackNewestFirstWithTheirFields)
 {
     Fixture f;
@@ -185,10 +213,20 @@ TEST(ExportHistoryTexts, SizeDateAndPages)
         EXPECT_EQ(formatExportSize(bytes), text) << bytes;
 
     const QTimeZone utc = QTimeZone::utc();
-    EXPECT_EQ(formatExportDate(kMarch14, utc), "Mar 14, 09:05");
-    EXPECT_EQ(formatExportDate(kMarch14 + 14 * 3600000LL, utc), "Mar 14, 23:05");
-    EXPECT_EQ(formatExportDate(kMarch14, QTimeZone(-5 * 3600)), "Mar 14, 04:05");
-    EXPECT_EQ(formatExportDate(kMarch14 - 9 * 86400000LL, utc), "Mar 5, 09:05");
+    EXPECT_EQ(formatExportDate(kMarch14, utc), "Mar 14, 09:05:00");
+    EXPECT_EQ(formatExportDate(kMarch14 + 42'000, utc), "Mar 14, 09:05:42"); // two in one minute
+    EXPECT_EQ(formatExportDate(kMarch14 + 14 * 3600000LL, utc), "Mar 14, 23:05:00");
+    EXPECT_EQ(formatExportDate(kMarch14, QTimeZone(-5 * 3600)), "Mar 14, 04:05:00");
+    EXPECT_EQ(formatExportDate(kMarch14 - 9 * 86400000LL, utc), "Mar 5, 09:05:00");
+
+    // The footer's total: whole megabytes from 10 MB on.
+    const std::pair<qint64, const char*> totals[] = {
+        {1572864, "1.50 MB"}, {10485760, "10 MB"}, {312LL * 1024 * 1024 + 400000, "312 MB"}, {0, "0.00 MB"}};
+    for (const auto& [bytes, text] : totals)
+        EXPECT_EQ(formatHistorySize(bytes), text) << bytes;
+    std::vector<ExportRecord> two{record(1), record(2)};
+    two[1].metadata["fileSize"] = -5; // another program's nonsense counts as nothing
+    EXPECT_EQ(exportHistoryBytes(two), 101);
 
     EXPECT_EQ(formatExportPages(Json{{"pageCount", 3}}), QString("3 Pages"));
     EXPECT_FALSE(formatExportPages(Json{{"pageCount", 0}}));

@@ -154,18 +154,5 @@ TEST(SavedExport, NoticeActionFollowsWhatTheSaveStepReturned)
               SavedExportAction::RevealInFileManager);
 }
 
-TEST(SavedExport, WritesWholeFilesOnly)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("a.pdf"));
-    ASSERT_TRUE(writeFileAtomically(path, "%PDF-1").ok());
-    ASSERT_TRUE(writeFileAtomically(path, "%PDF-2").ok());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("%PDF-2"));
-    EXPECT_FALSE(writeFileAtomically(dir.filePath(QStringLiteral("missing/a.pdf")), "x").ok());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.pdf")});
-}
-
 } // namespace
 } // namespace tagsmith

@@ -8,3 +8,10 @@ add_dependencies(ui_tests tagsmith)
 # The store writer of the core tests plays another program holding the store's lock.
 add_dependencies(ui_tests store_writer)
 target_compile_definitions(ui_tests PRIVATE TAGSMITH_STORE_WRITER="$<TARGET_FILE:store_writer>")
+
+# The file manager's tests answer over a D-Bus bus of their own (tests/ui/desktop_hooks).
+find_package(Qt6 QUIET COMPONENTS DBus)
+if(TARGET Qt6::DBus AND NOT APPLE)
+  target_link_libraries(ui_tests PRIVATE Qt6::DBus)
+  target_compile_definitions(ui_tests PRIVATE TAGSMITH_HAVE_DBUS)
+endif()

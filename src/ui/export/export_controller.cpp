@@ -5,6 +5,7 @@
 #include "export/export_naming.h"
 #include "export/export_recording.h"
 #include "export/print_counters.h"
+#include "host/file_saving.h"
 #include "host/host_commands.h"
 #include "i18n/message_format.h"
 #include "ui/check/check_report_dialog.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
@@ -164,6 +166,11 @@ void ExportController::generated()
     if (!outcome.pdf) {
         if (outcome.error.key == QLatin1String(kExportCancelled)) {
             qInfo("[Desktop Export] Export cancelled");
+            showToast(this, Toast{ToastKind::Info,
+                                  uiText(m_services.locale, "editor.exports.cancelled", u"Export cancelled"),
+                                  {},
+                                  {},
+                                  {}});
             finish();
             return;
         }
@@ -177,18 +184,21 @@ void ExportController::generated()
     const Template& design = m_services.document.state().design();
     m_fileName = exportFileName(design.id(), QDateTime::currentDateTime());
     m_savedTo = askPdfPath(window(), uiText(m_services.locale, "editor.actions.export_pdf", u"Export PDF"),
-                           m_fileName);
+                           m_fileName, m_services);
+    // The file is what the user named in the dialog; the proposal only when there is none.
+    if (m_savedTo)
+        m_fileName = QFileInfo(*m_savedTo).fileName();
 
     // Writing and recording copy megabytes to disk: off this thread too.
     KeyValueStore* store = m_services.store;
     const ExportRecord record =
         makeExportRecord(m_fileName, design.id(), static_cast<int>(m_services.document.printList().size()),
-                         m_pdf, QDateTime::currentDateTime());
+                         m_pdf, QDateTime::currentDateTime(), m_savedTo);
     m_saving.setFuture(QtConcurrent::run(
         [path = m_savedTo, bytes = m_pdf.bytes, store, record, patience = m_historyLockPatience] {
             SavedExport result;
             if (path)
-                result.written = writeFileAtomically(*path, bytes);
+                result.written = host::writeFileAtomically(*path, bytes);
             if (result.written && store) {
                 ExportHistoryStore history(*store);
                 result.recorded = recordExport(history, record, bytes, patience);
@@ -203,9 +213,19 @@ void ExportController::saved()
 {
     const SavedExport result = m_saving.result();
     if (!result.written) {
-        fail(result.written.error().message);
+        const Error& failure = result.written.error();
+        qWarning("[Desktop Export] Export failed: %s", qPrintable(failure.message));
+        showToast(this, Toast{ToastKind::Error,
+                              writeFailureText(m_services.locale, *m_savedTo, failure),
+                              {},
+                              {},
+                              {},
+                              8000});
+        finish();
         return;
     }
+    if (m_savedTo)
+        rememberExportFolder(m_services, *m_savedTo);
     qInfo("[Desktop Export] Final data size: %lld %s", static_cast<long long>(m_pdf.fileSize),
           qPrintable(m_fileName));
     if (m_services.settings)
@@ -246,7 +266,7 @@ void ExportController::saved()
             showToast(this, Toast{ToastKind::Error, notKept, {}, {}, {}, 8000});
         break;
     case SavedExportAction::RevealInFileManager:
-        toast.actionText = uiText(m_services.locale, "editor.actions.show_in_finder", u"Show in Finder");
+        toast.actionText = showInFileManagerText(m_services.locale);
         toast.action = [path] { host::revealInFileManager(path); };
         showToast(this, toast);
         break;

@@ -2,20 +2,26 @@
 
 #include "export/export_recording.h"
 #include "export/print_counters.h"
+#include "host/file_saving.h"
+#include "host/host_commands.h"
 #include "i18n/message_format.h"
 #include "ui/common/icons.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
 #include "ui/export/save_pdf.h"
 
+#include <QDir>
 #include <QEnterEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -57,7 +63,8 @@ template <typename T, typename Work, typename Done> void runOffThread(QObject* c
 
 ExportHistoryRow::ExportHistoryRow(const ExportRecord& record, EditorServices services, QWidget* parent)
     : QWidget(parent), m_record(record), m_services(services), m_name(new QLabel(this)),
-      m_detail(new QLabel(this)), m_saveAs(new QPushButton(this)), m_delete(new QToolButton(this))
+      m_detail(new QLabel(this)), m_open(new QPushButton(this)), m_reveal(new QToolButton(this)),
+      m_saveAs(new QPushButton(this)), m_delete(new QToolButton(this))
 {
     setAttribute(Qt::WA_Hover);
     auto* row = new QHBoxLayout(this);
@@ -89,14 +96,23 @@ ExportHistoryRow::ExportHistoryRow(const ExportRecord& record, EditorServices se
         detail << *counters;
     m_detail->setText(detail.join(QStringLiteral(" \u2022 ")));
 
+    m_open->setIcon(uiIcon(u"external-link"));
+    m_reveal->setIcon(uiIcon(u"folder"));
+    m_reveal->setAutoRaise(true);
+    m_reveal->setIconSize(QSize(16, 16));
+    m_reveal->setEnabled(savedFile().has_value());
     m_saveAs->setIcon(uiIcon(u"download"));
     m_delete->setAutoRaise(true);
     m_delete->setIconSize(QSize(16, 16));
     m_delete->installEventFilter(this);
     showDeleteIcon(false);
+    row->addWidget(m_open);
+    row->addWidget(m_reveal);
     row->addWidget(m_saveAs);
     row->addWidget(m_delete);
 
+    connect(m_open, &QPushButton::clicked, this, &ExportHistoryRow::openRequested);
+    connect(m_reveal, &QToolButton::clicked, this, &ExportHistoryRow::revealRequested);
     connect(m_saveAs, &QPushButton::clicked, this, &ExportHistoryRow::saveAsRequested);
     connect(m_delete, &QToolButton::clicked, this, &ExportHistoryRow::deleteRequested);
     retranslate();
@@ -106,6 +122,18 @@ QString ExportHistoryRow::nameText() const
 {
     return QString::fromStdString(m_record.name);
 }
+
+std::optional<QString> ExportHistoryRow::savedFile() const
+{
+    const auto path = optText(m_record.metadata, "path");
+    if (!path || path->empty())
+        return std::nullopt;
+    // A file of another size there now is not this export any more.
+    const QFileInfo file(QString::fromStdString(*path));
+    if (!file.isFile() || file.size() != qint64(numberOr(m_record.metadata, "fileSize", -1)))
+        return std::nullopt;
+    return file.absoluteFilePath();
+}
 QString ExportHistoryRow::detailText() const
 {
     return m_detail->text();
@@ -113,6 +141,15 @@ QString ExportHistoryRow::detailText() const
 
 void ExportHistoryRow::retranslate()
 {
+    m_open->setText(uiText(m_services.locale, "editor.exports.open", u"Open"));
+    m_open->setAccessibleName(m_open->text() + QLatin1Char(' ') + nameText());
+    m_open->setToolTip(uiText(m_services.locale, "editor.exports.open_tip", u"Open it in the PDF viewer"));
+    const QString reveal = showInFileManagerText(m_services.locale);
+    m_reveal->setAccessibleName(reveal + QLatin1Char(' ') + nameText());
+    m_reveal->setToolTip(savedFile() ? reveal
+                                     : uiText(m_services.locale, "editor.exports.not_in_folder",
+                                              u"The file is not where it was saved (or was never saved): "
+                                              u"use Save As"));
     m_saveAs->setText(uiText(m_services.locale, "editor.actions.save_as", u"Save As"));
     const QString remove = uiText(m_services.locale, "editor.history.delete", u"Delete");
     m_delete->setToolTip(remove);
@@ -169,12 +206,12 @@ void ExportHistoryRow::elideName()
 ExportHistoryDialog::ExportHistoryDialog(EditorServices services, QWidget* parent)
     : QDialog(parent), m_services(services), m_pages(new QStackedWidget(this)),
       m_loadingText(new QLabel(this)), m_emptyText(new QLabel(this)), m_emptyHint(new QLabel(this)),
-      m_limitText(new QLabel(this)), m_privateText(new QLabel(this)), m_list(new QWidget),
-      m_listLayout(new QVBoxLayout(m_list))
+      m_usageText(new QLabel(this)), m_limitText(new QLabel(this)), m_privateText(new QLabel(this)),
+      m_list(new QWidget), m_listLayout(new QVBoxLayout(m_list))
 {
     setModal(true);
     setWindowIcon(uiIcon(u"clock"));
-    resize(560, 520);
+    resize(640, 520);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 16, 16, 12);
     outer->setSpacing(12);
@@ -215,18 +252,21 @@ ExportHistoryDialog::ExportHistoryDialog(EditorServices services, QWidget* paren
     scroll->setWidget(m_list);
     m_pages->addWidget(scroll);
 
-    // Footer.
+    // Footer: what the history holds, then what it keeps.
     auto* footer = new QHBoxLayout;
     footer->setSpacing(4);
     footer->addWidget(iconLabel(u"hard-drive", kSmallIcon, this));
-    for (QLabel* label : {m_limitText, m_privateText}) {
+    for (QLabel* label : {m_usageText, m_limitText, m_privateText}) {
         label->setFont(smaller(label->font()));
         label->setForegroundRole(QPalette::PlaceholderText);
     }
-    footer->addWidget(m_limitText);
+    m_usageText->setObjectName(QStringLiteral("historyUsage"));
+    m_limitText->setWordWrap(true);
+    footer->addWidget(m_usageText);
     footer->addStretch(1);
     footer->addWidget(m_privateText);
     outer->addLayout(footer);
+    outer->addWidget(m_limitText);
 
     connect(&m_loading, &QFutureWatcher<std::vector<ExportRecord>>::finished, this,
             &ExportHistoryDialog::loaded);
@@ -244,12 +284,16 @@ void ExportHistoryDialog::retranslate()
     setWindowTitle(uiText(m_services.locale, "editor.actions.export_history", u"Export History"));
     m_loadingText->setText(uiText(m_services.locale, "editor.history.loading", u"Loading history..."));
     m_emptyText->setText(uiText(m_services.locale, "editor.history.empty", u"No export records found."));
-    m_emptyHint->setText(uiText(m_services.locale, "editor.history.empty_hint",
-                                u"History is stored locally in your browser/app."));
-    m_limitText->setText(formatMessage(
-        uiText(m_services.locale, "editor.history.limit", u"Stores up to {limit} recent exports."),
-        m_services.locale.locale(), {{QStringLiteral("limit"), EXPORT_HISTORY_LIMIT}},
-        u"Stores up to {limit} recent exports."));
+    m_emptyHint->setText(uiText(m_services.locale, "editor.exports.empty_hint",
+                                u"The PDFs you export are kept here, on this computer only."));
+    m_limitText->setText(
+        formatMessage(uiText(m_services.locale, "editor.exports.keeps",
+                             u"Keeps the newest {limit} exports, {size} at most: the oldest go first."),
+                      m_services.locale.locale(),
+                      {{QStringLiteral("limit"), EXPORT_HISTORY_LIMIT},
+                       {QStringLiteral("size"), formatHistorySize(kExportHistoryBytesLimit)}},
+                      u"Keeps the newest {limit} exports, {size} at most: the oldest go first."));
+    showUsage();
     m_privateText->setText(
         uiText(m_services.locale, "editor.history.private", u"History is private to this device."));
     for (auto* row : rows())
@@ -270,6 +314,16 @@ bool ExportHistoryDialog::loading() const
 QString ExportHistoryDialog::emptyText() const
 {
     return m_emptyText->text();
+}
+
+QString ExportHistoryDialog::emptyHint() const
+{
+    return m_emptyHint->text();
+}
+
+QString ExportHistoryDialog::usageText() const
+{
+    return m_usageText->text();
 }
 
 void ExportHistoryDialog::reload()
@@ -308,11 +362,87 @@ void ExportHistoryDialog::showRecords(const std::vector<ExportRecord>& records)
     for (const auto& record : records) {
         auto* row = new ExportHistoryRow(record, m_services, m_list);
         m_listLayout->insertWidget(m_listLayout->count() - 1, row);
+        connect(row, &ExportHistoryRow::openRequested, this, [this, row] { openRecord(row); });
+        connect(row, &ExportHistoryRow::revealRequested, this, [this, row] { revealRecord(row); });
         connect(row, &ExportHistoryRow::saveAsRequested, this, [this, row] { saveAs(row); });
         connect(row, &ExportHistoryRow::deleteRequested, this, [this, row] { remove(row); });
     }
     m_pages->setCurrentIndex(records.empty() ? 1 : 2);
+    showUsage();
     Q_EMIT listChanged();
+}
+
+void ExportHistoryDialog::showUsage()
+{
+    std::vector<ExportRecord> shown;
+    for (const auto* row : rows())
+        if (!row->isHidden())
+            shown.push_back(row->record());
+    m_usageText->setText(
+        formatMessage(uiText(m_services.locale, "editor.exports.usage",
+                             u"{count, plural, one {# export} other {# exports}}, {size}"),
+                      m_services.locale.locale(),
+                      {{QStringLiteral("count"), shown.size()},
+                       {QStringLiteral("size"), formatHistorySize(exportHistoryBytes(shown))}},
+                      u"{count, plural, one {# export} other {# exports}}, {size}"));
+}
+
+void ExportHistoryDialog::openRecord(ExportHistoryRow* row)
+{
+    if (const auto saved = row->savedFile()) {
+        host::openFile(*saved);
+        return;
+    }
+    if (!m_services.store || row->busy())
+        return;
+    // Not where it was saved: a copy of the history's PDF in the program's own folder, which
+    // the viewer opens.
+    row->setBusy(true);
+    KeyValueStore* store = m_services.store;
+    const ExportRecord record = row->record();
+    const QString copy = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                             .filePath(QStringLiteral("opened-exports/%1/%2")
+                                           .arg(QString::fromStdString(record.id),
+                                                QFileInfo(QString::fromStdString(record.name)).fileName()));
+    const QPointer<ExportHistoryRow> guard(row);
+    runOffThread<Status>(
+        this,
+        [store, id = record.id, copy]() -> Status {
+            ExportHistoryStore history(*store);
+            const auto bytes = history.getBlob(id);
+            if (!bytes)
+                return Error{QStringLiteral("not in the history"), QStringLiteral("history.missing")};
+            QDir().mkpath(QFileInfo(copy).absolutePath());
+            return host::writeFileAtomically(copy, *bytes);
+        },
+        [this, guard, copy](const Status& written) {
+            if (guard)
+                guard->setBusy(false);
+            if (written) {
+                host::openFile(copy);
+            } else if (written.error().key == QLatin1String("history.missing")) {
+                showToast(toastHost(), Toast{ToastKind::Error,
+                                             uiText(m_services.locale, "editor.history.file_not_found",
+                                                    u"File not found in local storage."),
+                                             {},
+                                             {},
+                                             {}});
+            } else {
+                showToast(toastHost(), Toast{ToastKind::Error,
+                                             writeFailureText(m_services.locale, copy, written.error()),
+                                             {},
+                                             {},
+                                             {},
+                                             8000});
+            }
+            Q_EMIT listChanged();
+        });
+}
+
+void ExportHistoryDialog::revealRecord(ExportHistoryRow* row)
+{
+    if (const auto saved = row->savedFile())
+        host::revealInFileManager(*saved);
 }
 
 QWidget* ExportHistoryDialog::toastHost()
@@ -351,21 +481,20 @@ void ExportHistoryDialog::saveAs(ExportHistoryRow* row)
             }
             const auto path =
                 askPdfPath(this, uiText(m_services.locale, "editor.actions.save_as", u"Save As"),
-                           QString::fromStdString(record.name));
+                           QString::fromStdString(record.name), m_services);
             if (!path) {
                 done({}, ToastKind::Info);
                 return;
             }
             runOffThread<Status>(
-                this, [path = *path, bytes = *bytes] { return writeFileAtomically(path, bytes); },
-                [this, done](const Status& written) {
+                this, [path = *path, bytes = *bytes] { return host::writeFileAtomically(path, bytes); },
+                [this, done, path = *path](const Status& written) {
                     if (!written) {
                         qWarning("Failed to recover file: %s", qPrintable(written.error().message));
-                        done(uiText(m_services.locale, "editor.history.recover_failed",
-                                    u"Failed to recover file"),
-                             ToastKind::Error);
+                        done(writeFailureText(m_services.locale, path, written.error()), ToastKind::Error);
                         return;
                     }
+                    rememberExportFolder(m_services, path);
                     done(uiText(m_services.locale, "editor.history.saved", u"File saved successfully"),
                          ToastKind::Success);
                 });
@@ -392,6 +521,7 @@ void ExportHistoryDialog::remove(ExportHistoryRow* row)
     row->deleteLater();
     if (rows().empty())
         m_pages->setCurrentIndex(1);
+    showUsage();
     showToast(toastHost(), Toast{ToastKind::Success,
                                  uiText(m_services.locale, "editor.history.deleted", u"Record deleted"),
                                  {},

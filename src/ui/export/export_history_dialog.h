@@ -19,9 +19,11 @@ namespace tagsmith::ui {
 
 class ExportHistoryRow;
 
-// "Export History": the PDF exports kept on this device, newest first, each with "Save As"
-// (the same save operation as a new export) and a delete button. The store is read off the
-// interface thread every time the dialog opens; meanwhile it shows "Loading history...".
+// "Export History": the PDF exports kept on this computer, newest first, each with Open (the
+// system's PDF viewer: the file where it was saved, else a copy from the history), Show in
+// Folder, Save As (the same save operation as a new export) and a delete button; the footer
+// says how many exports and how much room they take, and what is kept. The store is read off
+// the interface thread every time the dialog opens; meanwhile it shows "Loading history...".
 class ExportHistoryDialog : public QDialog {
     Q_OBJECT
 
@@ -35,6 +37,9 @@ public:
     // The rows on screen, newest first (tests).
     std::vector<ExportHistoryRow*> rows() const;
     QString emptyText() const;
+    QString emptyHint() const;
+    // The footer's "20 exports, 312 MB".
+    QString usageText() const;
 
     void retranslate();
 
@@ -48,8 +53,11 @@ protected:
 private:
     void loaded();
     void showRecords(const std::vector<ExportRecord>& records);
+    void openRecord(ExportHistoryRow* row);
+    void revealRecord(ExportHistoryRow* row);
     void saveAs(ExportHistoryRow* row);
     void remove(ExportHistoryRow* row);
+    void showUsage();
     QWidget* toastHost();
 
     EditorServices m_services;
@@ -57,6 +65,7 @@ private:
     QLabel* m_loadingText;
     QLabel* m_emptyText;
     QLabel* m_emptyHint;
+    QLabel* m_usageText;
     QLabel* m_limitText;
     QLabel* m_privateText;
     QWidget* m_list;
@@ -64,8 +73,9 @@ private:
     QFutureWatcher<std::vector<ExportRecord>> m_loading;
 };
 
-// One record of the history: name, date, size and pages, "Save As", and a bin button made
-// visible when the pointer is over the row (or the button has keyboard focus).
+// One record of the history: name, date, size and pages, "Open", "Show in Folder" (while the
+// saved file is where it was written), "Save As", and a bin button made visible when the
+// pointer is over the row (or the button has keyboard focus).
 class ExportHistoryRow : public QWidget {
     Q_OBJECT
 
@@ -73,6 +83,10 @@ public:
     ExportHistoryRow(const ExportRecord& record, EditorServices services, QWidget* parent = nullptr);
 
     const ExportRecord& record() const { return m_record; }
+    // Where the export was written, while a file of its size is still there.
+    std::optional<QString> savedFile() const;
+    QPushButton* openButton() const { return m_open; }
+    QToolButton* revealButton() const { return m_reveal; }
     QPushButton* saveAsButton() const { return m_saveAs; }
     QToolButton* deleteButton() const { return m_delete; }
     QString nameText() const;
@@ -82,6 +96,8 @@ public:
     void retranslate();
 
 Q_SIGNALS:
+    void openRequested();
+    void revealRequested();
     void saveAsRequested();
     void deleteRequested();
 
@@ -99,6 +115,8 @@ private:
     EditorServices m_services;
     QLabel* m_name;
     QLabel* m_detail;
+    QPushButton* m_open;
+    QToolButton* m_reveal;
     QPushButton* m_saveAs;
     QToolButton* m_delete;
     bool m_busy = false;

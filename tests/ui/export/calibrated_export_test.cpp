@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -34,7 +35,7 @@ protected:
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         host::dialogs().saveFile = [this](QWidget*, const host::SaveFileRequest& request) {
-            return std::optional<QString>(folder.filePath(request.proposedName));
+            return std::optional<QString>(folder.filePath(QFileInfo(request.proposedName).fileName()));
         };
     }
 

@@ -8,9 +8,13 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace tagsmith::ui::testing {
 namespace {
@@ -65,8 +69,9 @@ TEST_F(ExportControllerTest, SavesTheFileMarksTheStepAndRecordsTheExport)
     ASSERT_TRUE(runExport());
 
     EXPECT_EQ(saveQuestions, 1);
-    EXPECT_TRUE(proposedName.startsWith(QStringLiteral("Tagwright_avery-5160-compatible_")));
-    EXPECT_TRUE(proposedName.endsWith(QStringLiteral(".pdf")));
+    const QString proposedFile = QFileInfo(proposedName).fileName();
+    EXPECT_TRUE(proposedFile.startsWith(QStringLiteral("Tagwright_avery-5160-compatible_")));
+    EXPECT_TRUE(proposedFile.endsWith(QStringLiteral(".pdf")));
     EXPECT_EQ(filter, QStringLiteral("PDF (*.pdf)"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -85,12 +90,13 @@ TEST_F(ExportControllerTest, SavesTheFileMarksTheStepAndRecordsTheExport)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, QStringLiteral("File saved"));
     // Viewers fit pages to the printer's margins unless told otherwise.
-    EXPECT_EQ(shown[0].description, proposedName + QStringLiteral("\nPrint at Actual size (100 %)"));
-    EXPECT_EQ(shown[0].actionText, QStringLiteral("Show in Finder"));
+    EXPECT_EQ(shown[0].description, QStringLiteral("labels.pdf\nPrint at Actual size (100 %)"));
+    EXPECT_EQ(shown[0].actionText, QStringLiteral("Show in Folder"));
 
     const auto records = history();
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(QString::fromStdString(records[0].name), proposedName);
+    EXPECT_EQ(records[0].name, "labels.pdf");
+    EXPECT_EQ(textOr(records[0].metadata, "path"), path.toStdString());
     EXPECT_EQ(numberOr(records[0].metadata, "productCount", 0), 40);
     EXPECT_EQ(numberOr(records[0].metadata, "pageCount", 0), 2);
     EXPECT_EQ(numberOr(records[0].metadata, "fileSize", 0), bytes.size());
@@ -114,16 +120,79 @@ TEST_F(ExportControllerTest, CancelledSaveDialogStillCompletesAndRecords)
     EXPECT_TRUE(blob->startsWith("%PDF-"));
 }
 
-TEST_F(ExportControllerTest, FileThatCannotBeWrittenFailsWithTheErrorToast)
+// The toast and the history name the file written: a name typed without ".pdf" gets it (and
+// the user is asked before that name replaces a file); the next dialog opens where the last
+// export went.
+TEST_F(ExportControllerTest, TheFileWrittenIsTheOneNamedAndTheNextDialogOpensInItsFolder)
 {
-    answerSaveDialog(folder.filePath(QStringLiteral("no such folder/labels.pdf")));
+    answerSaveDialog(std::nullopt);
     ASSERT_TRUE(runExport());
-    EXPECT_EQ(saveQuestions, 1);
-    EXPECT_FALSE(session.exportDone());
-    EXPECT_FALSE(session.exporting());
-    EXPECT_EQ(toastTitles(), QStringList{QStringLiteral("Export failed. Please try again.")});
-    EXPECT_TRUE(history().empty());
-    EXPECT_TRUE(controller.exportAction()->isEnabled());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(QFileInfo(proposedName).absolutePath(),
+              QFileInfo(documents).isDir() ? documents : QDir::homePath());
+
+    QDir(folder.path()).mkdir(QStringLiteral("shelves"));
+    const QString typed = folder.filePath(QStringLiteral("shelves/aisle 4"));
+    answerSaveDialog(typed);
+    ASSERT_TRUE(runExport());
+    const QString written = typed + QStringLiteral(".pdf");
+    EXPECT_TRUE(QFile::exists(written));
+    EXPECT_FALSE(QFile::exists(typed));
+    ASSERT_FALSE(toasts->visibleToasts().empty());
+    EXPECT_TRUE(toasts->visibleToasts().back().description.startsWith(QStringLiteral("aisle 4.pdf\n")));
+    ASSERT_FALSE(history().empty());
+    EXPECT_EQ(history()[0].name, "aisle 4.pdf");
+
+    // The next export proposes that folder, and the same typed name asks before replacing.
+    int confirms = 0;
+    host::dialogs().confirm = [&](QWidget*, const host::ConfirmRequest& request) {
+        ++confirms;
+        EXPECT_EQ(request.text,
+                  QStringLiteral("'aisle 4.pdf' is there already. Replace it with this export?"));
+        return false;
+    };
+    const auto before = QFileInfo(written).lastModified();
+    QTest::qWait(20);
+    ASSERT_TRUE(runExport());
+    EXPECT_EQ(QFileInfo(proposedName).absolutePath(), folder.filePath(QStringLiteral("shelves")));
+    EXPECT_EQ(confirms, 1);
+    EXPECT_EQ(QFileInfo(written).lastModified(), before);
+}
+
+// A failed write says why, with the file's name.
+TEST_F(ExportControllerTest, FileThatCannotBeWrittenSaysWhy)
+{
+    struct Case {
+        QString folderName;
+        bool readOnly;
+        QString toast;
+    };
+    const Case cases[] = {
+        {QStringLiteral("no such folder"), false,
+         QStringLiteral("Could not write 'labels.pdf': the folder is gone.")},
+        {QStringLiteral("locked"), true, QStringLiteral("Could not write 'labels.pdf': permission denied.")},
+    };
+    for (const Case& c : cases) {
+        // The superuser writes into any folder of its own, but not into /sys.
+        const bool root = geteuid() == 0;
+        const QString where = c.readOnly && root ? QStringLiteral("/sys") : folder.filePath(c.folderName);
+        if (c.readOnly && !root) {
+            QDir().mkpath(where);
+            QFile::setPermissions(where, QFile::ReadOwner | QFile::ExeOwner);
+        }
+        answerSaveDialog(where + QStringLiteral("/labels.pdf"));
+        const QStringList before = toastTitles();
+        ASSERT_TRUE(runExport());
+        if (c.readOnly && !root)
+            QFile::setPermissions(where, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_FALSE(session.exportDone());
+        EXPECT_FALSE(session.exporting());
+        ASSERT_EQ(toastTitles().size(), before.size() + 1);
+        EXPECT_EQ(toastTitles().last(), c.toast);
+        EXPECT_EQ(toasts->visibleToasts().back().kind, ToastKind::Error);
+        EXPECT_TRUE(history().empty());
+        EXPECT_TRUE(controller.exportAction()->isEnabled());
+    }
 }
 
 // Another program holds the store: the file is written, and the notice says that Export
@@ -176,6 +245,7 @@ TEST_F(ExportControllerTest, EscapeMidExportLeavesNoFileAndNoRecord)
     EXPECT_FALSE(controller.isVisible());
     EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.pdf")}).isEmpty());
     EXPECT_TRUE(history().empty());
+    EXPECT_EQ(toastTitles(), QStringList{QStringLiteral("Export cancelled")});
 
     // The Cancel button does the same, and the action works again afterwards.
     controller.startExport();
