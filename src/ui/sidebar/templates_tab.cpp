@@ -143,7 +143,7 @@ void TemplatesTab::retranslate()
 
 void TemplatesTab::setCardTexts(TemplateCard* card) const
 {
-    card->setTexts(QStringLiteral("Custom"),
+    card->setTexts(text("editor.templates.custom_caption", u"Custom"),
                    text("editor.sidebar.templates.delete_template", u"Delete Template"));
     if (const auto tooLarge = oversizedDesignNotice(card->design()))
         card->setUnopenable(text("editor.design_limits.too_large_caption", u"Too large to open"),
