@@ -20,6 +20,7 @@ if [ -n "$stored" ]; then
 fi
 times=()
 restored=()
+stalls=()
 for i in $(seq "$runs"); do
   profile="$(mktemp -d)"
   if [ -n "$seed" ]; then
@@ -38,11 +39,14 @@ for i in $(seq "$runs"); do
   if read -r arrived < <(awk '/^restored-epoch-ms/ {print $2}' <<<"$out") && [ -n "$arrived" ]; then
     restored+=($((arrived - start)))
     line="$line, $((arrived - start)) ms to the saved work in it"
+    stall=$(awk '/^longest-stall-ms/ {print $2}' <<<"$out")
+    stalls+=("$stall")
+    line="$line (the window's longest stall between: $stall ms)"
   fi
   echo "$line"
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 echo "median: $(median "${times[@]}") ms to the first paint"
 if [ "${#restored[@]}" -gt 0 ]; then
-  echo "median: $(median "${restored[@]}") ms to the saved work"
+  echo "median: $(median "${restored[@]}") ms to the saved work, $(median "${stalls[@]}") ms the longest stall"
 fi

@@ -20,12 +20,14 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileOpenEvent>
 #include <QIcon>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -158,13 +160,26 @@ int runEditor(int argc, char** argv, const QStringList& files)
     QFuture<void> fonts;
     const bool benchmark = qEnvironmentVariableIsSet("TAGSMITH_EXIT_AFTER_FIRST_PAINT");
     // The start-up benchmark (bench/startup.sh) reads these lines; it ends the run once the
-    // window is painted and the saved work is in.
+    // window is painted and the saved work is in. Between the two a 5 ms timer measures the
+    // longest time the window's thread was kept from its events.
     int benchmarkMoments = 0;
-    const auto benchmarkMoment = [&benchmarkMoments](const char* what) {
+    QTimer ticker;
+    QElapsedTimer sinceTick;
+    qint64 longestStall = 0;
+    ticker.setInterval(5);
+    QObject::connect(&ticker, &QTimer::timeout, &app,
+                     [&] { longestStall = std::max(longestStall, sinceTick.restart()); });
+    const auto benchmarkMoment = [&](const char* what) {
         std::printf("%s-epoch-ms %lld\n", what, QDateTime::currentMSecsSinceEpoch());
-        std::fflush(stdout);
-        if (++benchmarkMoments == 2)
+        if (++benchmarkMoments == 1) {
+            sinceTick.start();
+            ticker.start();
+        } else {
+            longestStall = std::max(longestStall, sinceTick.elapsed());
+            std::printf("longest-stall-ms %lld\n", longestStall);
             QApplication::exit(0);
+        }
+        std::fflush(stdout);
     };
     if (benchmark)
         QObject::connect(&persistence, &Persistence::loadFinishedChanged, &app,
