@@ -130,9 +130,8 @@ TEST_P(ExplicitSavesTest, ADeleteThatCannotBeStoredLeavesTheDesignAndTriesAgainW
     block();
     int asked = 0;
     host::dialogs().confirm = [&asked](QWidget*, const host::ConfirmRequest&) { return ++asked > 0; };
-    QTest::mouseMove(card);
-    ASSERT_TRUE(waitFor([card] { return card->deleteButton()->isVisible(); }));
-    clickVisible(card->deleteButton());
+    // The Delete key on the card (hovering it to show its button was not reliable under load).
+    QTest::keyClick(card, Qt::Key_Delete);
 
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(toastTexts(), QStringList{"Template not deleted / " + cause()});
