@@ -126,7 +126,9 @@ void ExportController::startExport(std::optional<ExportCalibration> calibration)
         request.options.calibration = m_calibration->calibration;
     request.templates = m_services.session.userTemplates();
     // Progress comes from the worker thread; it is handed to the session on this one.
-    request.onProgress = [this](int percent) {
+    request.onProgress = [this, hook = m_workerProgressHook](int percent) {
+        if (hook)
+            hook(percent);
         QMetaObject::invokeMethod(
             this, [this, percent] { m_services.session.setExportProgress(percent); }, Qt::QueuedConnection);
     };
@@ -137,7 +139,7 @@ void ExportController::startExport(std::optional<ExportCalibration> calibration)
     m_focusBefore = QApplication::focusWidget();
     show();
     m_cancel->setFocus(Qt::OtherFocusReason);
-    m_generation.setFuture(QtConcurrent::run([request = std::move(request)] {
+    m_generation.setFuture(QtConcurrent::run(&m_worker, [request = std::move(request)] {
         GeneratedExport outcome;
         auto pdf = generatePriceTagPDF(request);
         if (pdf)
@@ -195,7 +197,7 @@ void ExportController::generated()
         makeExportRecord(m_fileName, design.id(), static_cast<int>(m_services.document.printList().size()),
                          m_pdf, QDateTime::currentDateTime(), m_savedTo);
     m_saving.setFuture(QtConcurrent::run(
-        [path = m_savedTo, bytes = m_pdf.bytes, store, record, patience = m_historyLockPatience] {
+        &m_worker, [path = m_savedTo, bytes = m_pdf.bytes, store, record, patience = m_historyLockPatience] {
             SavedExport result;
             if (path)
                 result.written = host::writeFileAtomically(*path, bytes);

@@ -6,10 +6,12 @@
 
 #include <QFutureWatcher>
 #include <QPointer>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,6 +62,12 @@ public:
     // How long recording the export waits for a store another program holds (3 s; tests
     // shorten it).
     void setHistoryLockPatience(std::chrono::milliseconds patience) { m_historyLockPatience = patience; }
+    // Called on the worker thread with each progress step before the window hears of it: tests
+    // hold the worker there to cancel a run mid-way, which a fast export otherwise outruns.
+    void setWorkerProgressHook(std::function<void(int percent)> hook)
+    {
+        m_workerProgressHook = std::move(hook);
+    }
 
 Q_SIGNALS:
     // The save step returned (also after a cancelled dialog): the shell offers the feedback
@@ -82,8 +90,13 @@ private:
     bool m_busy = false;
     bool m_checked = false; // the check of the run was passed or overruled for this start
     std::chrono::milliseconds m_historyLockPatience{3000};
+    std::function<void(int percent)> m_workerProgressHook;
     std::shared_ptr<std::atomic<bool>> m_cancelled;
     QPointer<QWidget> m_focusBefore;
+    // Generating and saving run on threads of their own: Qt draws widgets with the global pool's
+    // threads, and a run holding its only thread (on one or two cores) froze the window's
+    // painting until the run ended.
+    QThreadPool m_worker;
     QFutureWatcher<GeneratedExport> m_generation;
     QFutureWatcher<SavedExport> m_saving;
     // The run being saved.

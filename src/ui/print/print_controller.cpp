@@ -121,9 +121,10 @@ void PrintController::run(PrintRunRequest request)
     m_print->setEnabled(false);
     m_calibrationSheet->setEnabled(false);
     m_focusBefore = QApplication::focusWidget();
-    m_opening.setFuture(
-        QtConcurrent::run([request = std::move(request), translations = locale.translations(),
-                           settings = m_services.settings]() mutable -> Result<std::shared_ptr<PrintRun>> {
+    m_opening.setFuture(QtConcurrent::run(
+        &m_worker,
+        [request = std::move(request), translations = locale.translations(),
+         settings = m_services.settings]() mutable -> Result<std::shared_ptr<PrintRun>> {
             auto opened = PrintRun::open(std::move(request), std::move(translations), settings);
             if (!opened)
                 return opened.error();
@@ -140,7 +141,7 @@ void PrintController::opened()
     const QString title = uiText(m_services.locale, "print.dialog_title", u"Print");
     if (!m_run->job().askOptions(window(), title, int(m_run->pageCount())))
         return finish();
-    m_settling.setFuture(QtConcurrent::run([printing = m_run] { return printing->settle(); }));
+    m_settling.setFuture(QtConcurrent::run(&m_worker, [printing = m_run] { return printing->settle(); }));
 }
 
 void PrintController::settled()
@@ -184,7 +185,7 @@ void PrintController::settled()
         QMetaObject::invokeMethod(
             this, [this, percent] { m_progress->setValue(percent); }, Qt::QueuedConnection);
     };
-    m_sending.setFuture(QtConcurrent::run([printing = m_run, progress, flag = m_cancelled] {
+    m_sending.setFuture(QtConcurrent::run(&m_worker, [printing = m_run, progress, flag = m_cancelled] {
         return printing->send(progress, [flag] { return flag->load(); });
     }));
 }

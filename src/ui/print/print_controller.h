@@ -6,6 +6,7 @@
 
 #include <QFutureWatcher>
 #include <QPointer>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <atomic>
@@ -75,6 +76,9 @@ private:
     std::shared_ptr<std::atomic<bool>> m_cancelled;
     std::shared_ptr<PrintRun> m_run;
     QPointer<QWidget> m_focusBefore;
+    // The runs work on threads of their own: Qt draws widgets with the global pool's threads,
+    // which a long run must not hold.
+    QThreadPool m_worker;
     QFutureWatcher<Result<std::shared_ptr<PrintRun>>> m_opening;
     QFutureWatcher<Status> m_settling;
     QFutureWatcher<Result<host::SubmittedJob>> m_sending;

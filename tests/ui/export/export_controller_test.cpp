@@ -10,9 +10,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
+#include <functional>
+#include <memory>
 
 #include <unistd.h>
 
@@ -48,12 +55,41 @@ protected:
         return finished.wait(60000);
     }
 
+    // Holds the next export's worker at its first step past 20 % until cancelHeldExport has
+    // cancelled it: the cancel then lands mid-run however fast the export and however slow
+    // the machine (a loaded machine let the worker finish before the window saw 20 %).
+    void holdExportPastOneFifth()
+    {
+        held = std::make_shared<Hold>();
+        controller.setWorkerProgressHook([hold = held](int percent) {
+            // Qt draws widgets with the global pool's threads: a run holding one of them can
+            // hold up the window's painting (on one core it froze it).
+            if (QThreadPool::globalInstance()->contains(QThread::currentThread()))
+                hold->onTheGlobalPool = true;
+            if (percent > 20 && !hold->reached.exchange(true))
+                hold->cancelled.tryAcquire(1, 60000);
+        });
+    }
+    void cancelHeldExport(const std::function<void()>& cancel)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held->reached.load(); }, 60000));
+        EXPECT_FALSE(held->onTheGlobalPool);
+        cancel();
+        held->cancelled.release();
+    }
+
     std::vector<ExportRecord> history()
     {
         ExportHistoryStore records(store);
         return records.getAll(std::string(kPriceTagToolType));
     }
 
+    struct Hold {
+        std::atomic<bool> reached = false;
+        std::atomic<bool> onTheGlobalPool = false;
+        QSemaphore cancelled;
+    };
+    std::shared_ptr<Hold> held;
     ExportController controller;
     int saveQuestions = 0;
     int highestProgress = 0;
@@ -228,16 +264,17 @@ TEST_F(ExportControllerTest, AHistoryThatCannotKeepTheExportSaysSo)
 
 TEST_F(ExportControllerTest, EscapeMidExportLeavesNoFileAndNoRecord)
 {
-    // Long enough that the export is still drawing when Escape arrives (3000 labels could be
-    // done before the key press was handled).
+    // Enough labels for the export to report its progress several times.
     document.setProducts(labelRows(30000));
     answerSaveDialog(folder.filePath(QStringLiteral("never.pdf")));
     QSignalSpy finished(&controller, &ExportController::exportFinished);
+    holdExportPastOneFifth();
     controller.startExport();
     ASSERT_TRUE(controller.isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session.exportProgress() > 20; }, 60000));
-    EXPECT_EQ(session.activeStep(), WorkflowStep::Export);
-    QTest::keyClick(controller.cancelButton(), Qt::Key_Escape);
+    cancelHeldExport([&] {
+        EXPECT_EQ(session.activeStep(), WorkflowStep::Export);
+        QTest::keyClick(controller.cancelButton(), Qt::Key_Escape);
+    });
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_EQ(saveQuestions, 0);
     EXPECT_FALSE(session.exporting());
@@ -248,9 +285,9 @@ TEST_F(ExportControllerTest, EscapeMidExportLeavesNoFileAndNoRecord)
     EXPECT_EQ(toastTitles(), QStringList{QStringLiteral("Export cancelled")});
 
     // The Cancel button does the same, and the action works again afterwards.
+    holdExportPastOneFifth();
     controller.startExport();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session.exportProgress() > 20; }, 60000));
-    QTest::mouseClick(controller.cancelButton(), Qt::LeftButton);
+    cancelHeldExport([&] { QTest::mouseClick(controller.cancelButton(), Qt::LeftButton); });
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_EQ(saveQuestions, 0);
     EXPECT_TRUE(history().empty());
@@ -282,9 +319,9 @@ TEST_F(ExportControllerTest, AContinuingCounterGoesOnAfterAKeptFileAndNotAfterAC
     document.setProducts(labelRows(30000));
     answerSaveDialog(folder.filePath(QStringLiteral("never.pdf")));
     QSignalSpy finished(&controller, &ExportController::exportFinished);
+    holdExportPastOneFifth();
     controller.startExport();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session.exportProgress() > 20; }, 60000));
-    QTest::keyClick(controller.cancelButton(), Qt::Key_Escape);
+    cancelHeldExport([&] { QTest::keyClick(controller.cancelButton(), Qt::Key_Escape); });
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_EQ(stored(), QStringLiteral("80"));
 }
