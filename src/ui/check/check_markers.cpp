@@ -1,6 +1,8 @@
 #include "ui/check/check_markers.h"
 
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 
 #include <map>
 
@@ -13,7 +15,17 @@ int rank(CheckSeverity severity)
     return severity == CheckSeverity::Error ? 2 : severity == CheckSeverity::Warning ? 1 : 0;
 }
 
-QColor colourOf(CheckSeverity severity)
+// A finding's line in a tooltip: "B3: Expected check digit 1".
+QString lineOf(const CheckFinding& finding, const Translations& translations)
+{
+    const auto id = checkRuleId(finding.rule);
+    return QString::fromLatin1(id.data(), qsizetype(id.size())) + QStringLiteral(": ") +
+           formatMessageText(finding.message, translations);
+}
+
+} // namespace
+
+QColor checkSeverityColour(CheckSeverity severity)
 {
     switch (severity) {
     case CheckSeverity::Error:
@@ -26,15 +38,17 @@ QColor colourOf(CheckSeverity severity)
     return QColor(0x25, 0x63, 0xeb);
 }
 
-// A finding's line in a tooltip: "B3: Expected check digit 1".
-QString lineOf(const CheckFinding& finding, const Translations& translations)
+QIcon checkSeverityIcon(CheckSeverity severity)
 {
-    const auto id = checkRuleId(finding.rule);
-    return QString::fromLatin1(id.data(), qsizetype(id.size())) + QStringLiteral(": ") +
-           formatMessageText(finding.message, translations);
+    QPixmap dot(12, 12);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(checkSeverityColour(severity));
+    painter.drawEllipse(QRectF(1, 1, 10, 10));
+    return QIcon(dot);
 }
-
-} // namespace
 
 std::vector<CheckMarker> checkMarkers(const std::vector<const CheckFinding*>& findings,
                                       const std::function<std::optional<QPolygonF>(int element)>& outlineOf,
@@ -82,7 +96,7 @@ void paintCheckMarkers(QPainter& painter, const std::vector<CheckMarker>& marker
     painter.setFont(font);
     for (const CheckMarker& marker : markers) {
         painter.setPen(QPen(Qt::white, 1.5));
-        painter.setBrush(colourOf(marker.severity));
+        painter.setBrush(checkSeverityColour(marker.severity));
         painter.drawEllipse(marker.rect);
         painter.setPen(Qt::white);
         painter.drawText(marker.rect, Qt::AlignCenter,

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+class QColor;
+class QIcon;
 class QPainter;
 
 namespace tagsmith::ui {
@@ -26,6 +28,10 @@ struct CheckMarker {
 };
 
 inline constexpr double kCheckMarkerSize = 14;
+
+// Red for an error, amber for a warning, blue for what is only told; the icon is a disc of it.
+QColor checkSeverityColour(CheckSeverity severity);
+QIcon checkSeverityIcon(CheckSeverity severity);
 
 // One marker per element with findings (the worst one's colour, every message a line), on the
 // bottom-left corner of the element's outline as `outlineOf` gives it in widget coordinates

@@ -4,13 +4,13 @@
 #include "editor/print_check_monitor.h"
 #include "i18n/message_format.h"
 #include "render/text_fit.h"
+#include "ui/check/check_markers.h"
 #include "ui/check/fix_list_dialog.h"
 #include "ui/common/ui_text.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -25,20 +25,6 @@ namespace {
 constexpr int kRowsShown = 50;
 constexpr int kGroupRole = Qt::UserRole;
 constexpr int kFindingRole = Qt::UserRole + 1;
-
-QIcon severityIcon(CheckSeverity severity)
-{
-    QPixmap dot(12, 12);
-    dot.fill(Qt::transparent);
-    QPainter painter(&dot);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(severity == CheckSeverity::Error     ? QColor(0xdc, 0x26, 0x26)
-                     : severity == CheckSeverity::Warning ? QColor(0xd9, 0x77, 0x06)
-                                                          : QColor(0x25, 0x63, 0xeb));
-    painter.drawEllipse(QRectF(1, 1, 10, 10));
-    return QIcon(dot);
-}
 
 // "row 4, copy 2 · page 1, slot 4 · 4006381333932"
 QString findingPlace(const CheckFinding& finding, const LocaleController& locale)
@@ -172,7 +158,7 @@ void CheckReportDialog::refresh()
         auto* item = new QTreeWidgetItem(m_tree);
         item->setText(0, groupLine(group, design, translations));
         item->setToolTip(0, item->text(0));
-        item->setIcon(0, severityIcon(group.severity()));
+        item->setIcon(0, checkSeverityIcon(group.severity()));
         item->setData(0, kGroupRole, int(g));
         item->setData(0, kFindingRole, 0);
         const int shown = std::min<int>(kRowsShown, int(group.findings.size()));
@@ -200,6 +186,8 @@ void CheckReportDialog::refresh()
                                    u"Shows what changes before anything is written"));
             connect(fix, &QPushButton::clicked, this, [this, g] { fixGroup(int(g)); });
             m_tree->setItemWidget(item, 1, fix);
+            // The line as tall as its button, which would otherwise reach into the next line.
+            item->setSizeHint(0, QSize(-1, fix->sizeHint().height() + 2));
         }
     }
     if (m_tree->topLevelItemCount() > 0)

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -194,6 +195,36 @@ TEST_F(CheckReportTest, TheBadgeCountsAndOpensTheReport)
     rows.pop_back();
     document.setProducts(rows);
     ASSERT_TRUE(QTest::qWaitFor([&] { return checks.report() && !badge.isVisible(); }, 10000));
+}
+
+// In a bar without room for its words the badge shows the count beside a disc; the words stay
+// its accessible name and tooltip, and come back when the bar widens.
+TEST_F(CheckReportTest, TheBadgeShowsTheCountWhereItsWordsDoNotFit)
+{
+    QWidget bar(&window);
+    auto* row = new QHBoxLayout(&bar);
+    auto* step = new QLabel(QStringLiteral("A step label that takes most of the bar"), &bar);
+    row->addWidget(step);
+    auto* badge = new CheckBadge(checkedServices(), &bar);
+    row->addWidget(badge);
+    bar.resize(step->sizeHint().width() + 400, 40);
+    bar.show();
+    ASSERT_TRUE(waitForReport());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return badge->text() == QStringLiteral("2 errors"); }, 2000))
+        << badge->text().toStdString();
+    EXPECT_FALSE(badge->compact());
+    bar.resize(step->sizeHint().width() + 40, 40);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return badge->text() == QStringLiteral("2"); }, 2000))
+        << badge->text().toStdString();
+    EXPECT_TRUE(badge->compact());
+    EXPECT_FALSE(badge->icon().isNull());
+    EXPECT_EQ(badge->accessibleName(), QStringLiteral("2 errors"));
+    EXPECT_TRUE(badge->toolTip().startsWith(QStringLiteral("2 errors")));
+    EXPECT_GE(badge->width(), badge->sizeHint().width()) << "the badge is never cut";
+    bar.resize(step->sizeHint().width() + 400, 40);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return badge->text() == QStringLiteral("2 errors"); }, 2000));
+    QTest::mouseClick(badge, Qt::LeftButton);
+    EXPECT_TRUE(window.findChild<CheckReportDialog*>());
 }
 
 // An export with errors opens the report; Export anyway writes the PDF, the missing picture
