@@ -1,11 +1,14 @@
 #include "../export/pdf_probe.h"
 #include "canvas/canvas_fixture.h"
+#include "cups_test_server.h"
 #include "editor/print_check_monitor.h"
+#include "host/printing.h"
 #include "sheet_fixture.h"
 #include "ui/check/check_badge.h"
 #include "ui/check/check_report_dialog.h"
 #include "ui/check/fix_list_dialog.h"
 #include "ui/export/export_controller.h"
+#include "ui/print/print_controller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -293,6 +296,65 @@ TEST_F(CheckedExportTest, ErrorsOpenTheReportAndExportAnywayWritesThePdf)
     QTest::qWait(50);
     EXPECT_EQ(questions, 1);
     EXPECT_FALSE(controller.busy());
+}
+
+// Ctrl+P with errors opens the report before the print dialog; Print anyway goes on to the
+// printer, Cancel prints nothing.
+class CheckedPrintTest : public CheckWindowFixture {
+protected:
+    void SetUp() override
+    {
+        QString problem;
+        server = &test::processCupsServer(&problem);
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
+        window.addAction(controller->printAction());
+        host::printDialogHook() = [this](QWidget*, const host::PrintDialogRequest&) {
+            ++asked;
+            return true;
+        };
+        // The office printer's margin question, answered yes.
+        host::dialogs().confirm = [](QWidget*, const host::ConfirmRequest&) { return true; };
+    }
+    void TearDown() override { host::resetPrintDialogHook(); }
+
+    CheckReportDialog* pressPrint()
+    {
+        // The report that closed last took the activation with it.
+        window.activateWindow();
+        QTest::qWait(20);
+        QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
+        CheckReportDialog* report = nullptr;
+        (void)QTest::qWaitFor(
+            [&] { return (report = window.findChild<CheckReportDialog*>()) && report->isVisible(); }, 10000);
+        return report;
+    }
+
+    PrintController* controller = new PrintController(checkedServices(), &window);
+    test::CupsTestServer* server = nullptr;
+    int asked = 0;
+};
+
+TEST_F(CheckedPrintTest, ErrorsOpenTheReportAndPrintAnywayPrints)
+{
+    const int jobs = server->jobCount("office");
+    const int kept = int(server->keptJobs("office").size());
+    CheckReportDialog* report = pressPrint();
+    ASSERT_TRUE(report);
+    EXPECT_EQ(asked, 0) << "the printer is not asked for while the report is open";
+    EXPECT_FALSE(controller->busy());
+    QTest::keyClick(report, Qt::Key_Escape);
+    QTest::qWait(50);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(server->jobCount("office"), jobs);
+
+    report = pressPrint();
+    ASSERT_TRUE(report && report->goOnButton());
+    EXPECT_EQ(report->goOnButton()->text(), QStringLiteral("Print anyway"));
+    QSignalSpy finished(controller, &PrintController::printFinished);
+    QTest::mouseClick(report->goOnButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(server->waitForKeptJob("office", kept + 1));
 }
 
 // The canvas marks the element with a finding for the row it shows; the tooltip says what.
