@@ -202,12 +202,12 @@ QString formatHistorySize(qint64 bytes)
     return formatExportSize(bytes);
 }
 
-std::optional<QString> formatExportPages(const Json& metadata)
+std::optional<qint64> exportPageCount(const Json& metadata)
 {
     const std::optional<double> pages = optNumber(metadata, "pageCount");
-    if (!pages || *pages == 0 || !std::isfinite(*pages))
+    if (!pages || !std::isfinite(*pages) || std::llround(*pages) <= 0)
         return std::nullopt;
-    return QStringLiteral("%1 Pages").arg(QString::fromStdString(formatNumber(*pages)));
+    return std::llround(*pages);
 }
 
 } // namespace tagsmith

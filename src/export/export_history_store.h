@@ -81,7 +81,7 @@ QString formatHistorySize(qint64 bytes);
 // The export time as "Mar 14, 09:05:42" (English month, 24-hour clock with seconds, so two
 // exports of one minute differ) in the given time zone.
 QString formatExportDate(qint64 createdAt, const QTimeZone& zone = QTimeZone::systemTimeZone());
-// "3 Pages", or none when the page count is absent or 0.
-std::optional<QString> formatExportPages(const Json& metadata);
+// The export's page count, or none when it is absent or 0.
+std::optional<qint64> exportPageCount(const Json& metadata);
 
 } // namespace tagsmith

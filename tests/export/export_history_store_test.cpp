@@ -228,7 +228,7 @@ TEST(ExportHistoryTexts, SizeDateAndPages)
     two[1].metadata["fileSize"] = -5; // another program's nonsense counts as nothing
     EXPECT_EQ(exportHistoryBytes(two), 101);
 
-    EXPECT_EQ(formatExportPages(Json{{"pageCount", 3}}), QString("3 Pages"));
-    EXPECT_FALSE(formatExportPages(Json{{"pageCount", 0}}));
-    EXPECT_FALSE(formatExportPages(Json{{"fileSize", 10}}));
+    EXPECT_EQ(exportPageCount(Json{{"pageCount", 3}}), 3);
+    EXPECT_FALSE(exportPageCount(Json{{"pageCount", 0}}));
+    EXPECT_FALSE(exportPageCount(Json{{"fileSize", 10}}));
 }

@@ -87,14 +87,6 @@ ExportHistoryRow::ExportHistoryRow(const ExportRecord& record, EditorServices se
     m_name->setToolTip(QString::fromStdString(record.name));
     m_name->setMinimumWidth(80);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QStringList detail{formatExportDate(record.createdAt),
-                       formatExportSize(static_cast<qint64>(numberOr(record.metadata, "fileSize", 0)))};
-    if (const auto pages = formatExportPages(record.metadata))
-        detail << *pages;
-    // The continuing counters the export printed ("box 0041–0080").
-    if (const auto counters = formatExportCounters(record.metadata))
-        detail << *counters;
-    m_detail->setText(detail.join(QStringLiteral(" \u2022 ")));
 
     m_open->setIcon(uiIcon(u"external-link"));
     m_reveal->setIcon(uiIcon(u"folder"));
@@ -141,6 +133,17 @@ QString ExportHistoryRow::detailText() const
 
 void ExportHistoryRow::retranslate()
 {
+    QStringList detail{formatExportDate(m_record.createdAt),
+                       formatExportSize(static_cast<qint64>(numberOr(m_record.metadata, "fileSize", 0)))};
+    if (const auto pages = exportPageCount(m_record.metadata))
+        detail << formatMessage(uiText(m_services.locale, "editor.print_layout.page_count",
+                                       u"{count, plural, one {# page} other {# pages}}"),
+                                m_services.locale.locale(), {{QStringLiteral("count"), *pages}},
+                                u"{count, plural, one {# page} other {# pages}}");
+    // The continuing counters the export printed ("box 0041–0080").
+    if (const auto counters = formatExportCounters(m_record.metadata))
+        detail << *counters;
+    m_detail->setText(detail.join(QStringLiteral(" \u2022 ")));
     m_open->setText(uiText(m_services.locale, "editor.exports.open", u"Open"));
     m_open->setAccessibleName(m_open->text() + QLatin1Char(' ') + nameText());
     m_open->setToolTip(uiText(m_services.locale, "editor.exports.open_tip", u"Open it in the PDF viewer"));

@@ -86,7 +86,7 @@ TEST_F(ExportHistoryDialogTest, ListsNewestFirstAndTheTwentyFirstEvictsTheOldest
         expected << QStringLiteral("export-%1.pdf").arg(n);
     EXPECT_EQ(shownNames(), expected);
     ASSERT_FALSE(dialog->rows().empty());
-    EXPECT_TRUE(dialog->rows()[0]->detailText().endsWith(QStringLiteral("1.50 MB \u2022 2 Pages")))
+    EXPECT_TRUE(dialog->rows()[0]->detailText().endsWith(QStringLiteral("1.50 MB \u2022 2 pages")))
         << dialog->rows()[0]->detailText().toStdString();
     ExportHistoryStore history(store);
     EXPECT_EQ(history.getAll().size(), 20u);
@@ -191,7 +191,12 @@ TEST_F(ExportHistoryDialogTest, ARowShowsTheRangeOfTheContinuingCounters)
     ASSERT_TRUE(history.save(record, QByteArray("%PDF-")).ok());
     open();
     ASSERT_EQ(dialog->rows().size(), 1u);
-    EXPECT_TRUE(dialog->rows()[0]->detailText().endsWith(QStringLiteral("1 Pages \u2022 box 0041–0070")))
+    EXPECT_TRUE(dialog->rows()[0]->detailText().endsWith(QStringLiteral("1 page \u2022 box 0041–0070")))
+        << dialog->rows()[0]->detailText().toStdString();
+    // The page count in the interface language, with its plural.
+    locale.setLocale(QStringLiteral("de"));
+    dialog->retranslate();
+    EXPECT_TRUE(dialog->rows()[0]->detailText().endsWith(QStringLiteral("1 Seite \u2022 box 0041–0070")))
         << dialog->rows()[0]->detailText().toStdString();
 }
 
