@@ -2,6 +2,7 @@
 #include "app/export_arguments.h"
 #include "app/export_run.h"
 
+#include "core/file_replace.h"
 #include "core/json.h"
 #include "data/csv_writer.h"
 #include "editor/check_fixes.h"
@@ -181,7 +182,7 @@ int runCheck(const QStringList& args)
         const auto fixes = rowFixes(run->rows, report.findings, fixKinds(options.fixes));
         QSaveFile file(options.writeData);
         if (!file.open(QIODevice::WriteOnly) || file.write(csvText(withRowFixes(run->rows, fixes))) < 0 ||
-            !file.commit())
+            !commitSaveFile(file))
             return fail(3,
                         QStringLiteral("cannot write '%1': %2").arg(options.writeData, file.errorString()));
         std::fprintf(stderr, "tagsmith check: %lld %s fixed in %s\n", static_cast<long long>(fixes.size()),

@@ -6,6 +6,7 @@
 #include "catalog/sheet_setup.h"
 #include "catalog/template_catalog.h"
 #include "core/download.h"
+#include "core/file_replace.h"
 #include "core/key_value_store.h"
 #include "data/batch_import.h"
 #include "data/web_rows.h"
@@ -267,7 +268,7 @@ int runExport(const QStringList& args)
         std::fputs("\r                    \r", stderr);
     if (!pdf)
         return fail(1, pdf.error().message);
-    if (!file.commit())
+    if (!commitSaveFile(file))
         return fail(1, QStringLiteral("cannot write '%1': %2").arg(options.output, file.errorString()));
     if (counterStore)
         storeCounterEnds(*counterStore, pdf->counters);

@@ -5,6 +5,7 @@
 
 #include "catalog/sheet_setup.h"
 #include "catalog/template_catalog.h"
+#include "core/file_replace.h"
 #include "core/json.h"
 #include "core/key_value_store.h"
 #include "editor/print_checks.h"
@@ -185,7 +186,7 @@ int runCalibrationSheet(const QStringList& args)
     if (Status written = writeCalibrationSheetPdf(sheet, calibrationSheetTexts(englishTexts(), sheet), file);
         !written)
         return fail("calibration-sheet", 1, written.error().message);
-    if (!file.commit())
+    if (!commitSaveFile(file))
         return fail("calibration-sheet", 1,
                     QStringLiteral("cannot write '%1': %2").arg(output, file.errorString()));
     std::printf("Wrote %s: the calibration sheet on %s x %s mm paper\n", qPrintable(output),

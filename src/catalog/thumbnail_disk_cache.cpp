@@ -1,5 +1,7 @@
 #include "catalog/thumbnail_disk_cache.h"
 
+#include "core/file_replace.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QImageReader>
@@ -46,7 +48,7 @@ bool ThumbnailDiskCache::store(const QString& key, const QImage& image) const
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return commitSaveFile(file);
 }
 
 } // namespace tagsmith

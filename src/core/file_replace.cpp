@@ -35,17 +35,18 @@ Error writeError(const QString& path, const QString& words)
 
 } // namespace
 
+bool commitSaveFile(QSaveFile& file)
+{
+    // Not committed, the temporary file goes with the QSaveFile, and the error stays readable.
+    return file.flush() && file.commit();
+}
+
 Status replaceFileContents(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return writeError(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return writeError(path, why);
-    }
-    if (!file.commit())
+    if (file.write(bytes) != bytes.size() || !commitSaveFile(file))
         return writeError(path, file.errorString());
     return Done{};
 }

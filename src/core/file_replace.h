@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QSaveFile;
+
 namespace tagsmith {
 
 // Why a file could not be written, as the Error::key of replaceFileContents: the disk (or the
@@ -20,5 +22,10 @@ inline constexpr const char* kFileWriteFailed = "file.write_failed";
 // file. A failure carries the operating system's words ("Permission denied", "No space left on
 // device") and its cause as the key.
 Status replaceFileContents(const QString& path, const QByteArray& bytes);
+
+// Commits what was written to `file`, its buffered end included: QSaveFile::commit() writes out
+// its buffer but drops the error of doing so (a full disk), and renamed a short or empty file
+// over the old one. False with the file's errorString() when the file is not in place.
+bool commitSaveFile(QSaveFile& file);
 
 } // namespace tagsmith

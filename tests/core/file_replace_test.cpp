@@ -60,11 +60,14 @@ TEST(FileReplaceFullDisk, AFullDiskIsNamedAndTheOldFileStays)
     const QString path = disk.folder() + QStringLiteral("/labels.pdf");
     ASSERT_TRUE(replaceFileContents(path, "%PDF-old").ok());
     disk.fill();
-    const Status written = replaceFileContents(path, QByteArray(256 * 1024, 'x'));
+    // A small file stays in memory until it is committed; a large one fills the disk at once.
+    for (const qsizetype size : {qsizetype(5000), qsizetype(256 * 1024)}) {
+        const Status written = replaceFileContents(path, QByteArray(size, 'x'));
+        ASSERT_FALSE(written.ok()) << size;
+        EXPECT_EQ(written.error().key, QLatin1String(kFileDiskFull)) << written.error().message.toStdString();
+        EXPECT_EQ(readAll(path), QByteArray("%PDF-old")) << size;
+    }
     disk.free();
-    ASSERT_FALSE(written.ok());
-    EXPECT_EQ(written.error().key, QLatin1String(kFileDiskFull)) << written.error().message.toStdString();
-    EXPECT_EQ(readAll(path), QByteArray("%PDF-old"));
 }
 
 } // namespace

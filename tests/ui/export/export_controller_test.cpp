@@ -3,6 +3,7 @@
 #include "sheet_fixture.h"
 #include "ui/export/export_controller.h"
 
+#include "small_disk.h"
 #include "store_lock.h"
 
 #include <QAction>
@@ -259,6 +260,26 @@ TEST_F(ExportControllerTest, AHistoryThatCannotKeepTheExportSaysSo)
     EXPECT_EQ(toasts->visibleToasts().back().title, notKept);
     EXPECT_EQ(toasts->visibleToasts().back().kind, ToastKind::Error);
     holder.release();
+    EXPECT_TRUE(history().empty());
+}
+
+// A full disk is named, and the file of that name written before stays as it was.
+using ExportControllerFullDisk = ExportControllerTest;
+TEST_F(ExportControllerFullDisk, AFullDiskSaysSo)
+{
+    test::SmallDisk disk;
+    SKIP_WITHOUT_SMALL_DISK(disk);
+    const QString path = disk.folder() + QStringLiteral("/labels.pdf");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("%PDF-old") == 8);
+    old.close();
+    disk.fill();
+    answerSaveDialog(path);
+    ASSERT_TRUE(runExport());
+    disk.free();
+    EXPECT_EQ(toastTitles(), QStringList{QStringLiteral("Could not write 'labels.pdf': the disk is full.")});
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("%PDF-old"));
     EXPECT_TRUE(history().empty());
 }
 
