@@ -378,6 +378,9 @@ TEST_F(CanvasMarkerTest, TheElementOfTheShownRowCarriesItsFinding)
     markedCanvas->resize(1100, 700);
     markedCanvas->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(markedCanvas.get()));
+    // Fitted now as the canvas fits itself a moment after it shows, so the outline read below
+    // is where the element stays (on a loaded machine the canvas's own fit came after it).
+    markedCanvas->fitToScreen();
     LabelView* marked = markedCanvas->labelView();
     ASSERT_TRUE(QTest::qWaitFor([&] { return checks.report() != nullptr; }, 10000));
 
