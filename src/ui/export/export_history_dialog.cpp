@@ -399,18 +399,37 @@ void ExportHistoryDialog::openRecord(ExportHistoryRow* row)
     if (!m_services.store || row->busy())
         return;
     // Not where it was saved: a copy of the history's PDF in the program's own folder, which
-    // the viewer opens.
+    // the viewer opens. One folder a record, named by its id (a UUID; any other character of
+    // an id another program wrote is left out of the name).
     row->setBusy(true);
     KeyValueStore* store = m_services.store;
     const ExportRecord record = row->record();
-    const QString copy = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-                             .filePath(QStringLiteral("opened-exports/%1/%2")
-                                           .arg(QString::fromStdString(record.id),
-                                                QFileInfo(QString::fromStdString(record.name)).fileName()));
+    const auto folderOf = [](const std::string& id) {
+        QString name;
+        for (const QChar c : QString::fromStdString(id))
+            if ((c.isLetterOrNumber() && c.unicode() < 128) || c == QLatin1Char('-'))
+                name += c;
+        return name.isEmpty() ? QStringLiteral("export") : name;
+    };
+    QString fileName = QFileInfo(QString::fromStdString(record.name)).fileName();
+    if (fileName.isEmpty() || fileName.startsWith(QLatin1Char('.')))
+        fileName = QStringLiteral("export.pdf");
+    if (!fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        fileName += QLatin1String(".pdf"); // the viewer goes by the name
+    const QString copies = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                               .filePath(QStringLiteral("opened-exports"));
+    const QString copy = QDir(copies).filePath(folderOf(record.id) + QLatin1Char('/') + fileName);
+    // The copies of records gone from the history go when another is made.
+    QStringList kept;
+    for (const auto* shown : rows())
+        kept << folderOf(shown->record().id);
     const QPointer<ExportHistoryRow> guard(row);
     runOffThread<Status>(
         this,
-        [store, id = record.id, copy]() -> Status {
+        [store, id = record.id, copy, copies, kept]() -> Status {
+            for (const QString& folder : QDir(copies).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+                if (!kept.contains(folder))
+                    QDir(QDir(copies).filePath(folder)).removeRecursively();
             ExportHistoryStore history(*store);
             const auto bytes = history.getBlob(id);
             if (!bytes)

@@ -133,10 +133,18 @@ TEST_F(ExportHistoryDialogTest, OpenShowsTheSavedFileElseACopyFromTheHistory)
     EXPECT_FALSE(row->revealButton()->isEnabled());
     EXPECT_TRUE(
         row->revealButton()->toolTip().startsWith(QStringLiteral("The file is not where it was saved")));
-    QSignalSpy changed(dialog.get(), &ExportHistoryDialog::listChanged);
-    row->openButton()->setFocus();
-    QTest::keyClick(row->openButton(), Qt::Key_Space);
-    ASSERT_TRUE(changed.wait(10000));
+    // Copying from the history happens off the interface thread; the list says when it is done.
+    const auto openCopy = [&](QPushButton* button, bool byKeyboard) {
+        QSignalSpy changed(dialog.get(), &ExportHistoryDialog::listChanged);
+        if (byKeyboard) {
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        return changed.wait(10000);
+    };
+    ASSERT_TRUE(openCopy(row->openButton(), true));
     ASSERT_EQ(opened.urls.size(), 1);
     const QString copy = opened.urls[0].toLocalFile();
     EXPECT_EQ(QFileInfo(copy).fileName(), QStringLiteral("shelf.pdf"));
@@ -147,10 +155,30 @@ TEST_F(ExportHistoryDialogTest, OpenShowsTheSavedFileElseACopyFromTheHistory)
     EXPECT_EQ(file.readAll(), QByteArray("%PDF-shelf"));
     file.close();
     QDir(QFileInfo(copy).absolutePath()).removeRecursively();
+
+    // The copy of a record gone from the history goes with the next one made, and an id that
+    // another program wrote cannot lead the copy out of the program's folder.
+    const QString copies = QFileInfo(QFileInfo(copy).absolutePath()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(copies + QStringLiteral("/gone-record")));
+    ExportRecord odd = newPriceTagExportRecord("..", "avery-5160", 1, 1, 3, 1'760'000'100'000);
+    odd.id = "../../odd";
+    {
+        ExportHistoryStore history(store);
+        ASSERT_TRUE(history.save(odd, "%PD").ok());
+    }
+    open();
+    ASSERT_EQ(dialog->rows().size(), 2u);
+    opened.urls.clear();
+    ASSERT_TRUE(openCopy(dialog->rows()[0]->openButton(), false));
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0].toLocalFile(), copies + QStringLiteral("/odd/export.pdf"));
+    EXPECT_FALSE(QFileInfo::exists(copies + QStringLiteral("/gone-record")));
+    QDir(copies).removeRecursively();
+    row = dialog->rows()[1];
+    opened.urls.clear();
     ASSERT_TRUE(store.remove("pdf_file_" + saved.id).ok());
-    QTest::mouseClick(row->openButton(), Qt::LeftButton);
-    ASSERT_TRUE(changed.wait(10000));
-    EXPECT_EQ(opened.urls.size(), 1);
+    ASSERT_TRUE(openCopy(row->openButton(), false));
+    EXPECT_TRUE(opened.urls.isEmpty());
     EXPECT_EQ(toastTitles().last(), QStringLiteral("File not found in local storage."));
 }
 
