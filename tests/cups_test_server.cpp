@@ -10,12 +10,15 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QThread>
 
 namespace tagsmith::test {
 
 namespace {
+
+// Generous: on a loaded machine the scheduler has been seen to take many seconds to start.
+constexpr int kStartDeadlineMs = 60000;
+constexpr int kPortAttempts = 3;
 
 int freePort(const QHostAddress& address)
 {
@@ -23,19 +26,6 @@ int freePort(const QHostAddress& address)
     if (!server.listen(address, 0))
         return 0;
     return server.serverPort();
-}
-
-bool waitForPort(const QHostAddress& address, int port, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        QTcpSocket socket;
-        socket.connectToHost(address, quint16(port));
-        if (socket.waitForConnected(200))
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
 }
 
 bool writeText(const QString& path, const QString& text)
@@ -105,7 +95,7 @@ QString CupsTestServer::startProcess(const QString& program, const QStringList& 
     return {};
 }
 
-QString CupsTestServer::run(const QString& program, const QStringList& arguments) const
+CupsTestServer::Ran CupsTestServer::run(const QString& program, const QStringList& arguments) const
 {
     QProcess process;
     auto environment = QProcessEnvironment::systemEnvironment();
@@ -113,8 +103,50 @@ QString CupsTestServer::run(const QString& program, const QStringList& arguments
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStandardPaths::findExecutable(program, {"/usr/sbin", "/usr/bin"}), arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAll());
+    const bool finished = process.waitForFinished(30000);
+    return {finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+            QString::fromUtf8(process.readAll())};
+}
+
+QString CupsTestServer::startServing(const QString& program, const QHostAddress& address,
+                                     const std::function<QStringList(int port)>& arguments,
+                                     const std::function<bool(int port)>& answers, const QString& log,
+                                     int& port)
+{
+    // The port is free when chosen, but another test program may take it before the server
+    // binds it; the server then quits and the next try takes another port.
+    for (int attempt = 0; attempt < kPortAttempts; ++attempt) {
+        port = freePort(address);
+        if (!port)
+            return QStringLiteral("no free port on %1 (ippeveprinter needs the IPv6 loopback)")
+                .arg(address.toString());
+        if (QString problem = startProcess(program, arguments(port), log); !problem.isEmpty())
+            return problem;
+        QProcess& process = *m_processes.back();
+        // A loaded machine may take long to start a server; a server that quit will not come.
+        QDeadlineTimer deadline(kStartDeadlineMs);
+        bool quit = false;
+        while (!deadline.hasExpired()) {
+            if (process.waitForFinished(0) || process.state() == QProcess::NotRunning) {
+                quit = true;
+                break;
+            }
+            if (answers(port))
+                return {};
+            QThread::msleep(100);
+        }
+        if (!quit)
+            return QStringLiteral("%1 did not answer on port %2 within %3 s (see %4)")
+                .arg(program)
+                .arg(port)
+                .arg(kStartDeadlineMs / 1000)
+                .arg(m_folder.filePath(log));
+        m_processes.pop_back();
+    }
+    return QStringLiteral("%1 quit at start %2 times (see %3)")
+        .arg(program)
+        .arg(kPortAttempts)
+        .arg(m_folder.filePath(log));
 }
 
 QString CupsTestServer::start()
@@ -127,11 +159,6 @@ QString CupsTestServer::start()
         QDir(m_folder.path()).mkpath(QString::fromLatin1(sub));
         openUp(m_folder.filePath(QString::fromLatin1(sub)));
     }
-    m_cupsPort = freePort(QHostAddress::LocalHost);
-    m_officePort = freePort(QHostAddress::LocalHostIPv6);
-    m_labelsPort = freePort(QHostAddress::LocalHostIPv6);
-    if (!m_cupsPort || !m_officePort || !m_labelsPort)
-        return QStringLiteral("no free port (IPv6 loopback is needed for ippeveprinter)");
 
     if (QString problem = startProcess(QStringLiteral("dbus-daemon"),
                                        {"--session", "--nofork", "--nopidfile",
@@ -139,26 +166,56 @@ QString CupsTestServer::start()
                                        QStringLiteral("log/dbus.log"));
         !problem.isEmpty())
         return problem;
-    QDeadlineTimer busDeadline(10000);
+    QDeadlineTimer busDeadline(kStartDeadlineMs);
     while (!QFileInfo::exists(m_folder.filePath(QStringLiteral("bus"))) && !busDeadline.hasExpired())
         QThread::msleep(20);
 
     // An office printer as ippeveprinter makes one, and a roll label printer described by a
     // driver file with one size of label; both keep every document (-k) and take PDF.
     // ippeveprinter answers on the IPv6 loopback only when named "localhost".
-    if (QString problem = startProcess(QStringLiteral("ippeveprinter"),
-                                       {"-k", "-d", m_folder.filePath(QStringLiteral("office-jobs")), "-f",
-                                        "application/pdf,image/pwg-raster", "-n", "localhost", "-p",
-                                        QString::number(m_officePort), "-r", "off", "Office Printer"},
-                                       QStringLiteral("log/office.log"));
+    const auto answersIpp = [this](int port) {
+        return run("ipptool", {"-q", "-T", "5", QStringLiteral("ipp://localhost:%1/ipp/print").arg(port),
+                               QStringLiteral("get-printer-attributes.test")})
+            .succeeded;
+    };
+    if (QString problem = startServing(
+            QStringLiteral("ippeveprinter"), QHostAddress::LocalHostIPv6,
+            [this](int port) {
+                return QStringList{"-k",
+                                   "-d",
+                                   m_folder.filePath(QStringLiteral("office-jobs")),
+                                   "-f",
+                                   "application/pdf,image/pwg-raster",
+                                   "-n",
+                                   "localhost",
+                                   "-p",
+                                   QString::number(port),
+                                   "-r",
+                                   "off",
+                                   "Office Printer"};
+            },
+            answersIpp, QStringLiteral("log/office.log"), m_officePort);
         !problem.isEmpty())
         return problem;
-    if (QString problem =
-            startProcess(QStringLiteral("ippeveprinter"),
-                         {"-k", "-d", m_folder.filePath(QStringLiteral("labels-jobs")), "-P",
-                          fixturePath(QStringLiteral("print/roll-62x29.ppd")), "-c", "/bin/true", "-n",
-                          "localhost", "-p", QString::number(m_labelsPort), "-r", "off", "Label Printer"},
-                         QStringLiteral("log/labels.log"));
+    if (QString problem = startServing(
+            QStringLiteral("ippeveprinter"), QHostAddress::LocalHostIPv6,
+            [this](int port) {
+                return QStringList{"-k",
+                                   "-d",
+                                   m_folder.filePath(QStringLiteral("labels-jobs")),
+                                   "-P",
+                                   fixturePath(QStringLiteral("print/roll-62x29.ppd")),
+                                   "-c",
+                                   "/bin/true",
+                                   "-n",
+                                   "localhost",
+                                   "-p",
+                                   QString::number(port),
+                                   "-r",
+                                   "off",
+                                   "Label Printer"};
+            },
+            answersIpp, QStringLiteral("log/labels.log"), m_labelsPort);
         !problem.isEmpty())
         return problem;
 
@@ -170,44 +227,56 @@ QString CupsTestServer::start()
                              "CreateSelfSignedCerts no\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n"
                              "SystemGroup root\n")
                   .arg(root));
-    // Anyone may do anything, and a job's attributes can be read back by the tests.
-    writeText(m_folder.filePath(QStringLiteral("cupsd.conf")),
-              QStringLiteral("Listen 127.0.0.1:%1\nLogLevel debug\nBrowsing Off\nWebInterface No\n"
-                             "DefaultAuthType None\nMaxJobs 0\nPreserveJobFiles No\n"
-                             "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                             "<Policy default>\n  JobPrivateAccess all\n  JobPrivateValues none\n"
-                             "  SubscriptionPrivateAccess all\n  SubscriptionPrivateValues none\n"
-                             "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
-                  .arg(m_cupsPort));
-    if (QString problem = startProcess(QStringLiteral("cupsd"),
-                                       {"-f", "-c", m_folder.filePath(QStringLiteral("cupsd.conf")), "-s",
-                                        m_folder.filePath(QStringLiteral("cups-files.conf"))},
-                                       QStringLiteral("log/cupsd.log"));
+    // The scheduler is running once it answers a request (lpstat -r asks it); a socket that
+    // merely accepts may belong to another program that took the port first.
+    if (QString problem = startServing(
+            QStringLiteral("cupsd"), QHostAddress::LocalHost,
+            [this](int port) {
+                // Anyone may do anything, and a job's attributes can be read back by the tests.
+                writeText(
+                    m_folder.filePath(QStringLiteral("cupsd.conf")),
+                    QStringLiteral("Listen 127.0.0.1:%1\nLogLevel debug\nBrowsing Off\nWebInterface No\n"
+                                   "DefaultAuthType None\nMaxJobs 0\nPreserveJobFiles No\n"
+                                   "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                   "<Policy default>\n  JobPrivateAccess all\n  JobPrivateValues none\n"
+                                   "  SubscriptionPrivateAccess all\n  SubscriptionPrivateValues none\n"
+                                   "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+                        .arg(port));
+                return QStringList{"-f", "-c", m_folder.filePath(QStringLiteral("cupsd.conf")), "-s",
+                                   m_folder.filePath(QStringLiteral("cups-files.conf"))};
+            },
+            [this](int port) {
+                m_cupsPort = port;
+                return run("lpstat", {"-r"}).output.contains(QStringLiteral("scheduler is running"));
+            },
+            QStringLiteral("log/cupsd.log"), m_cupsPort);
         !problem.isEmpty())
         return problem;
-    if (!waitForPort(QHostAddress::LocalHostIPv6, m_officePort, 15000) ||
-        !waitForPort(QHostAddress::LocalHostIPv6, m_labelsPort, 15000))
-        return QStringLiteral("ippeveprinter did not answer (see %1/log)").arg(root);
-    if (!waitForPort(QHostAddress::LocalHost, m_cupsPort, 15000))
-        return QStringLiteral("cupsd did not answer (see %1/log)").arg(root);
 
     const auto uri = [](int port) { return QStringLiteral("ipp://localhost:%1/ipp/print").arg(port); };
-    run("lpadmin", {"-p", "office", "-E", "-v", uri(m_officePort), "-m", "everywhere"});
-    run("lpadmin", {"-p", "labels", "-E", "-v", uri(m_labelsPort), "-m", "everywhere"});
-    run("lpadmin", {"-p", "a4only", "-E", "-v", uri(m_officePort), "-P",
-                    fixturePath(QStringLiteral("print/a4-only.ppd"))});
+    for (const QStringList& queue :
+         {QStringList{"-p", "office", "-E", "-v", uri(m_officePort), "-m", "everywhere"},
+          QStringList{"-p", "labels", "-E", "-v", uri(m_labelsPort), "-m", "everywhere"},
+          QStringList{"-p", "a4only", "-E", "-v", uri(m_officePort), "-P",
+                      fixturePath(QStringLiteral("print/a4-only.ppd"))}}) {
+        if (const Ran added = run("lpadmin", queue); !added.succeeded)
+            return QStringLiteral("lpadmin %1 failed: %2").arg(queue.join(QLatin1Char(' ')), added.output);
+    }
     // The scheduler writes an IPP Everywhere driver file in the background; its default paper
     // (Letter, from the printer) can be changed once it is there.
-    QDeadlineTimer driverDeadline(15000);
+    QDeadlineTimer driverDeadline(kStartDeadlineMs);
     while (!QFileInfo::exists(m_folder.filePath(QStringLiteral("ppd/office.ppd"))) ||
            !QFileInfo::exists(m_folder.filePath(QStringLiteral("ppd/labels.ppd")))) {
         if (driverDeadline.hasExpired())
             return QStringLiteral("the IPP Everywhere queues were not set up (see %1/log)").arg(root);
         QThread::msleep(50);
     }
-    run("lpadmin", {"-p", "office", "-o", "PageSize=A4"});
-    run("lpadmin", {"-d", "office"});
-    const QString printers = run("lpstat", {"-p"});
+    for (const QStringList& change :
+         {QStringList{"-p", "office", "-o", "PageSize=A4"}, QStringList{"-d", "office"}}) {
+        if (const Ran changed = run("lpadmin", change); !changed.succeeded)
+            return QStringLiteral("lpadmin %1 failed: %2").arg(change.join(QLatin1Char(' ')), changed.output);
+    }
+    const QString printers = run("lpstat", {"-p"}).output;
     for (const char* queue : {"office", "labels", "a4only"}) {
         if (!printers.contains(QStringLiteral("printer %1 is idle").arg(QLatin1String(queue))))
             return QStringLiteral("queue %1 is not ready: %2").arg(QLatin1String(queue), printers);
@@ -233,7 +302,7 @@ std::optional<QString> CupsTestServer::waitForKeptJob(const QString& queue, int 
         const QStringList kept = keptJobs(queue);
         if (kept.size() >= count) {
             // Complete once the scheduler has nothing left for the queue.
-            if (run("lpstat", {"-o", queue}).trimmed().isEmpty())
+            if (run("lpstat", {"-o", queue}).output.trimmed().isEmpty())
                 return kept.at(count - 1);
         }
         QThread::msleep(100);
@@ -251,7 +320,7 @@ QString CupsTestServer::jobAttribute(const QString& queue, int jobId, const QStr
                                    " ATTR keyword requested-attributes all\n}\n")
                         .arg(jobId));
     const QString output =
-        run("ipptool", {"-tv", QStringLiteral("ipp://%1/printers/%2").arg(address(), queue), test});
+        run("ipptool", {"-tv", QStringLiteral("ipp://%1/printers/%2").arg(address(), queue), test}).output;
     for (const QString& line : output.split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(name + QStringLiteral(" (")))
@@ -264,7 +333,7 @@ bool CupsTestServer::waitUntilIdle(int timeoutMs) const
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
-        const QString printers = run("lpstat", {"-p"});
+        const QString printers = run("lpstat", {"-p"}).output;
         if (printers.count(QStringLiteral(" is idle.")) == 3)
             return true;
         QThread::msleep(100);
@@ -274,7 +343,7 @@ bool CupsTestServer::waitUntilIdle(int timeoutMs) const
 
 int CupsTestServer::jobCount(const QString& queue) const
 {
-    const QString listed = run("lpstat", {"-W", "all", "-o", queue}).trimmed();
+    const QString listed = run("lpstat", {"-W", "all", "-o", queue}).output.trimmed();
     return listed.isEmpty() ? 0 : int(listed.count(QLatin1Char('\n'))) + 1;
 }
 
@@ -295,7 +364,7 @@ int CupsTestServer::newestJobId(const QString& queue) const
 {
     // "office-12  user  1024  date", one job a line.
     int newest = 0;
-    for (const QString& line : run("lpstat", {"-W", "all", "-o", queue}).split(QLatin1Char('\n'))) {
+    for (const QString& line : run("lpstat", {"-W", "all", "-o", queue}).output.split(QLatin1Char('\n'))) {
         const QString id = line.section(QLatin1Char(' '), 0, 0);
         if (id.startsWith(queue + QLatin1Char('-')))
             newest = std::max(newest, id.mid(queue.size() + 1).toInt());

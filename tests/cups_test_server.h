@@ -15,10 +15,12 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class QHostAddress;
 class QProcess;
 
 namespace tagsmith::test {
@@ -51,8 +53,17 @@ public:
     int newestJobId(const QString& queue) const;
 
 private:
+    struct Ran {
+        bool succeeded = false; // finished with exit code 0
+        QString output;         // standard output and error
+    };
     QString startProcess(const QString& program, const QStringList& arguments, const QString& log);
-    QString run(const QString& program, const QStringList& arguments) const;
+    // Starts a server on a free port of `address` and waits until `answers(port)`; empty when
+    // it serves, else why not. `port` is the one it serves on.
+    QString startServing(const QString& program, const QHostAddress& address,
+                         const std::function<QStringList(int port)>& arguments,
+                         const std::function<bool(int port)>& answers, const QString& log, int& port);
+    Ran run(const QString& program, const QStringList& arguments) const;
 
     QTemporaryDir m_folder;
     int m_cupsPort = 0;
