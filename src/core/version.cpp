@@ -1,5 +1,7 @@
 #include "core/version.h"
 
+#include <QtGlobal>
+
 namespace tagsmith {
 
 const char* programVersion()
@@ -10,6 +12,15 @@ const char* programVersion()
 const char* applicationId()
 {
     return TAGSMITH_APP_ID;
+}
+
+const char* programName()
+{
+#ifdef Q_OS_MACOS
+    return "Tagsmith for Mac";
+#else
+    return "Tagsmith";
+#endif
 }
 
 } // namespace tagsmith

@@ -9,4 +9,8 @@ const char* programVersion();
 // its desktop entry and icon, and its macOS bundle identifier.
 const char* applicationId();
 
+// The name the program calls itself in its title, About and menus: "Tagsmith for Mac" on macOS,
+// "Tagsmith" on Linux and Windows, where "for Mac" would be wrong.
+const char* programName();
+
 } // namespace tagsmith

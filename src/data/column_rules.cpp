@@ -157,11 +157,25 @@ QString columnLabel(const std::string& key, const CatalogText& catalog)
     } else if (key == "currency") {
         return QStringLiteral("Currency");
     }
+    // A capital starts a word after a small letter or a digit ("productCode"), or ends a run
+    // of capitals where a word follows ("SKUCode"); a run of capitals ("SKU", "ZIP") stays one
+    // word, and a space that is there already is not doubled ("Product Name").
+    const QString text = QString::fromStdString(key);
+    const auto capital = [&](qsizetype i) {
+        return text[i] >= QLatin1Char('A') && text[i] <= QLatin1Char('Z');
+    };
+    const auto small = [&](qsizetype i) {
+        return text[i] >= QLatin1Char('a') && text[i] <= QLatin1Char('z');
+    };
     QString spaced;
-    for (const QChar c : QString::fromStdString(key)) {
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            spaced += QLatin1Char(' ');
-        spaced += c;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i > 0 && capital(i)) {
+            const bool afterWord = small(i - 1) || text[i - 1].isDigit();
+            const bool endsRun = capital(i - 1) && i + 1 < text.size() && small(i + 1);
+            if (afterWord || endsRun)
+                spaced += QLatin1Char(' ');
+        }
+        spaced += text[i];
     }
     return spaced.trimmed();
 }

@@ -28,7 +28,8 @@ using CatalogText = std::function<std::optional<QString>(const QString& keyPath)
 
 // The label of a grid column: the catalog's "<key>_placeholder" text of the data manager
 // family when there is one (English: quantity "Qty", unit "Unit", currency "Currency"), else
-// the key with a space before each capital letter (productCode -> "product Code").
+// the key split into words where a capital starts one (productCode -> "product Code"), runs of
+// capitals kept whole ("SKU", "ZIP", "SKUCode" -> "SKU Code").
 QString columnLabel(const std::string& key, const CatalogText& catalog = {});
 QString columnLabel(const std::string& key, const Translations& translations);
 // How a header shows a label: the first letter of each word in upper case.

@@ -216,9 +216,33 @@ void EditorSession::newDesign()
 
 bool EditorSession::mayChooseAnotherDesign()
 {
-    if (!m_file || !isDirty() || !m_leaveGuard)
+    if (!isDirty() || !m_leaveGuard)
+        return true;
+    // A user design's edits are in its autosave already; leaving it loses nothing.
+    if (!m_file && isUserTemplate(m_document.state().design().id()))
         return true;
     return m_leaveGuard();
+}
+
+bool EditorSession::reopenDesign(const std::string& id)
+{
+    const auto isIt = [&id](const Template& t) { return t.id() == id; };
+    std::optional<Template> design;
+    if (const auto user = std::find_if(m_userTemplates.begin(), m_userTemplates.end(), isIt);
+        user != m_userTemplates.end())
+        design = *user;
+    else if (const auto builtIn = std::find_if(systemTemplates().begin(), systemTemplates().end(), isIt);
+             builtIn != systemTemplates().end())
+        design = *builtIn;
+    if (!design)
+        return false;
+    m_requestedId = id;
+    if (!design->sameValueAs(m_document.state().design())) {
+        linkFile(std::nullopt);
+        m_document.setTemplate(*design, kFoldIntoLastStep);
+    }
+    markSaved(*design);
+    return true;
 }
 
 void EditorSession::refreshDirty()

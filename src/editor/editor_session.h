@@ -87,10 +87,17 @@ public:
     // When the list cannot be written the same holds, and the error says why: the design waits
     // in My Templates to be stored (the save status shows it) and is never reported as saved.
     Status saveToMyTemplates(qint64 nowMs);
-    // Asked before a design card replaces the current design while a design file has unsaved
-    // changes; false keeps it. The window asks its "Unsaved Changes" question here.
+    // Asked before a design card replaces the current design while its changes would be lost:
+    // a built-in design or a design file with unsaved changes (a user design's changes are
+    // autosaved into My Templates). False keeps it. The window asks its "Unsaved Changes"
+    // question here; Save & Leave keeps the design under My Templates (or in its file).
     void setLeaveGuard(std::function<bool()> guard) { m_leaveGuard = std::move(guard); }
     bool mayChooseAnotherDesign();
+
+    // The design that was open when the program quit, by its id (a user design first, then a
+    // built-in one), in place of the start design: not an edit, so nothing to undo, and taken
+    // as saved. False (the start design stays) when no design has the id any more.
+    bool reopenDesign(const std::string& id);
 
     // Switches to the design with this id (the first design when there is none). A request
     // reported through a print-options update while the templates tab is not showing keeps

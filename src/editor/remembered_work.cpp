@@ -3,6 +3,7 @@
 #include "core/json_text.h"
 #include "editor/design_file_document.h"
 #include "editor/editor_document.h"
+#include "editor/editor_session.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -97,6 +98,19 @@ std::optional<SheetSetup> rememberedSheetSetup(LocalSettings& settings, const st
     return SheetSetup{sheet};
 }
 
+std::optional<RememberedDesign> rememberedDesign(LocalSettings& settings)
+{
+    const auto stored = storedJson(settings, kLastSheetSetupSettingKey);
+    if (!stored || !stored->is_object())
+        return std::nullopt;
+    RememberedDesign design{textOr(*stored, "designId"), std::nullopt};
+    if (design.id.empty())
+        return std::nullopt;
+    if (const std::string file = textOr(*stored, "file"); !file.empty())
+        design.file = QString::fromStdString(file);
+    return design;
+}
+
 bool restoreRememberedSheetSetup(LocalSettings& settings, EditorDocument& document)
 {
     const Template& design = document.state().design();
@@ -109,6 +123,26 @@ bool restoreRememberedSheetSetup(LocalSettings& settings, EditorDocument& docume
     // Not an edit of the design: nothing to undo.
     document.setDesignAndSheet(resolved->design, resolved->sheet, resolved->choices, kFoldIntoLastStep);
     return true;
+}
+
+void rememberOpenDesign(LocalSettings& settings, const EditorSession& session)
+{
+    std::optional<QString> file;
+    if (session.designFile())
+        file = session.designFile()->path;
+    rememberSheetSetup(settings, session.document(), file);
+}
+
+std::optional<QString> reopenRememberedDesign(LocalSettings& settings, EditorSession& session)
+{
+    const std::optional<RememberedDesign> last = rememberedDesign(settings);
+    if (!last)
+        return std::nullopt;
+    if (last->file)
+        return QFileInfo::exists(*last->file) ? last->file : std::nullopt;
+    if (session.reopenDesign(last->id))
+        restoreRememberedSheetSetup(settings, session.document());
+    return std::nullopt;
 }
 
 } // namespace tagsmith

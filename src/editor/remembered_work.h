@@ -12,6 +12,7 @@
 namespace tagsmith {
 
 class EditorDocument;
+class EditorSession;
 
 // What the settings store remembers of the user's work between runs: the design files opened
 // or saved last (File > Open Recent) and the sheet setup of the design that was open at quit.
@@ -34,8 +35,23 @@ void rememberSheetSetup(LocalSettings& settings, const EditorDocument& document,
 // The remembered setup when it was kept for this design (and file); none otherwise.
 std::optional<SheetSetup> rememberedSheetSetup(LocalSettings& settings, const std::string& designId,
                                                const std::optional<QString>& designFilePath = {});
+// The design that was open at quit, as the last sheet setup names it: its id, and the design
+// file's path when it came from one.
+struct RememberedDesign {
+    std::string id;
+    std::optional<QString> file;
+};
+std::optional<RememberedDesign> rememberedDesign(LocalSettings& settings);
+
 // Brings the remembered setup back onto the document when it belongs to its design. A setup
 // that no longer resolves (a preset this version lacks) is left alone. True when applied.
 bool restoreRememberedSheetSetup(LocalSettings& settings, EditorDocument& document);
+
+// At quit: the design open now and its sheet setup (with the design file's path when it is one).
+void rememberOpenDesign(LocalSettings& settings, const EditorSession& session);
+// At start: the design that was open at quit comes back on its sheet, a built-in or a user
+// design by its id; one that is gone leaves the start design. A design file is not read here:
+// its path is returned for the window to open, when the file is still there.
+std::optional<QString> reopenRememberedDesign(LocalSettings& settings, EditorSession& session);
 
 } // namespace tagsmith

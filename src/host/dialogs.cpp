@@ -7,10 +7,16 @@
 namespace tagsmith::host {
 namespace {
 
+// Button texts come as written; on a button "&" would mark the mnemonic ("Save & Leave").
+QString buttonText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 std::optional<QString> nativeSaveFile(QWidget* parent, const SaveFileRequest& request)
 {
-    const QString path = QFileDialog::getSaveFileName(parent, request.title, request.proposedName,
-                                                      request.filter);
+    const QString path =
+        QFileDialog::getSaveFileName(parent, request.title, request.proposedName, request.filter);
     if (path.isEmpty())
         return std::nullopt;
     return path;
@@ -31,10 +37,11 @@ QStringList nativeOpenFiles(QWidget* parent, const OpenFileRequest& request)
 bool nativeConfirm(QWidget* parent, const ConfirmRequest& request)
 {
     QMessageBox box(QMessageBox::Question, request.title, request.text, QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(request.yesText.isEmpty() ? QMessageBox::tr("Yes") : request.yesText,
-                                     QMessageBox::YesRole);
-    QPushButton* no = box.addButton(request.noText.isEmpty() ? QMessageBox::tr("No") : request.noText,
-                                    QMessageBox::NoRole);
+    QPushButton* yes =
+        box.addButton(request.yesText.isEmpty() ? QMessageBox::tr("Yes") : buttonText(request.yesText),
+                      QMessageBox::YesRole);
+    QPushButton* no = box.addButton(
+        request.noText.isEmpty() ? QMessageBox::tr("No") : buttonText(request.noText), QMessageBox::NoRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
     box.exec();
@@ -47,7 +54,7 @@ int nativeChoose(QWidget* parent, const ChoiceRequest& request)
     std::vector<QAbstractButton*> buttons;
     for (int i = 0; i < request.buttons.size(); ++i) {
         const auto role = i == request.cancelIndex ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
-        buttons.push_back(box.addButton(request.buttons[i], role));
+        buttons.push_back(box.addButton(buttonText(request.buttons[i]), role));
     }
     if (!buttons.empty()) {
         box.setDefaultButton(qobject_cast<QPushButton*>(buttons.back()));
@@ -79,7 +86,10 @@ DialogHooks& dialogs()
     return hooks;
 }
 
-void resetDialogs() { dialogs() = nativeHooks(); }
+void resetDialogs()
+{
+    dialogs() = nativeHooks();
+}
 
 std::optional<QString> askSaveFile(QWidget* parent, const SaveFileRequest& request)
 {
@@ -91,9 +101,15 @@ QStringList askOpenFiles(QWidget* parent, const OpenFileRequest& request)
     return dialogs().openFiles(parent, request);
 }
 
-bool askConfirm(QWidget* parent, const ConfirmRequest& request) { return dialogs().confirm(parent, request); }
+bool askConfirm(QWidget* parent, const ConfirmRequest& request)
+{
+    return dialogs().confirm(parent, request);
+}
 
-int askChoice(QWidget* parent, const ChoiceRequest& request) { return dialogs().choose(parent, request); }
+int askChoice(QWidget* parent, const ChoiceRequest& request)
+{
+    return dialogs().choose(parent, request);
+}
 
 void showWarning(QWidget* parent, const QString& title, const QString& text)
 {

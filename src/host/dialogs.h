@@ -28,7 +28,9 @@ struct OpenFileRequest {
 struct ConfirmRequest {
     QString title;
     QString text;
-    QString yesText; // empty: the platform's "Yes"
+    // Button texts as they should read ("Save & Leave"): the dialog keeps an "&" from marking
+    // a mnemonic. Empty: the platform's "Yes" and "No".
+    QString yesText;
     QString noText;
 };
 
@@ -37,7 +39,7 @@ struct ConfirmRequest {
 struct ChoiceRequest {
     QString title;
     QString text;
-    QStringList buttons; // in the order they are shown; the last is the default
+    QStringList buttons; // as they should read, in the order shown; the last is the default
     int cancelIndex = 0; // what Esc or closing the dialog means
 };
 

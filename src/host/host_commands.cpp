@@ -95,7 +95,18 @@ bool openExternalUrl(const QString& address)
         return false;
     }
     logCommand(QStringLiteral("open_external_url"), address);
-    return QDesktopServices::openUrl(url);
+    return urlOpener()(url);
+}
+
+UrlOpener& urlOpener()
+{
+    static UrlOpener opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return opener;
+}
+
+void resetUrlOpener()
+{
+    urlOpener() = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
 bool revealInFileManager(const QString& path)

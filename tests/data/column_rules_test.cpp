@@ -53,8 +53,18 @@ TEST(ColumnRules, LabelsComeFromTheCatalogOrTheSplitKey)
         {"unit", "Unit", "Unit"},
         {"currency", "Currency", "Currency"},
         {"productCode", "product Code", "Product Code"},
-        {"ABC", "A B C", "A B C"},
         {"retail price", "retail price", "Retail Price"},
+        // Runs of capitals are one word; a space already there is not doubled.
+        {"SKU", "SKU", "SKU"},
+        {"ZIP", "ZIP", "ZIP"},
+        {"Product Name", "Product Name", "Product Name"},
+        {"UPC Code", "UPC Code", "UPC Code"},
+        {"SKUCode", "SKU Code", "SKU Code"},
+        {"productID", "product ID", "Product ID"},
+        {"shipTo2Address", "ship To2 Address", "Ship To2 Address"},
+        {"item2Price", "item2 Price", "Item2 Price"},
+        {"Retail Price (USD)", "Retail Price (USD)", "Retail Price (USD)"},
+        {"A", "A", "A"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(columnLabel(c.key).toStdString(), c.label) << c.key;

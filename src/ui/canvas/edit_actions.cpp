@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QWidget>
@@ -174,6 +175,22 @@ const std::array<CommandRow, kEditCommandCount>& commandRows()
     return rows;
 }
 
+// The commands a focused text field runs itself (undo in the field, paste into it).
+bool takesTextEditing(EditCommand command)
+{
+    switch (command) {
+    case EditCommand::Undo:
+    case EditCommand::Redo:
+    case EditCommand::Cut:
+    case EditCommand::Copy:
+    case EditCommand::Paste:
+    case EditCommand::SelectAll:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void placePictureElement(EditorServices services, QWidget* owner, std::function<PictureOutcome()> prepare,
@@ -208,10 +225,31 @@ EditActions::EditActions(EditorServices services, QWidget* owner)
     connect(document, &EditorDocument::selectionChanged, this, &EditActions::refresh);
     connect(document, &EditorDocument::templateChanged, this, &EditActions::refresh);
     connect(document, &EditorDocument::sheetChanged, this, &EditActions::refresh);
+    qApp->installEventFilter(this);
     retranslate();
 }
 
 EditActions::~EditActions() = default;
+
+bool EditActions::eventFilter(QObject* watched, QEvent* event)
+{
+    // Before a key becomes a shortcut Qt asks the focused widget whether it wants the key
+    // itself; for a focused key taker the answer is yes for every key of the canvas commands.
+    if (event->type() == QEvent::ShortcutOverride && focusedKeyTaker()) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const CommandRow& row : commandRows()) {
+            if (takesTextEditing(row.command))
+                continue;
+            for (const QKeySequence& keys : action(row.command)->shortcuts()) {
+                if (keys.matches(pressed) == QKeySequence::ExactMatch) {
+                    event->accept();
+                    return true;
+                }
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 QList<QAction*> EditActions::all() const
 {
@@ -365,9 +403,8 @@ void EditActions::run(EditCommand command)
     default:
         break;
     }
-    // The rest never takes a key from a text field.
-    if (focusedTextInput())
-        return;
+    // Their keys never reach here from a field, a list or a select (eventFilter); from a menu
+    // they act whatever has the focus.
     switch (command) {
     case EditCommand::Duplicate:
         duplicateSelection(document, nowMs());

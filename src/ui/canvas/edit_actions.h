@@ -61,8 +61,10 @@ enum class EditCommand : std::size_t {
 inline constexpr std::size_t kEditCommandCount = std::size_t(EditCommand::Unlock) + 1;
 
 // Owns one action per command, added to `owner` (the canvas) with window-wide shortcuts.
-// While a text field has focus, undo, redo, cut, copy, paste and select all go to the field
-// and the other commands leave the keys alone.
+// While a text field has focus, undo, redo, cut, copy, paste and select all go to the field.
+// The other commands act only while the canvas or nothing that uses keys has focus: their
+// keys go to a focused field, list, table or select as if they had no shortcut (Up and Down
+// step a number field, Delete deletes a row of the data grid, not the selected element).
 class EditActions : public QObject {
     Q_OBJECT
 
@@ -81,6 +83,9 @@ public:
     void fillContextMenu(QMenu* menu) const;
 
     void retranslate();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void run(EditCommand command);

@@ -1,10 +1,13 @@
 #include "ui/common/text_input_focus.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTextEdit>
 
 namespace tagsmith::ui {
@@ -18,6 +21,17 @@ QWidget* focusedTextInput()
         qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus))
         return focus;
     if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->isEditable())
+        return focus;
+    return nullptr;
+}
+
+QWidget* focusedKeyTaker()
+{
+    if (QWidget* input = focusedTextInput())
+        return input;
+    QWidget* focus = QApplication::focusWidget();
+    if (qobject_cast<QComboBox*>(focus) || qobject_cast<QAbstractItemView*>(focus) ||
+        qobject_cast<QAbstractSlider*>(focus) || qobject_cast<QTabBar*>(focus))
         return focus;
     return nullptr;
 }

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtDebug>
@@ -40,7 +41,6 @@ ToastArea::ToastArea(QWidget* window) : QWidget(window), m_layout(new QVBoxLayou
     m_layout->setSpacing(8);
     m_layout->addStretch();
     window->installEventFilter(this);
-    setFixedWidth(kToastWidth);
     QWidget::hide();
 }
 
@@ -114,24 +114,39 @@ bool ToastArea::triggerNewestAction()
 
 bool ToastArea::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
+    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         place();
     return QWidget::eventFilter(watched, event);
 }
 
+QRect ToastArea::visibleArea() const
+{
+    const QWidget* window = parentWidget();
+    QRect visible = window->rect();
+    // A window reaching past the screen's edge (or under a panel) still shows its toasts whole.
+    if (const QScreen* screen = window->screen(); screen && window->isWindow()) {
+        const QRect free = screen->availableGeometry();
+        const QRect onScreen = visible.intersected(QRect(window->mapFromGlobal(free.topLeft()), free.size()));
+        if (onScreen.width() > 2 * kMargin && onScreen.height() > 2 * kMargin)
+            visible = onScreen;
+    }
+    return visible;
+}
+
 void ToastArea::place()
 {
-    adjustSize();
-    const QWidget* window = parentWidget();
+    const QRect visible = visibleArea();
+    const int width = std::clamp(visible.width() - 2 * kMargin, 1, kToastWidth);
+    setFixedWidth(width);
     // Wrapped texts need the height they take at the toasts' width: the plain size hint is of
     // one line each, which cut a long toast off.
     int height = 0;
     for (const auto& entry : m_toasts) {
         const QWidget* frame = entry.first;
-        const int wrapped = frame->hasHeightForWidth() ? frame->heightForWidth(kToastWidth) : -1;
+        const int wrapped = frame->hasHeightForWidth() ? frame->heightForWidth(width) : -1;
         height += (height > 0 ? m_layout->spacing() : 0) + std::max(wrapped, frame->sizeHint().height());
     }
-    setGeometry(window->width() - kToastWidth - kMargin, window->height() - height - kMargin, kToastWidth,
+    setGeometry(visible.right() + 1 - width - kMargin, visible.bottom() + 1 - height - kMargin, width,
                 height);
 }
 

@@ -21,13 +21,14 @@ struct Toast {
     int durationMs = 4000;
 };
 
-// Short notices stacked in the bottom right corner of the window: at most three at a time
-// (a fourth pushes the oldest out), each gone after its duration or when its action runs.
+// Short notices stacked in the bottom right corner of the window, or of the part of it that
+// is on the screen: at most three at a time (a fourth pushes the oldest out), each gone after
+// its duration or when its action runs.
 // The shell makes one per window; any widget reaches it through showToast().
 class ToastArea : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit ToastArea(QWidget* window);
 
     void show(const Toast& toast);
@@ -36,11 +37,13 @@ class ToastArea : public QWidget {
     // Clicks the action button of the newest toast that has one (tests and keyboard users).
     bool triggerNewestAction();
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     void place();
+    // The part of the window that is on its screen, in the window's coordinates.
+    QRect visibleArea() const;
     void remove(QWidget* frame);
 
     QVBoxLayout* m_layout;

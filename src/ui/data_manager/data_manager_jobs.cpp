@@ -7,7 +7,7 @@
 #include "data/import_messages.h"
 #include "data/web_import.h"
 #include "host/dialogs.h"
-#include "host/host_commands.h"
+#include "ui/common/open_link.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
 #include "ui/data_manager/data_manager_panel.h"
@@ -268,7 +268,7 @@ void DataManagerPanel::buildDialogs()
                 Toast toast =
                     makeToast(ToastKind::Error, localizedError(error, m_services.locale.translations()));
                 toast.actionText = uiText(m_services.locale, "product_list.google_sheets_help", u"Help");
-                toast.action = [help] { host::openExternalUrl(help); };
+                toast.action = [this, help] { openLink(this, help, m_services.locale); };
                 ui::showToast(this, toast);
                 return true;
             },

@@ -63,11 +63,61 @@ void ImportDialogBase::refreshButtons()
     m_import->setEnabled(!m_busy && inputAcceptable());
 }
 
+// --- AddressHint ---
+
+AddressHint::AddressHint(QLineEdit* field, QWidget* parent)
+    : QWidget(parent), m_field(field), m_message(new QLabel(this)), m_offer(new QPushButton(this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    m_message->setWordWrap(true);
+    m_message->setForegroundRole(QPalette::PlaceholderText);
+    m_offer->setObjectName(QStringLiteral("addScheme"));
+    m_offer->setFlat(true);
+    m_offer->setAutoDefault(false);
+    m_offer->setCursor(Qt::PointingHandCursor);
+    QPalette link = m_offer->palette();
+    link.setColor(QPalette::ButtonText, link.color(QPalette::Link));
+    m_offer->setPalette(link);
+    layout->addWidget(m_message, 1);
+    layout->addWidget(m_offer);
+    connect(m_offer, &QPushButton::clicked, this, [this] {
+        m_field->setText(withWebScheme(m_field->text()));
+        m_field->setFocus();
+    });
+}
+
+void AddressHint::show(AddressProblem problem, const QString& message, const QString& offerPattern)
+{
+    m_message->setText(message);
+    m_message->setVisible(problem != AddressProblem::None);
+    // Before anything is typed the line is a hint; after, it says what is wrong.
+    QPalette palette = m_message->palette();
+    palette.setColor(QPalette::WindowText, problem == AddressProblem::Empty
+                                               ? palette.color(QPalette::PlaceholderText)
+                                               : QColor(220, 38, 38));
+    m_message->setPalette(palette);
+    m_message->setForegroundRole(QPalette::WindowText);
+    const bool offer = problem == AddressProblem::NoScheme;
+    m_offer->setVisible(offer);
+    if (offer)
+        m_offer->setText(literalAmpersands(
+            QString(offerPattern).replace(QStringLiteral("{address}"), withWebScheme(m_field->text()))));
+    // The message is read with the field, as a form's error under an input is.
+    m_field->setAccessibleDescription(problem == AddressProblem::None ? QString() : message);
+}
+
+QString AddressHint::message() const
+{
+    return m_message->isVisible() ? m_message->text() : QString();
+}
+
 // --- UrlImportDialog ---
 
 UrlImportDialog::UrlImportDialog(const LocaleController& locale, QWidget* parent)
     : ImportDialogBase(locale, parent), m_label(new QLabel(this)), m_input(new QLineEdit(this)),
-      m_note(new QLabel(this))
+      m_hint(new AddressHint(m_input, this)), m_note(new QLabel(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -78,10 +128,33 @@ UrlImportDialog::UrlImportDialog(const LocaleController& locale, QWidget* parent
     m_input->setPlaceholderText(QStringLiteral("https://example.com/products.csv"));
     layout->addWidget(m_label);
     layout->addWidget(m_input);
+    layout->addWidget(m_hint);
     layout->addWidget(m_note);
     layout->addWidget(buttonRow());
     connect(m_input, &QLineEdit::textChanged, this, &UrlImportDialog::refreshButtons);
+    connect(m_input, &QLineEdit::textChanged, this, &UrlImportDialog::refreshHint);
     retranslate();
+}
+
+void UrlImportDialog::refreshHint()
+{
+    const AddressProblem problem = webAddressProblem(m_input->text());
+    QString message;
+    switch (problem) {
+    case AddressProblem::Empty:
+        message =
+            text(m_locale, "editor.window.url_empty", u"Please enter the address of a CSV, JSON or XML file");
+        break;
+    case AddressProblem::NoScheme:
+    case AddressProblem::NotWeb:
+    case AddressProblem::NotSheet:
+        message =
+            text(m_locale, "editor.window.url_not_web", u"A web address starts with https:// or http://");
+        break;
+    case AddressProblem::None:
+        break;
+    }
+    m_hint->show(problem, message, text(m_locale, "editor.window.use_address", u"Use {address}"));
 }
 
 void UrlImportDialog::retranslate()
@@ -93,6 +166,7 @@ void UrlImportDialog::retranslate()
                          u"Note: The address must be reachable from this computer. If it fails, please "
                          u"download the file and import it manually."));
     refreshButtons();
+    refreshHint();
 }
 
 bool UrlImportDialog::inputAcceptable() const
@@ -120,7 +194,8 @@ QString UrlImportDialog::busyText() const
 GoogleSheetsDialog::GoogleSheetsDialog(const LocaleController& locale, const ImportSettings& settings,
                                        QWidget* parent)
     : ImportDialogBase(locale, parent), m_settings(settings), m_helpTitle(new QLabel(this)),
-      m_steps(new QLabel(this)), m_label(new QLabel(this)), m_input(new QLineEdit(this))
+      m_steps(new QLabel(this)), m_label(new QLabel(this)), m_input(new QLineEdit(this)),
+      m_hint(new AddressHint(m_input, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
@@ -142,9 +217,35 @@ GoogleSheetsDialog::GoogleSheetsDialog(const LocaleController& locale, const Imp
     layout->addSpacing(4);
     layout->addWidget(m_label);
     layout->addWidget(m_input);
+    layout->addWidget(m_hint);
     layout->addWidget(buttonRow());
     connect(m_input, &QLineEdit::textChanged, this, &GoogleSheetsDialog::refreshButtons);
+    connect(m_input, &QLineEdit::textChanged, this, &GoogleSheetsDialog::refreshHint);
     retranslate();
+}
+
+void GoogleSheetsDialog::refreshHint()
+{
+    const AddressProblem problem = sheetAddressProblem(m_input->text());
+    QString message;
+    switch (problem) {
+    case AddressProblem::Empty:
+        message = text(m_locale, "editor.window.sheet_empty", u"Please enter a Google Sheet URL");
+        break;
+    case AddressProblem::NoScheme:
+        message =
+            text(m_locale, "editor.window.url_not_web", u"A web address starts with https:// or http://");
+        break;
+    case AddressProblem::NotWeb:
+    case AddressProblem::NotSheet:
+        message = text(m_locale, "editor.window.sheet_invalid",
+                       u"Invalid Google Sheet URL. Please ensure it looks like {pattern}")
+                      .replace(QStringLiteral("{pattern}"), googleSheetAddressPattern(m_settings));
+        break;
+    case AddressProblem::None:
+        break;
+    }
+    m_hint->show(problem, message, text(m_locale, "editor.window.use_address", u"Use {address}"));
 }
 
 void GoogleSheetsDialog::retranslate()
@@ -159,6 +260,7 @@ void GoogleSheetsDialog::retranslate()
     m_label->setText(text(m_locale, "product_list.google_sheets_url_label", u"Google Sheet URL"));
     m_input->setAccessibleName(m_label->text());
     refreshButtons();
+    refreshHint();
 }
 
 bool GoogleSheetsDialog::inputAcceptable() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/import_address.h"
 #include "data/import_settings.h"
 #include "i18n/locale_choice.h"
 
@@ -43,6 +44,26 @@ protected:
     bool m_busy = false;
 };
 
+// Under an address field: why Import is not ready yet ("Please enter a Google Sheet URL"), and
+// for an address typed without "https://" a button that puts it in front.
+class AddressHint : public QWidget {
+    Q_OBJECT
+
+public:
+    AddressHint(QLineEdit* field, QWidget* parent);
+
+    // Shows `message` for `problem` (nothing for None); NoScheme offers the field's text with
+    // "https://" in front.
+    void show(AddressProblem problem, const QString& message, const QString& offerPattern);
+    QString message() const;
+    QPushButton* offerButton() const { return m_offer; }
+
+private:
+    QLineEdit* m_field;
+    QLabel* m_message;
+    QPushButton* m_offer;
+};
+
 class UrlImportDialog : public ImportDialogBase {
     Q_OBJECT
 
@@ -50,6 +71,7 @@ public:
     UrlImportDialog(const LocaleController& locale, QWidget* parent);
 
     QLineEdit* input() const { return m_input; }
+    AddressHint* hint() const { return m_hint; }
     void retranslate() override;
 
 private:
@@ -57,9 +79,11 @@ private:
     QString inputText() const override;
     QString importText() const override;
     QString busyText() const override;
+    void refreshHint();
 
     QLabel* m_label;
     QLineEdit* m_input;
+    AddressHint* m_hint;
     QLabel* m_note;
 };
 
@@ -70,6 +94,7 @@ public:
     GoogleSheetsDialog(const LocaleController& locale, const ImportSettings& settings, QWidget* parent);
 
     QLineEdit* input() const { return m_input; }
+    AddressHint* hint() const { return m_hint; }
     void retranslate() override;
 
 private:
@@ -77,12 +102,14 @@ private:
     QString inputText() const override;
     QString importText() const override;
     QString busyText() const override;
+    void refreshHint();
 
     const ImportSettings& m_settings;
     QLabel* m_helpTitle;
     QLabel* m_steps;
     QLabel* m_label;
     QLineEdit* m_input;
+    AddressHint* m_hint;
 };
 
 class PasteCsvDialog : public ImportDialogBase {

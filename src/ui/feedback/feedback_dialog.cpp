@@ -1,8 +1,9 @@
 #include "ui/feedback/feedback_dialog.h"
 
 #include "core/maker_links.h"
-#include "host/host_commands.h"
+#include "editor/help_links.h"
 #include "ui/common/icons.h"
+#include "ui/common/open_link.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
 
@@ -60,9 +61,9 @@ FeedbackDialog::FeedbackDialog(EditorServices services, QWidget* parent)
     : QDialog(parent), m_services(services), m_serviceBase(makerLinks().feedbackServiceBase),
       m_network(new QNetworkAccessManager(this)), m_pages(new QStackedWidget(this)), m_headerIcon(new QLabel),
       m_title(new QLabel), m_description(new QLabel), m_tutorials(new QPushButton), m_form(new QWidget),
-      m_message(new QPlainTextEdit), m_emailLabel(new QLabel), m_email(new QLineEdit), m_skip(new QPushButton),
-      m_back(new QPushButton), m_send(new QPushButton), m_sentIcon(new QLabel), m_sentTitle(new QLabel),
-      m_sentLine(new QLabel)
+      m_message(new QPlainTextEdit), m_emailLabel(new QLabel), m_email(new QLineEdit),
+      m_skip(new QPushButton), m_back(new QPushButton), m_send(new QPushButton), m_sentIcon(new QLabel),
+      m_sentTitle(new QLabel), m_sentLine(new QLabel)
 {
     setObjectName(QStringLiteral("feedbackDialog"));
     setModal(true);
@@ -97,9 +98,10 @@ FeedbackDialog::FeedbackDialog(EditorServices services, QWidget* parent)
     m_tutorials->setIcon(uiIcon(u"book-open"));
     m_tutorials->setCursor(Qt::PointingHandCursor);
     m_tutorials->setStyleSheet(QStringLiteral("text-align: left; padding: 8px 12px;"));
-    connect(m_tutorials, &QPushButton::clicked, this, [] {
-        host::openExternalUrl(makerLinks().site + QStringLiteral("/docs/tutorials"));
-    });
+    // Enter sends the message; it never opens the browser, whichever button has the focus.
+    m_tutorials->setAutoDefault(false);
+    connect(m_tutorials, &QPushButton::clicked, this,
+            [this] { openLink(toastTarget(), tutorialsAddress(), m_services.locale); });
     column->addWidget(m_tutorials);
 
     auto* grid = new QGridLayout;
@@ -205,17 +207,21 @@ void FeedbackDialog::retranslate()
     setWindowTitle(uiText(locale, "help.give_feedback", u"Give Feedback"));
     m_headerIcon->setPixmap(success ? headerPixmap(u"thumbs-up", QColor(0x16, 0xa3, 0x4a))
                                     : headerPixmap(u"circle-help", QColor(0x25, 0x63, 0xeb)));
-    m_title->setText(success ? uiText(locale, "help.feedback_success_title", u"Success! How was your experience?")
-                             : uiText(locale, "help.feedback_help_title", u"Need help or have a suggestion?"));
+    m_title->setText(success
+                         ? uiText(locale, "help.feedback_success_title", u"Success! How was your experience?")
+                         : uiText(locale, "help.feedback_help_title", u"Need help or have a suggestion?"));
     m_description->setText(
-        success ? uiText(locale, "help.feedback_success_desc",
-                         u"We're glad you successfully generated your labels. Your feedback helps us improve!")
-                : uiText(locale, "help.feedback_help_desc",
-                         u"It looks like you've been here for a while. Is there anything we can do to make your "
-                         u"experience better?"));
-    // Built-in texts (no catalog key).
-    m_tutorials->setText(QStringLiteral("Detailed Tutorials\nLearn advanced design techniques && tips"));
-    m_tutorials->setAccessibleName(QStringLiteral("Detailed Tutorials"));
+        success
+            ? uiText(locale, "help.feedback_success_desc",
+                     u"We're glad you successfully generated your labels. Your feedback helps us improve!")
+            : uiText(locale, "help.feedback_help_desc",
+                     u"It looks like you've been here for a while. Is there anything we can do to make your "
+                     u"experience better?"));
+    const GuideTexts guide = guideTexts(locale.translations());
+    m_tutorials->setText(
+        literalAmpersands(guide.tutorialsTitle + QLatin1Char('\n') + guide.tutorialsDescription));
+    m_tutorials->setAccessibleName(guide.tutorialsTitle);
+    m_tutorials->setAccessibleDescription(guide.tutorialsDescription);
 
     static const std::array<std::pair<const char*, const char16_t*>, 4> labels{{
         {"help.feedback_suggestion", u"Suggestion"},
@@ -263,11 +269,12 @@ void FeedbackDialog::refresh()
         button->setEnabled(!m_sending);
         const QColor accent = palette().color(QPalette::Highlight);
         button->setIcon(uiIcon(look.icon, chosen ? accent : look.colour));
-        button->setStyleSheet(chosen ? QStringLiteral("QToolButton { border: 2px solid %1; border-radius: 8px;"
-                                                      " color: %1; padding: 6px; }")
-                                           .arg(accent.name())
-                                     : QStringLiteral("QToolButton { border: 1px solid palette(mid);"
-                                                      " border-radius: 8px; padding: 7px; }"));
+        button->setStyleSheet(chosen
+                                  ? QStringLiteral("QToolButton { border: 2px solid %1; border-radius: 8px;"
+                                                   " color: %1; padding: 6px; }")
+                                        .arg(accent.name())
+                                  : QStringLiteral("QToolButton { border: 1px solid palette(mid);"
+                                                   " border-radius: 8px; padding: 7px; }"));
     }
     const bool chosen = m_kind.has_value();
     m_form->setVisible(chosen);
@@ -277,7 +284,8 @@ void FeedbackDialog::refresh()
     m_back->setEnabled(!m_sending);
     m_message->setReadOnly(m_sending);
     m_email->setReadOnly(m_sending);
-    const bool ready = checkFeedback(m_kind, m_message->toPlainText(), m_email->text()) == FeedbackCheck::Ready;
+    const bool ready =
+        checkFeedback(m_kind, m_message->toPlainText(), m_email->text()) == FeedbackCheck::Ready;
     m_send->setEnabled(!m_sending && ready);
     m_send->setIcon(m_sending ? uiIcon(u"loader-circle") : QIcon());
     m_send->setText(m_sending ? uiText(m_services.locale, "help.feedback_sending", u"Sending...")
@@ -287,18 +295,24 @@ void FeedbackDialog::refresh()
     adjustSize();
 }
 
-QWidget* FeedbackDialog::toastTarget() { return parentWidget() ? parentWidget() : this; }
+QWidget* FeedbackDialog::toastTarget()
+{
+    return parentWidget() ? parentWidget() : this;
+}
 
 void FeedbackDialog::send()
 {
     if (m_sending)
         return;
     switch (checkFeedback(m_kind, m_message->toPlainText(), m_email->text())) {
-    case FeedbackCheck::NothingToSend: return;
-    case FeedbackCheck::MissingEmail:
-        showToast(toastTarget(), notice(ToastKind::Error, QStringLiteral("Please enter your email so we can contact you.")));
+    case FeedbackCheck::NothingToSend:
         return;
-    case FeedbackCheck::Ready: break;
+    case FeedbackCheck::MissingEmail:
+        showToast(toastTarget(),
+                  notice(ToastKind::Error, QStringLiteral("Please enter your email so we can contact you.")));
+        return;
+    case FeedbackCheck::Ready:
+        break;
     }
     if (!isWellFormedEmail(m_email->text())) {
         // The field reports it, as a form's e-mail input does.
@@ -318,9 +332,10 @@ void FeedbackDialog::send()
     message.client = feedbackClientName();
     message.templateId = QString::fromStdString(m_services.document.state().design().id());
     message.time = QDateTime::currentDateTimeUtc();
-    sendFeedback(*m_network, feedbackEndpoint(m_serviceBase), message, this,
-                 [this](FeedbackOutcome outcome, const QString& detail) { finishSending(outcome, detail); },
-                 m_timeoutMs);
+    sendFeedback(
+        *m_network, feedbackEndpoint(m_serviceBase), message, this,
+        [this](FeedbackOutcome outcome, const QString& detail) { finishSending(outcome, detail); },
+        m_timeoutMs);
 }
 
 void FeedbackDialog::finishSending(FeedbackOutcome outcome, const QString& detail)
@@ -331,7 +346,7 @@ void FeedbackDialog::finishSending(FeedbackOutcome outcome, const QString& detai
         m_sent = true;
         showToast(toastTarget(),
                   notice(ToastKind::Success, uiText(m_services.locale, "help.feedback_success_toast",
-                                                   u"Thank you! Your feedback has been sent.")));
+                                                    u"Thank you! Your feedback has been sent.")));
         QTimer::singleShot(m_closeAfterMs, this, [this] {
             QDialog::reject();
             QTimer::singleShot(m_clearAfterMs, this, &FeedbackDialog::clearForm);
@@ -339,11 +354,13 @@ void FeedbackDialog::finishSending(FeedbackOutcome outcome, const QString& detai
         break;
     case FeedbackOutcome::Refused:
         qWarning().noquote() << "[Feedback] refused:" << detail;
-        showToast(toastTarget(), notice(ToastKind::Error, QStringLiteral("Failed to send feedback. Please try again later.")));
+        showToast(toastTarget(), notice(ToastKind::Error,
+                                        QStringLiteral("Failed to send feedback. Please try again later.")));
         break;
     case FeedbackOutcome::NoAnswer:
         qWarning().noquote() << "Feedback error:" << detail;
-        showToast(toastTarget(), notice(ToastKind::Error, QStringLiteral("An error occurred. Please try again.")));
+        showToast(toastTarget(),
+                  notice(ToastKind::Error, QStringLiteral("An error occurred. Please try again.")));
         break;
     }
     refresh();

@@ -1,5 +1,7 @@
 #include "ui/shell/design_file_actions.h"
 
+#include "core/version.h"
+
 #include "catalog/design_file.h"
 #include "data/file_import.h"
 #include "editor/design_bounds.h"
@@ -135,11 +137,7 @@ void DesignFileActions::retranslate()
 
 QString DesignFileActions::windowTitle() const
 {
-#ifdef Q_OS_MACOS
-    const QString program = QStringLiteral("Tagsmith for Mac");
-#else
-    const QString program = QStringLiteral("Tagsmith");
-#endif
+    const QString program = QString::fromLatin1(programName());
     const auto& file = m_services.session.designFile();
     const QString name = file ? QFileInfo(file->path).completeBaseName()
                               : QString::fromStdString(m_services.document.state().design().name());

@@ -2,13 +2,14 @@
 
 #include "core/maker_links.h"
 #include "core/version.h"
+#include "editor/help_links.h"
 #include "host/dialogs.h"
-#include "host/host_commands.h"
 #include "i18n/locales.h"
 #include "i18n/message_format.h"
 #include "ui/check/check_badge.h"
 #include "ui/common/accessible_children.h"
 #include "ui/common/icons.h"
+#include "ui/common/open_link.h"
 #include "ui/common/text_input_focus.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
@@ -22,6 +23,7 @@
 #include "ui/shell/tour_overlay.h"
 #include "ui/shell/window_notices.h"
 #include "ui/shell/zoom_actions.h"
+#include "ui/shell/window_placement.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -41,6 +43,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QtDebug>
 
 #include <algorithm>
@@ -52,11 +55,6 @@ constexpr int kHeaderHeight = 56;
 constexpr int kSidebarMinWidth = 320;
 constexpr double kSidebarShare = 0.40;
 constexpr int kTourStartDelayMs = 100;
-
-QString supportMail(const char* subject)
-{
-    return QStringLiteral("mailto:%1?subject=%2").arg(makerLinks().supportMail, QString::fromLatin1(subject));
-}
 
 } // namespace
 
@@ -80,6 +78,8 @@ struct MainWindow::Menus {
     QAction* fullScreen = nullptr;
     QAction* minimize = nullptr;
     QAction* zoom = nullptr;
+    QAction* guide = nullptr;
+    QAction* importData = nullptr;
     QAction* tour = nullptr;
     QAction* feedback = nullptr;
     QAction* tutorials = nullptr;
@@ -94,8 +94,7 @@ MainWindow::MainWindow(EditorServices services, QWidget* parent)
 {
     guardAccessibleChildren(); // before the first child widget gets an accessible interface
     setObjectName(QStringLiteral("mainWindow"));
-    setMinimumSize(1024, 700);
-    resize(1440, 900);
+    placeWindow(this, m_services.settings);
 
     auto* central = new QWidget(this);
     auto* row = new QHBoxLayout(central);
@@ -229,6 +228,15 @@ void MainWindow::dropEvent(QDropEvent* event)
     panel->importDrop(event->mimeData());
 }
 
+void MainWindow::chooseDataFile()
+{
+    auto* panel = qobject_cast<DataManagerPanel*>(m_dataSheet->content());
+    if (!panel)
+        return;
+    m_services.session.openDataManager();
+    panel->chooseImportFile();
+}
+
 void MainWindow::importDataFile(const QString& path)
 {
     auto* panel = qobject_cast<DataManagerPanel*>(m_dataSheet->content());
@@ -278,6 +286,15 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     placeSidebarAndSheet();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (QWindow* handle = windowHandle(); handle && !m_followsScreen) {
+        m_followsScreen = true;
+        connect(handle, &QWindow::screenChanged, this, [this] { fitMinimumToScreen(this); });
+    }
 }
 
 void MainWindow::runExport()
@@ -366,6 +383,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     case UnstoredChanges::LetGo:
+        rememberWindowPlacement(this, m_services.settings);
         event->accept();
         return;
     case UnstoredChanges::None:
@@ -373,10 +391,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
     }
     // A "Save & Leave" into My Templates that could not be written leaves the design waiting:
     // the same question then asks whether to quit without it.
-    if (m_files->confirmLeaving() && settleUnstoredChanges(this, m_services) != UnstoredChanges::Stay)
-        event->accept();
-    else
+    if (!m_files->confirmLeaving() || settleUnstoredChanges(this, m_services) == UnstoredChanges::Stay) {
         event->ignore();
+        return;
+    }
+    rememberWindowPlacement(this, m_services.settings);
+    event->accept();
 }
 
 void MainWindow::sendToFocusedText(const char* operation)
@@ -397,7 +417,11 @@ void MainWindow::buildMenus()
     m.file = bar->addMenu(QString());
     // New, Open, Open Recent, Save, Save As, Save to My Templates, Include Data Rows.
     m_files->addTo(m.file);
+    // Import Data…: the data manager's file import.
+    m.importData = m.file->addAction(uiIcon(u"file-up"), QString(), this, &MainWindow::chooseDataFile);
+    m.file->addSeparator();
     if (QAction* exporting = exportAction(m_exportController)) {
+        exporting->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
         m.file->addAction(exporting);
         if (QAction* calibrated = calibratedExportAction(m_exportController))
             m.file->addAction(calibrated);
@@ -408,7 +432,13 @@ void MainWindow::buildMenus()
         m.file->addActions(printing);
         m.file->addSeparator();
     }
-    m.closeWindow = m.file->addAction(QString(), QKeySequence::Close, this, &QWidget::close);
+    m.closeWindow = m.file->addAction(QString(), this, &QWidget::close);
+    // Ctrl+W everywhere, and the platform's own key for it where that differs (Ctrl+F4).
+    QList<QKeySequence> closeKeys{QKeySequence(Qt::CTRL | Qt::Key_W)};
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Close))
+        if (!closeKeys.contains(keys))
+            closeKeys << keys;
+    m.closeWindow->setShortcuts(closeKeys);
     m.file->addSeparator();
     m.quit = m.file->addAction(QString(), QKeySequence::Quit, this, [this] {
         // Quitting closes the window first, so unsaved changes are asked about.
@@ -457,28 +487,31 @@ void MainWindow::buildMenus()
         m.window->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_M), this, &QWidget::showMinimized);
     m.zoom =
         m.window->addAction(QString(), this, [this] { setWindowState(windowState() ^ Qt::WindowMaximized); });
+    m.window->addSeparator();
+    m.window->addAction(m.closeWindow);
 
     m.help = bar->addMenu(QString());
+    // The sidebar's guide (F1).
+    m.guide = m.help->addAction(uiIcon(u"book-open"), QString(), QKeySequence::HelpContents, this,
+                                [this] { m_services.session.setSidebarTab(SidebarTab::Guide); });
     m.tour = m.help->addAction(QString(), this, &MainWindow::startTour);
-    m.tutorials = m.help->addAction(uiIcon(u"book-open"), QString(), this, [] {
-        host::openExternalUrl(makerLinks().site + QStringLiteral("/docs/tutorials"));
-    });
+    m.tutorials = m.help->addAction(uiIcon(u"book-open"), QString(), this,
+                                    [this] { openLink(this, tutorialsAddress(), m_services.locale); });
     m.help->addSeparator();
     m.feedback = m.help->addAction(QString(), this, &MainWindow::openFeedback);
-    m.mailFeedback = m.help->addAction(uiIcon(u"mail"), QString(), this, [] {
-        if (!host::openExternalUrl(supportMail("Tagoria%20Desktop%20Feedback")))
-            qWarning("[shell] Could not open the mail program");
+    m.mailFeedback = m.help->addAction(uiIcon(u"mail"), QString(), this, [this] {
+        openLink(this, supportMailAddress(QString::fromLatin1(kFeedbackMailSubject)), m_services.locale);
     });
-    m.support = m.help->addAction(uiIcon(u"life-buoy"), QString(), this, [] {
-        if (!host::openExternalUrl(supportMail("Tagoria%20Desktop%20Support")))
-            qWarning("[shell] Could not open the mail program");
+    m.support = m.help->addAction(uiIcon(u"life-buoy"), QString(), this, [this] {
+        openLink(this, supportMailAddress(QString::fromLatin1(kSupportMailSubject)), m_services.locale);
     });
     m.help->addSeparator();
     m.about = m.help->addAction(QString(), this, [this] {
         QMessageBox::about(
             this, m_menus->about->text(),
-            QStringLiteral("<b>Tagsmith for Mac</b><br>%1")
-                .arg(formatMessage(uiText(m_services.locale, "shell.version", u"Version {version}"),
+            QStringLiteral("<b>%1</b><br>%2")
+                .arg(QString(programName()).toHtmlEscaped(),
+                     formatMessage(uiText(m_services.locale, "shell.version", u"Version {version}"),
                                    m_services.locale.locale(),
                                    {{QStringLiteral("version"), QString::fromLatin1(programVersion())}})));
     });
@@ -530,12 +563,15 @@ void MainWindow::retranslate()
     m.minimize->setText(text("shell.minimize", u"Minimize"));
     m.zoom->setText(text("shell.zoom", u"Zoom"));
     m.help->setTitle(text("shell.menu_help", u"&Help"));
+    m.guide->setText(uiButtonText(locale, "sidebar.tabs.guide", u"Guide"));
+    m.importData->setText(uiButtonText(locale, "window.import_data", u"Import Data…"));
     m.tour->setText(text("help.start_tour", u"Start Tour"));
     m.tutorials->setText(text("help.usage_guide", u"Usage Guide"));
     m.feedback->setText(text("help.give_feedback", u"Give Feedback"));
     m.mailFeedback->setText(text("shell.send_feedback", u"Send Feedback"));
     m.support->setText(text("shell.contact_support", u"Contact Support"));
-    m.about->setText(text("shell.about", u"About Tagsmith for Mac"));
+    m.about->setText(formatMessage(text("shell.about", u"About {program}"), locale.locale(),
+                                   {{QStringLiteral("program"), QString::fromLatin1(programName())}}));
     for (QAction* action : m_languages->actions())
         action->setChecked(action->data().toString() == locale.locale());
 }

@@ -78,11 +78,14 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
     void importDataFile(const QString& path);
+    // File > Import Data…: the data manager opens on its file chooser.
+    void chooseDataFile();
     void refreshTitle();
     void buildLanguageMenu();
     void showMainPiece();
@@ -106,6 +109,7 @@ private:
     QPointer<TourOverlay> m_tour;
     std::unique_ptr<FeedbackPrompts> m_prompts;
     QTimer* m_idleTimer = nullptr;
+    bool m_followsScreen = false;
     bool m_idleSpent = false;
 
     struct Menus;

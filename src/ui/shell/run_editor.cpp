@@ -97,12 +97,8 @@ int runEditor(int argc, char** argv, const QStringList& files)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tagsmith"));
-#ifdef Q_OS_MACOS
-    QApplication::setApplicationDisplayName(QStringLiteral("Tagsmith for Mac"));
-#else
     // Window titles end with this; the platform appends it where a title lacks it.
-    QApplication::setApplicationDisplayName(QStringLiteral("Tagsmith"));
-#endif
+    QApplication::setApplicationDisplayName(QString::fromLatin1(programName()));
     QApplication::setOrganizationName(QStringLiteral("Tagsmith"));
     QApplication::setApplicationVersion(QString::fromLatin1(programVersion()));
     // The desktop matches the window to the installed desktop entry by this name (its icon in
@@ -142,9 +138,6 @@ int runEditor(int argc, char** argv, const QStringList& files)
     persistence.setBackgroundWrites(true);
     EditorSession session(document, &persistence);
     linkPersistence(document, persistence);
-    // The sheet the design was printed on last time, unless a file brings its own.
-    if (files.isEmpty())
-        restoreRememberedSheetSetup(settings, document);
 
     PrintCheckMonitor checks(document, *locale, &settings);
     MainWindow window(EditorServices{document, session, *locale, &store, &settings, &persistence, &checks});
@@ -198,22 +191,29 @@ int runEditor(int argc, char** argv, const QStringList& files)
 
     // The user's designs, the rows handed over by an import, then the stored rows, read off
     // this thread while the window shows; the autosaves run once they are in. Files given on
-    // the command line open after the stored rows, so a design file's rows win.
-    if (!files.isEmpty())
-        QObject::connect(
-            &persistence, &Persistence::loadFinishedChanged, &window,
-            [&window, files] { window.designFiles()->openGiven(files); }, Qt::SingleShotConnection);
+    // the command line open after the stored rows, so a design file's rows win; without them
+    // the design open at the last quit comes back (a user design is known only once the
+    // designs are in), unless the user has chosen or edited one meanwhile.
+    QObject::connect(
+        &persistence, &Persistence::loadFinishedChanged, &window,
+        [&window, &settings, &session, files] {
+            if (!files.isEmpty()) {
+                window.designFiles()->openGiven(files);
+                return;
+            }
+            if (session.isDirty() || session.document().state().design().id() != kStartTemplateId)
+                return;
+            if (const std::optional<QString> file = reopenRememberedDesign(settings, session))
+                window.designFiles()->openGiven({*file});
+        },
+        Qt::SingleShotConnection);
     persistence.restore();
 
     // Quit (menu, shortcut, last window closed) ends the loop; whatever is still waiting for
     // its autosave timer is written before the process exits.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &persistence, &Persistence::flush);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&settings, &document, &session] {
-        std::optional<QString> file;
-        if (session.designFile())
-            file = session.designFile()->path;
-        rememberSheetSetup(settings, document, file);
-    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window,
+                     [&settings, &session] { rememberOpenDesign(settings, session); });
     const int code = QApplication::exec();
     persistence.flush();
     fonts.waitForFinished();

@@ -1,9 +1,9 @@
 #include "ui/sidebar/guide_tab.h"
 
 #include "editor/help_links.h"
-#include "host/host_commands.h"
 #include "i18n/message_catalog.h"
 #include "ui/common/icons.h"
+#include "ui/common/open_link.h"
 
 #include <QCommandLinkButton>
 #include <QDebug>
@@ -47,10 +47,8 @@ GuideTab::GuideTab(EditorServices services, QWidget* parent) : QWidget(parent), 
     layout->addWidget(m_tutorials);
     layout->addStretch(1);
     connect(m_tour, &QPushButton::clicked, this, &GuideTab::tourRequested);
-    connect(m_tutorials, &QPushButton::clicked, this, [] {
-        if (!host::openExternalUrl(tutorialsAddress()))
-            qWarning().noquote() << "[Sidebar] could not open" << tutorialsAddress();
-    });
+    connect(m_tutorials, &QPushButton::clicked, this,
+            [this] { openLink(this, tutorialsAddress(), m_services.locale); });
     retranslate();
 }
 

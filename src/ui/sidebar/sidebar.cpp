@@ -2,10 +2,10 @@
 
 #include "core/version.h"
 #include "editor/help_links.h"
-#include "host/host_commands.h"
 #include "i18n/locales.h"
 #include "render/label_fonts.h"
 #include "ui/common/icons.h"
+#include "ui/common/open_link.h"
 #include "ui/common/ui_text.h"
 #include "ui/sidebar/data_tab.h"
 #include "ui/sidebar/design_tab.h"
@@ -54,12 +54,6 @@ QScrollArea* scrolled(QWidget* page, QWidget* parent)
     layout->addWidget(page);
     area->setWidget(holder);
     return area;
-}
-
-void openAddress(const QString& address)
-{
-    if (!host::openExternalUrl(address))
-        qWarning().noquote() << "[Sidebar] could not open" << address;
 }
 
 } // namespace
@@ -232,25 +226,23 @@ void Sidebar::buildLanguageMenu()
 void Sidebar::buildHelpMenu()
 {
     m_helpMenu->clear();
-#ifdef Q_OS_MACOS
-    const QString product = QStringLiteral("Tagsmith for Mac");
-#else
-    const QString product = QStringLiteral("Tagsmith");
-#endif
-    m_helpMenu->addSection(product);
+    m_helpMenu->addSection(QString::fromLatin1(programName()));
     QAction* version =
         m_helpMenu->addAction(QStringLiteral("Version ") + QString::fromLatin1(programVersion()));
     version->setEnabled(false);
     m_helpMenu->addSeparator();
-    QAction* support = m_helpMenu->addAction(uiIcon(u"mail"), text("editor.shell.contact_support", u"Contact Support"));
+    QAction* support =
+        m_helpMenu->addAction(uiIcon(u"mail"), text("editor.shell.contact_support", u"Contact Support"));
     support->setObjectName(QStringLiteral("contactSupport"));
-    connect(support, &QAction::triggered, this,
-            [] { openAddress(supportMailAddress(QString::fromLatin1(kSupportMailSubject))); });
+    connect(support, &QAction::triggered, this, [this] {
+        openLink(this, supportMailAddress(QString::fromLatin1(kSupportMailSubject)), m_services.locale);
+    });
     QAction* mail =
         m_helpMenu->addAction(uiIcon(u"mail"), text("editor.help.feedback_send", u"Send Feedback"));
     mail->setObjectName(QStringLiteral("mailFeedback"));
-    connect(mail, &QAction::triggered, this,
-            [] { openAddress(supportMailAddress(QString::fromLatin1(kFeedbackMailSubject))); });
+    connect(mail, &QAction::triggered, this, [this] {
+        openLink(this, supportMailAddress(QString::fromLatin1(kFeedbackMailSubject)), m_services.locale);
+    });
     QAction* feedback =
         m_helpMenu->addAction(uiIcon(u"message-square"), text("editor.help.give_feedback", u"Give Feedback"));
     feedback->setObjectName(QStringLiteral("giveFeedback"));
@@ -260,7 +252,8 @@ void Sidebar::buildHelpMenu()
     connect(tour, &QAction::triggered, this, &Sidebar::tourRequested);
     QAction* website = m_helpMenu->addAction(uiIcon(u"globe"), QStringLiteral("Visit Website"));
     website->setObjectName(QStringLiteral("visitWebsite"));
-    connect(website, &QAction::triggered, this, [] { openAddress(websiteAddress()); });
+    connect(website, &QAction::triggered, this,
+            [this] { openLink(this, websiteAddress(), m_services.locale); });
     QAction* domain = m_helpMenu->addAction(websiteDomain());
     domain->setEnabled(false);
 }
