@@ -1,6 +1,8 @@
 #include "catalog/template_groups.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <string_view>
 
 namespace tagsmith {
@@ -80,6 +82,71 @@ std::vector<TemplateGroup> groupSystemTemplates(const std::vector<Template>& des
         groups.push_back(std::move(group));
     }
     return groups;
+}
+
+std::vector<CategorySection> sectionsByCategory(const std::vector<Template>& designs)
+{
+    std::vector<CategorySection> sections;
+    for (const Template& design : designs) {
+        const std::string category = design.category();
+        auto it = std::find_if(sections.begin(), sections.end(),
+                               [&](const CategorySection& s) { return s.category == category; });
+        if (it == sections.end())
+            it = sections.insert(sections.end(), CategorySection{category, {}});
+        it->templates.push_back(design);
+    }
+    return sections;
+}
+
+std::string categoryNameKey(const std::string& category)
+{
+    std::string key = category;
+    for (char& c : key) {
+        if (c == '-')
+            c = '_';
+        else if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    }
+    return "editor.templates.categories." + key;
+}
+
+std::string categoryEnglishName(const std::string& category)
+{
+    static const std::map<std::string, std::string, std::less<>> names = {
+        {"address-labels", "Address Labels"},
+        {"standard", "Basic Labels"},
+        {"retail", "Retail"},
+        {"jewelry", "Jewelry"},
+        {"warehouse", "Warehouse"},
+        {"promotion", "Promotions"},
+        {"event", "Events"},
+        {"education", "Education"},
+        {"organization", "Home Organization"},
+        {"barcode", "Barcodes"},
+        {"asset", "Asset Tags"},
+        {"it", "IT and Cables"},
+        {"food", "Food"},
+        {"shipping", "Shipping"},
+        {"industrial", "Industrial"},
+        {"office", "Office"},
+        {"medical", "Medical"},
+        {"ticket", "Tickets"},
+        {"thermal", "Thermal Printers"},
+        {"FBA", "Amazon FBA"},
+        {"forms", "Forms"},
+        {"books-periodicals", "Books and Periodicals"},
+        {"selling-online", "Selling Online"},
+        {"inventory", "Inventory"},
+        {"shipping-logistics", "Shipping and Logistics"},
+        {"qr-codes", "QR Codes"},
+        {"coupons-databar", "Coupons and DataBar"},
+        {"specialty", "Specialty"},
+        {"avery", "Avery-Compatible Sheets"},
+        {"ghs", "GHS Hazard Labels"},
+        {"custom", "Custom"},
+    };
+    const auto it = names.find(category);
+    return it != names.end() ? it->second : category;
 }
 
 } // namespace tagsmith

@@ -31,4 +31,17 @@ bool isSpecialTemplate(const Template& design);
 // The eight groups over the given designs (normally systemTemplates()).
 std::vector<TemplateGroup> groupSystemTemplates(const std::vector<Template>& designs);
 
+// A group's designs by their category, the categories in the order they first appear: the
+// Standard group's 111 designs read as "Avery-Compatible Sheets", "Retail", "Inventory"...
+struct CategorySection {
+    std::string category;
+    std::vector<Template> templates;
+};
+std::vector<CategorySection> sectionsByCategory(const std::vector<Template>& designs);
+
+// The catalog key of a category's shown name ("editor.templates.categories.address_labels")
+// and its English text ("Address Labels"; an unknown category shows its id).
+std::string categoryNameKey(const std::string& category);
+std::string categoryEnglishName(const std::string& category);
+
 } // namespace tagsmith

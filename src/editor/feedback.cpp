@@ -64,6 +64,11 @@ QDateTime FeedbackPrompts::now() const
     return m_clock ? m_clock() : QDateTime::currentDateTimeUtc();
 }
 
+bool promptMayShow(const PromptMoment& moment, qint64 quietMs)
+{
+    return !moment.toastShowing && !moment.dialogOpen && !moment.buttonHeld && moment.msSinceInput >= quietMs;
+}
+
 bool FeedbackPrompts::shouldOffer(FeedbackMode mode) const
 {
     const std::optional<QString> recorded =

@@ -38,6 +38,18 @@ QString feedbackTimestamp(const QDateTime& time);
 // window. A record that does not read as a time keeps the prompt away (nothing repairs it).
 bool shouldOfferFeedback(FeedbackMode mode, const std::optional<QString>& recorded, const QDateTime& now);
 
+// A prompt that is due waits until it cannot get in the way: no notice is on screen (the
+// export's toast with its Show in Folder button stays usable), no dialog or menu is open, no
+// drag is under way, and the user has not touched mouse or keys for a while.
+inline constexpr qint64 kPromptQuietMs = 10'000;
+struct PromptMoment {
+    bool toastShowing = false;
+    bool dialogOpen = false;
+    bool buttonHeld = false;
+    qint64 msSinceInput = 0;
+};
+bool promptMayShow(const PromptMoment& moment, qint64 quietMs = kPromptQuietMs);
+
 // The prompt records in the local settings store. The clock is replaceable for tests.
 class FeedbackPrompts {
 public:

@@ -369,7 +369,7 @@ void DesignCanvas::retranslate()
     tip(m_fit, uiText(locale, "editor.toolbar.fit_to_screen", u"Fit to Screen"));
     tip(m_reset, uiText(locale, "editor.zoom.actual_size_tip",
                         u"Actual size (100 %): the label as large as it prints"));
-    m_zoomLabel->setAccessibleName(uiText(locale, "editor.canvas.zoom_level", u"Zoom level"));
+    refreshZoom();
     m_view->setAccessibleName(uiText(locale, "editor.canvas.label_view", u"Label"));
     m_status->retranslate();
     refreshToolbar();
@@ -469,6 +469,7 @@ void DesignCanvas::fitToScreen()
 void DesignCanvas::refreshZoom()
 {
     m_zoomLabel->setText(QString::number(zoomPercent(zoom())) + QLatin1Char('%'));
+    m_zoomLabel->setAccessibleName(zoomLevelName(m_services.locale, m_zoomLabel->text()));
     m_zoomIn->setEnabled(zoom() < kMaxCanvasZoom);
     m_zoomOut->setEnabled(zoom() > kMinCanvasZoom);
 }

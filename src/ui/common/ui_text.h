@@ -23,6 +23,14 @@ inline QString literalAmpersands(QString text)
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+// The accessible name of a zoom level that shows `percent` ("Zoom level: 249%"): a screen
+// reader reads the value, not only what the control is.
+inline QString zoomLevelName(const LocaleController& locale, const QString& percent)
+{
+    return uiText(locale, "editor.window.zoom_level_value", u"Zoom level: {percent}")
+        .replace(QStringLiteral("{percent}"), percent);
+}
+
 // uiText for a button, a tab or a menu action.
 inline QString uiButtonText(const LocaleController& locale, std::string_view key, QStringView english)
 {

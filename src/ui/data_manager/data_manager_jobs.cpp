@@ -131,6 +131,8 @@ DataManagerPanel::Finish DataManagerPanel::importFinisher(DataManagerPanel* pane
         DataManagerState next = std::move(payload->change.state);
         next.quantityColumn = panel->m_grid.quantityColumn;
         next.keepInvalid = panel->m_grid.keepInvalid;
+        // New rows are shown whole, from their first page.
+        panel->clearSearch();
         panel->applyRows(std::move(next), &payload->columns);
         if (payload->change.toast)
             panel->showToast(*payload->change.toast);

@@ -11,6 +11,7 @@
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
 #include "ui/data_manager/grid_columns.h"
+#include "ui/data_manager/grid_controls.h"
 #include "ui/data_manager/grid_view.h"
 #include "ui/data_manager/import_dialogs.h"
 #include "ui/data_manager/product_table_model.h"
@@ -137,6 +138,8 @@ DataManagerPanel::DataManagerPanel(EditorServices services, QWidget* parent)
     layout->addWidget(m_workStrip);
     connect(m_cancelWork, &QPushButton::clicked, this, &DataManagerPanel::cancelWork);
 
+    layout->addWidget(buildSearchRow());
+
     m_model = new ProductTableModel(m_services.document, m_grid, this);
     m_proxy = new PageProxyModel(this);
     m_proxy->setSourceModel(m_model);
@@ -145,9 +148,11 @@ DataManagerPanel::DataManagerPanel(EditorServices services, QWidget* parent)
     m_view->gridHeader()->pageCheckState = [this] {
         return isPageChecked(pageState()) ? Qt::Checked : Qt::Unchecked;
     };
+    m_controls = new GridControls(m_view);
 
     m_view->viewport()->installEventFilter(this);
-    m_empty = new QWidget(m_view->viewport());
+    // Over the grid, not inside it, so that its links are reached and read like every button.
+    m_empty = new QWidget(this);
     auto* emptyLayout = new QVBoxLayout(m_empty);
     m_emptyTitle = new QLabel(m_empty);
     m_emptyTitle->setAlignment(Qt::AlignCenter);
@@ -172,14 +177,15 @@ DataManagerPanel::DataManagerPanel(EditorServices services, QWidget* parent)
 
     connect(m_view, &GridView::rowClicked, this, &DataManagerPanel::onRowClicked);
     connect(m_view, &GridView::rowMenuRequested, this, &DataManagerPanel::onRowMenu);
-    connect(m_view, &GridView::editRequested, this,
-            [this](int row) { editRow(m_model->rowId(m_proxy->firstRow() + row)); });
-    connect(m_view, &GridView::deleteRequested, this,
-            [this](int row) { deleteRow(m_model->rowId(m_proxy->firstRow() + row)); });
-    connect(m_view->gridHeader(), &GridHeader::pageCheckClicked, this,
+    connect(m_controls, &GridControls::rowToggled, this, &DataManagerPanel::onRowClicked);
+    connect(m_controls, &GridControls::rowMenuRequested, this,
+            [this](int row, const QPoint& pos) { onRowMenu(row, 0, pos); });
+    connect(m_controls, &GridControls::editRequested, this, [this](int row) { editRow(pageRowId(row)); });
+    connect(m_controls, &GridControls::deleteRequested, this, [this](int row) { deleteRow(pageRowId(row)); });
+    connect(m_controls, &GridControls::pageCheckClicked, this,
             [this] { applyGrid(setPageChecked(pageState(), !isPageChecked(pageState()))); });
-    connect(m_view->gridHeader(), &GridHeader::columnMenuRequested, this, &DataManagerPanel::onColumnMenu);
-    connect(m_view->gridHeader(), &GridHeader::linkImagesRequested, this,
+    connect(m_controls, &GridControls::columnMenuRequested, this, &DataManagerPanel::onColumnMenu);
+    connect(m_controls, &GridControls::linkImagesRequested, this,
             [this](int, const QPoint& pos) { onImageMenu(pos); });
     connect(m_model, &ProductTableModel::cellCommitted, this, &DataManagerPanel::onCellCommitted);
 
@@ -273,15 +279,22 @@ void DataManagerPanel::retranslate()
     m_emptyTitle->setText(uiText(locale, "product_list.empty_title", u"No items yet."));
     m_createFirst->setText(uiText(locale, "product_list.create_first", u"Create your first item"));
     m_loadSample->setText(uiText(locale, "product_list.load_sample", u"Load Sample Data"));
-    GridHeader* header = m_view->gridHeader();
-    header->linkImagesTooltip = uiText(locale, "product_list.batch_link_images", u"Batch Link Images");
-    header->columnMenuTooltip = uiText(locale, "product_list.column_menu", u"Column actions");
-    header->pageCheckTooltip = uiText(locale, "product_list.select_page", u"Select all rows on this page");
-    GridDelegate* delegate = m_view->gridDelegate();
-    delegate->badgeTooltip = uiText(locale, "product_list.label_copy_index", u"Label copy index");
-    delegate->rowMenuTooltip = uiText(locale, "product_list.row_menu", u"Row actions");
-    delegate->editTooltip = uiText(locale, "product_list.action_edit", u"Edit");
-    delegate->deleteTooltip = uiText(locale, "product_list.action_delete", u"Delete");
+    GridControls::Texts controls;
+    controls.selectRow = uiText(locale, "editor.window.select_row", u"Select row {n}");
+    controls.rowMenu = uiText(locale, "editor.window.row_menu", u"Actions for row {n}");
+    controls.editRow = uiText(locale, "editor.window.edit_row", u"Edit row {n}");
+    controls.deleteRow = uiText(locale, "editor.window.delete_row", u"Delete row {n}");
+    controls.selectPage = uiText(locale, "product_list.select_page", u"Select all rows on this page");
+    controls.columnMenu = uiText(locale, "editor.window.column_menu", u"Actions for column {column}");
+    controls.linkImages = uiText(locale, "product_list.batch_link_images", u"Batch Link Images");
+    controls.rowMenuTip = uiText(locale, "product_list.row_menu", u"Row actions");
+    controls.editTip = uiText(locale, "product_list.action_edit", u"Edit");
+    controls.deleteTip = uiText(locale, "product_list.action_delete", u"Delete");
+    controls.columnMenuTip = uiText(locale, "product_list.column_menu", u"Column actions");
+    m_controls->setTexts(std::move(controls));
+    m_view->gridDelegate()->badgeTooltip =
+        uiText(locale, "product_list.label_copy_index", u"Label copy index");
+    retranslateSearch();
     m_view->setAccessibleName(m_title->text());
     m_model->setHeaderTexts(uiText(locale, "product_list.actions_header", u"Actions"),
                             uiText(locale, "product_list.field_bound_tooltip",
@@ -307,9 +320,9 @@ DataManagerState DataManagerPanel::pageState() const
 {
     DataManagerState state = m_grid;
     const auto& rows = m_services.document.state().products();
-    const std::size_t first = std::size_t(m_proxy->firstRow());
-    for (std::size_t i = first; i < std::min(rows.size(), first + ROWS_PER_PAGE); ++i)
-        state.rows.push_back(rows[i]);
+    for (const int row : m_proxy->rows())
+        if (std::size_t(row) < rows.size())
+            state.rows.push_back(rows[std::size_t(row)]);
     state.currentPage = 1;
     state.selectedId = m_services.document.state().ui().selectedProductId;
     return state;
@@ -374,10 +387,26 @@ void DataManagerPanel::refreshColumns(const GridColumns* ready)
         m_view->gridDelegate()->actionsColumn = m_model->actionsColumn();
         QHeaderView* header = m_view->horizontalHeader();
         header->setSectionResizeMode(QHeaderView::Interactive);
-        header->resizeSection(0, 132);
         header->resizeSection(m_model->actionsColumn(), 84);
         fitColumns();
     }
+}
+
+void DataManagerPanel::fitNumberColumn()
+{
+    // Wide enough for the page's longest row number beside its longest copy badge ("1234" and
+    // "100/100" on a long list).
+    QString number, badge;
+    for (int row = 0; row < m_proxy->rowCount(); ++row) {
+        const QModelIndex index = m_proxy->index(row, 0);
+        const QString n = index.data(Qt::DisplayRole).toString();
+        const QString b = index.data(ProductTableModel::LabelNoRole).toString();
+        number = n.size() > number.size() ? n : number;
+        badge = b.size() > badge.size() ? b : badge;
+    }
+    const int width = GridDelegate::numberColumnWidth(number, badge, m_view->fontMetrics());
+    if (m_view->horizontalHeader()->sectionSize(0) != width)
+        m_view->horizontalHeader()->resizeSection(0, width);
 }
 
 void DataManagerPanel::onProductsChanged()
@@ -393,18 +422,26 @@ void DataManagerPanel::onProductsChanged()
         m_grid.ticked = std::move(present);
     }
     refreshColumns(m_pendingColumns);
+    refreshMatches();
     refreshView();
 }
 
 void DataManagerPanel::refreshView()
 {
     const std::size_t count = m_services.document.state().products().size();
-    const int pages = pageCount(count);
+    const std::size_t shown = shownRowCount();
+    const int pages = pageCount(shown);
     // A page emptied by deleting its rows would show nothing: the last page is shown instead.
     m_grid.currentPage = std::clamp(m_grid.currentPage, 1, std::max(1, pages));
-    m_proxy->setPage((m_grid.currentPage - 1) * ROWS_PER_PAGE, ROWS_PER_PAGE);
+    std::vector<int> pageRows;
+    for (std::size_t i = std::size_t(m_grid.currentPage - 1) * ROWS_PER_PAGE;
+         i < std::min(shown, std::size_t(m_grid.currentPage) * ROWS_PER_PAGE); ++i)
+        pageRows.push_back(int(m_matches ? (*m_matches)[i] : i));
+    m_proxy->setRows(std::move(pageRows));
+    fitNumberColumn();
     m_pager->setVisible(pages > 1);
     m_pager->setPages(pages, m_grid.currentPage);
+    refreshSearchCount();
     m_deleteSelected->setVisible(!m_grid.ticked.empty());
     m_deleteSelected->setText(
         QStringLiteral("%1 (%2)")
@@ -415,16 +452,29 @@ void DataManagerPanel::refreshView()
         m_bannerText->setText(translatedBanner(m_services.locale, *m_grid.snapshot, count));
     m_expandAction->setEnabled(count > 0);
     m_empty->setVisible(count == 0);
-    m_empty->setGeometry(m_view->viewport()->rect());
+    placeEmptyState();
     m_view->gridHeader()->viewport()->update();
     m_view->viewport()->update();
+    m_controls->relayout();
     Q_EMIT pageShown();
+}
+
+void DataManagerPanel::placeEmptyState()
+{
+    QWidget* viewport = m_view->viewport();
+    m_empty->setGeometry(QRect(viewport->mapTo(this, QPoint(0, 0)), viewport->size()));
+    m_empty->raise();
+}
+
+std::string DataManagerPanel::pageRowId(int pageRow) const
+{
+    return m_model->rowId(m_proxy->sourceRow(pageRow));
 }
 
 bool DataManagerPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
-        m_empty->setGeometry(m_view->viewport()->rect());
+    if (watched == m_view->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        placeEmptyState();
         fitColumns();
     }
     return QWidget::eventFilter(watched, event);
@@ -432,10 +482,11 @@ bool DataManagerPanel::eventFilter(QObject* watched, QEvent* event)
 
 void DataManagerPanel::fitColumns()
 {
-    // Columns share the width when they fit; more columns than fit scroll sideways.
+    // Columns share the width when they fit; more columns than fit scroll sideways (the edit and
+    // delete buttons then keep to the grid's right edge).
     QHeaderView* header = m_view->horizontalHeader();
     const int actions = m_model->actionsColumn();
-    int wanted = 132 + 84;
+    int wanted = header->sectionSize(0) + 84;
     for (int section = 1; section < actions; ++section)
         wanted += std::max(header->sectionSizeHint(section), 170);
     const bool fits = wanted <= m_view->viewport()->width();
@@ -448,8 +499,7 @@ void DataManagerPanel::fitColumns()
 
 void DataManagerPanel::showPage(int page)
 {
-    m_grid.currentPage =
-        std::clamp(page, 1, std::max(1, pageCount(m_services.document.state().products().size())));
+    m_grid.currentPage = std::clamp(page, 1, std::max(1, pageCount(shownRowCount())));
     refreshView();
 }
 
@@ -457,7 +507,7 @@ void DataManagerPanel::showPage(int page)
 
 void DataManagerPanel::onRowClicked(int pageRow)
 {
-    const std::string id = m_model->rowId(m_proxy->firstRow() + pageRow);
+    const std::string id = pageRowId(pageRow);
     if (!id.empty())
         applyGrid(toggleRowChecked(pageState(), id));
 }
@@ -470,6 +520,8 @@ void DataManagerPanel::onCellCommitted(const QString& rowId, const QString& colu
 
 void DataManagerPanel::addItem()
 {
+    // The new row is empty: it is shown on the last page of the whole list.
+    clearSearch();
     applyRows(tagsmith::addItem(fullState(), m_services.document.state().design(),
                                 QLocale(m_services.locale.locale())));
 }
@@ -534,6 +586,7 @@ void DataManagerPanel::clearAll()
 
 void DataManagerPanel::loadSampleRows()
 {
+    clearSearch();
     applyRows(generateSampleRows(fullState(), m_services.document.state().design(),
                                  QLocale(m_services.locale.locale())));
 }
@@ -636,7 +689,7 @@ void DataManagerPanel::onImageMenu(const QPoint& globalPos)
 
 void DataManagerPanel::onRowMenu(int pageRow, int column, const QPoint& globalPos)
 {
-    const std::string id = m_model->rowId(m_proxy->firstRow() + pageRow);
+    const std::string id = pageRowId(pageRow);
     if (id.empty())
         return;
     auto* menu = new QMenu(this);

@@ -15,7 +15,9 @@
 #include <optional>
 
 class QLabel;
+class QLineEdit;
 class QMenu;
+class QTimer;
 class QMimeData;
 class QProgressBar;
 class QPushButton;
@@ -25,6 +27,7 @@ namespace tagsmith::ui {
 
 class ExpandDialog;
 class GoogleSheetsDialog;
+class GridControls;
 class GridView;
 class ImportDialogBase;
 class Pager;
@@ -81,6 +84,12 @@ public:
     void chooseImagesToLink(bool folder);
     void showPage(int page);
     void cancelWork();
+    // Shows only the rows holding `query` in one of the grid's columns (case and accents aside),
+    // from the first page of them; an empty query shows every row.
+    void setSearch(const QString& query);
+    void clearSearch();
+    // The rows the search found (every row without a search).
+    std::size_t shownRowCount() const;
 
     const DataManagerState& gridState() const { return m_grid; }
     bool isBusy() const { return m_busy; }
@@ -88,6 +97,9 @@ public:
 
     // Parts, for the shell's layout and for tests.
     GridView* grid() const { return m_view; }
+    GridControls* gridControls() const { return m_controls; }
+    QLineEdit* searchField() const { return m_search; }
+    QLabel* searchCount() const { return m_searchCount; }
     ProductTableModel* tableModel() const { return m_model; }
     Pager* pager() const { return m_pager; }
     QPushButton* importButton() const { return m_importButton; }
@@ -124,6 +136,14 @@ private:
     using Finish = std::function<void()>;
 
     void buildToolbar(QWidget* bar);
+    QWidget* buildSearchRow();
+    void refreshMatches();
+    void refreshSearchCount();
+    void fitNumberColumn();
+    void placeEmptyState();
+    void retranslateSearch();
+    // The row of the whole list a page row shows.
+    std::string pageRowId(int pageRow) const;
     void buildDialogs();
     // The grid state with the editor's rows and selected row, for a rule to work on.
     DataManagerState fullState() const;
@@ -158,7 +178,8 @@ private:
     static Finish importFinisher(DataManagerPanel* panel, Result<ProductList> rows, Template design,
                                  QLocale locale, std::function<bool(const Error&)> onError,
                                  std::function<void()> onSuccess);
-    void runImport(const QString& label, std::function<Result<ProductList>(const std::atomic_bool& cancelled)> read,
+    void runImport(const QString& label,
+                   std::function<Result<ProductList>(const std::atomic_bool& cancelled)> read,
                    std::function<bool(const Error&)> onError = {}, std::function<void()> onSuccess = {},
                    bool setsBusy = false);
 
@@ -191,6 +212,12 @@ private:
     QProgressBar* m_workProgress;
     QPushButton* m_cancelWork;
     GridView* m_view;
+    GridControls* m_controls = nullptr;
+    QLineEdit* m_search = nullptr;
+    QLabel* m_searchCount = nullptr;
+    QTimer* m_searchTimer = nullptr;
+    // The rows the search found, by their place in the list; none while nothing is searched.
+    std::optional<std::vector<std::size_t>> m_matches;
     ProductTableModel* m_model;
     PageProxyModel* m_proxy;
     QWidget* m_empty;

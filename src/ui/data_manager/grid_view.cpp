@@ -26,14 +26,6 @@ QRect centeredSquare(int x, const QRect& within, int side)
     return {x, within.top() + (within.height() - side) / 2, side, side};
 }
 
-void paintCheck(QPainter* painter, const QRect& rect, Qt::CheckState state, const QWidget* widget)
-{
-    QStyleOptionButton option;
-    option.rect = rect;
-    option.state = QStyle::State_Enabled | (state == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
-    widget->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, painter, widget);
-}
-
 QColor highlightTint(const QPalette& palette)
 {
     QColor tint = palette.color(QPalette::Highlight);
@@ -109,21 +101,13 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     painter->save();
     const QString text = model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString();
     QRect textRect = rect.adjusted(8, 0, -4, 0);
-    if (logicalIndex == 0) {
-        const QRect check = pageCheckRect(0);
-        paintCheck(painter, check, pageCheckState ? pageCheckState() : Qt::Unchecked, this);
-        textRect.setLeft(check.right() + 8);
-    }
-    const QRect menu = menuButtonRect(logicalIndex);
-    if (menu.isValid()) {
-        uiIcon(u"chevron-down").paint(painter, menu.adjusted(4, 4, -4, -4));
+    // The page check box and the column's buttons are widgets over these places (GridControls).
+    if (logicalIndex == 0)
+        textRect.setLeft(pageCheckRect(0).right() + 8);
+    if (const QRect menu = menuButtonRect(logicalIndex); menu.isValid())
         textRect.setRight(menu.left() - 2);
-    }
-    const QRect image = imageButtonRect(logicalIndex);
-    if (image.isValid()) {
-        uiIcon(u"images").paint(painter, image.adjusted(4, 4, -4, -4));
+    if (const QRect image = imageButtonRect(logicalIndex); image.isValid())
         textRect.setRight(image.left() - 2);
-    }
     const QRect link = linkMarkRect(logicalIndex);
     if (link.isValid()) {
         uiIcon(u"link", palette().color(QPalette::Highlight)).paint(painter, link);
@@ -147,42 +131,13 @@ QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
     return size;
 }
 
-void GridHeader::mousePressEvent(QMouseEvent* event)
-{
-    const QPoint pos = event->position().toPoint();
-    const int section = logicalIndexAt(pos);
-    if (event->button() == Qt::LeftButton && section >= 0) {
-        if (section == 0 && pageCheckRect(0).adjusted(-4, -4, 4, 4).contains(pos)) {
-            Q_EMIT pageCheckClicked();
-            return;
-        }
-        if (menuButtonRect(section).contains(pos)) {
-            Q_EMIT columnMenuRequested(section,
-                                       viewport()->mapToGlobal(menuButtonRect(section).bottomLeft()));
-            return;
-        }
-        if (imageButtonRect(section).contains(pos)) {
-            Q_EMIT linkImagesRequested(section,
-                                       viewport()->mapToGlobal(imageButtonRect(section).bottomLeft()));
-            return;
-        }
-    }
-    QHeaderView::mousePressEvent(event);
-}
-
 bool GridHeader::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int section = logicalIndexAt(help->pos());
         QString tip;
-        if (section == 0 && pageCheckRect(0).contains(help->pos()))
-            tip = pageCheckTooltip;
-        else if (menuButtonRect(section).contains(help->pos()))
-            tip = columnMenuTooltip;
-        else if (imageButtonRect(section).contains(help->pos()))
-            tip = linkImagesTooltip;
-        else if (section >= 0)
+        if (section >= 0)
             tip = model()->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString();
         if (tip.isEmpty())
             QToolTip::hideText();
@@ -207,6 +162,11 @@ QRect GridDelegate::rowMenuRect(const QRect& cell)
     return centeredSquare(cell.right() - kButton - 4, cell, kButton);
 }
 
+QRect GridDelegate::numberRect(const QRect& cell, const QString& number, const QFontMetrics& metrics)
+{
+    return {checkRect(cell).right() + 8, cell.top(), metrics.horizontalAdvance(number), cell.height()};
+}
+
 QRect GridDelegate::badgeRect(const QRect& cell, const QString& badge, const QFontMetrics& metrics)
 {
     const int width = metrics.horizontalAdvance(badge) + 12;
@@ -214,14 +174,13 @@ QRect GridDelegate::badgeRect(const QRect& cell, const QString& badge, const QFo
     return {right - width, cell.top() + (cell.height() - 20) / 2, width, 20};
 }
 
-QRect GridDelegate::editButtonRect(const QRect& cell)
+int GridDelegate::numberColumnWidth(const QString& widestNumber, const QString& widestBadge,
+                                    const QFontMetrics& metrics)
 {
-    return centeredSquare(cell.left() + 8, cell, kButton);
-}
-
-QRect GridDelegate::deleteButtonRect(const QRect& cell)
-{
-    return centeredSquare(cell.left() + 8 + kButton + 6, cell, kButton);
+    // Check box, number, a gap, the badge, the menu button: the badge never covers the number.
+    const int badge = widestBadge.isEmpty() ? 0 : metrics.horizontalAdvance(widestBadge) + 12 + 4;
+    const int wanted = 12 + kIcon + 8 + metrics.horizontalAdvance(widestNumber) + 8 + badge + kButton + 4;
+    return std::max(kNumberColumnWidth, wanted);
 }
 
 QRect GridDelegate::thumbnailRect(const QRect& cell)
@@ -242,9 +201,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setPen(palette.color(QPalette::Text));
 
     if (index.column() == 0) {
-        paintCheck(painter, checkRect(cell),
-                   static_cast<Qt::CheckState>(index.data(Qt::CheckStateRole).toInt()), widget);
-        const QRect number(checkRect(cell).right() + 8, cell.top(), 56, cell.height());
+        // The check box and the menu button are widgets over their places (GridControls).
+        const QRect number = numberRect(cell, index.data(Qt::DisplayRole).toString(), option.fontMetrics);
         painter->setPen(palette.color(QPalette::PlaceholderText));
         painter->drawText(number, Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
         const QString badge = index.data(ProductTableModel::LabelNoRole).toString();
@@ -258,10 +216,8 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
             painter->setPen(palette.color(QPalette::Text));
             painter->drawText(rect, Qt::AlignCenter, badge);
         }
-        uiIcon(u"ellipsis").paint(painter, rowMenuRect(cell).adjusted(4, 4, -4, -4));
     } else if (index.column() == actionsColumn) {
-        uiIcon(u"pencil").paint(painter, editButtonRect(cell).adjusted(4, 4, -4, -4));
-        uiIcon(u"trash-2", QColor(220, 38, 38)).paint(painter, deleteButtonRect(cell).adjusted(4, 4, -4, -4));
+        // The edit and delete buttons are widgets over this cell (GridControls).
     } else {
         QRect input = cell.adjusted(4, 5, -4, -5);
         const bool image = index.data(ProductTableModel::ImageColumnRole).toBool();
@@ -295,7 +251,7 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
 QSize GridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     if (index.column() == 0)
-        return {132, kRowHeight};
+        return {kNumberColumnWidth, kRowHeight};
     if (index.column() == actionsColumn)
         return {84, kRowHeight};
     const int width = option.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) + 32;
@@ -347,26 +303,6 @@ int GridView::actionsColumn() const
     return model() ? model()->columnCount() - 1 : -1;
 }
 
-QRect GridView::checkBoxRect(int row) const
-{
-    return GridDelegate::checkRect(visualRect(model()->index(row, 0)));
-}
-
-QRect GridView::rowMenuButtonRect(int row) const
-{
-    return GridDelegate::rowMenuRect(visualRect(model()->index(row, 0)));
-}
-
-QRect GridView::editButtonRect(int row) const
-{
-    return GridDelegate::editButtonRect(visualRect(model()->index(row, actionsColumn())));
-}
-
-QRect GridView::deleteButtonRect(int row) const
-{
-    return GridDelegate::deleteButtonRect(visualRect(model()->index(row, actionsColumn())));
-}
-
 void GridView::mousePressEvent(QMouseEvent* event)
 {
     m_pressHandled = false;
@@ -377,24 +313,11 @@ void GridView::mousePressEvent(QMouseEvent* event)
         QTableView::mousePressEvent(event);
         return;
     }
+    // The free part of the number and actions cells ticks the row (their buttons are widgets).
     m_pressHandled = true;
-    const QRect cell = visualRect(index);
     if (state() == QAbstractItemView::EditingState)
         setFocus(Qt::MouseFocusReason); // the open input commits its draft first
-    if (index.column() == 0) {
-        if (GridDelegate::rowMenuRect(cell).contains(pos))
-            Q_EMIT rowMenuRequested(index.row(), 0,
-                                    viewport()->mapToGlobal(GridDelegate::rowMenuRect(cell).bottomLeft()));
-        else
-            Q_EMIT rowClicked(index.row());
-        return;
-    }
-    if (GridDelegate::editButtonRect(cell).contains(pos))
-        Q_EMIT editRequested(index.row());
-    else if (GridDelegate::deleteButtonRect(cell).contains(pos))
-        Q_EMIT deleteRequested(index.row());
-    else
-        Q_EMIT rowClicked(index.row());
+    Q_EMIT rowClicked(index.row());
 }
 
 void GridView::mouseReleaseEvent(QMouseEvent* event)
@@ -437,16 +360,8 @@ bool GridView::viewportEvent(QEvent* event)
         QString tip;
         if (index.isValid() && index.column() == 0) {
             const QString badge = index.data(ProductTableModel::LabelNoRole).toString();
-            if (GridDelegate::rowMenuRect(cell).contains(help->pos()))
-                tip = m_delegate->rowMenuTooltip;
-            else if (!badge.isEmpty() &&
-                     GridDelegate::badgeRect(cell, badge, fontMetrics()).contains(help->pos()))
+            if (!badge.isEmpty() && GridDelegate::badgeRect(cell, badge, fontMetrics()).contains(help->pos()))
                 tip = m_delegate->badgeTooltip;
-        } else if (index.isValid() && index.column() == actionsColumn()) {
-            if (GridDelegate::editButtonRect(cell).contains(help->pos()))
-                tip = m_delegate->editTooltip;
-            else if (GridDelegate::deleteButtonRect(cell).contains(help->pos()))
-                tip = m_delegate->deleteTooltip;
         }
         if (tip.isEmpty())
             QToolTip::hideText();

@@ -8,8 +8,9 @@
 
 namespace tagsmith::ui {
 
-// The grid's header: the page check box with "#", the column labels with the bound-field link
-// mark, the picture-link button of image columns and the column menu button, and "Actions".
+// The grid's header: "#" after the page check box, the column labels with the bound-field link
+// mark, room for the picture-link button of image columns and the column menu button (both
+// widgets of GridControls, as is the page check box), and "Actions".
 class GridHeader : public QHeaderView {
     Q_OBJECT
 
@@ -23,19 +24,10 @@ public:
     QRect linkMarkRect(int section) const;
 
     std::function<Qt::CheckState()> pageCheckState;
-    QString linkImagesTooltip;
-    QString columnMenuTooltip;
-    QString pageCheckTooltip;
-
-Q_SIGNALS:
-    void pageCheckClicked();
-    void columnMenuRequested(int section, const QPoint& globalPos);
-    void linkImagesRequested(int section, const QPoint& globalPos);
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     QSize sectionSizeFromContents(int logicalIndex) const override;
-    void mousePressEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
@@ -43,8 +35,9 @@ private:
     bool isDataSection(int section) const;
 };
 
-// Draws the cells: the number cell (check box, number, copy badge, row menu button), the values
-// framed like inputs with a thumbnail in image columns, and the edit and delete buttons.
+// Draws the cells: the number and the copy badge (the check box and the row menu button are
+// widgets over the number cell, the edit and delete buttons over the actions cell), and the
+// values framed like inputs with a thumbnail in image columns.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -62,20 +55,20 @@ public:
     // Parts of cells, in cell rectangles.
     static QRect checkRect(const QRect& cell);
     static QRect rowMenuRect(const QRect& cell);
+    static QRect numberRect(const QRect& cell, const QString& number, const QFontMetrics& metrics);
     static QRect badgeRect(const QRect& cell, const QString& badge, const QFontMetrics& metrics);
-    static QRect editButtonRect(const QRect& cell);
-    static QRect deleteButtonRect(const QRect& cell);
+    // The number column's width for the widest row number and copy badge shown.
+    static int numberColumnWidth(const QString& widestNumber, const QString& widestBadge,
+                                 const QFontMetrics& metrics);
+    static constexpr int kNumberColumnWidth = 132;
     static QRect thumbnailRect(const QRect& cell);
 
     int actionsColumn = -1;
     QString badgeTooltip;
-    QString rowMenuTooltip;
-    QString editTooltip;
-    QString deleteTooltip;
 };
 
-// The table of the current page. A click on the number cell (outside its menu button) or on the
-// free part of a row ticks the row; a click on a value starts editing it, as in an input.
+// The table of the current page. A click on the free part of the number or actions cell ticks
+// the row; a click on a value starts editing it, as in an input.
 class GridView : public QTableView {
     Q_OBJECT
 
@@ -84,17 +77,10 @@ public:
 
     GridHeader* gridHeader() const { return m_header; }
     GridDelegate* gridDelegate() const { return m_delegate; }
-    // Rectangles of a page row's parts in viewport coordinates (tests click them).
-    QRect checkBoxRect(int row) const;
-    QRect rowMenuButtonRect(int row) const;
-    QRect editButtonRect(int row) const;
-    QRect deleteButtonRect(int row) const;
 
 Q_SIGNALS:
     void rowClicked(int row);
     void rowMenuRequested(int row, int column, const QPoint& globalPos);
-    void editRequested(int row);
-    void deleteRequested(int row);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -228,28 +228,35 @@ void PageProxyModel::setSourceModel(QAbstractItemModel* source)
     endResetModel();
 }
 
-void PageProxyModel::setPage(int firstRow, int size)
+void PageProxyModel::setRows(std::vector<int> sourceRows)
 {
-    if (firstRow == m_first && size == m_size)
+    if (sourceRows == m_rows)
         return;
     beginResetModel();
-    m_first = firstRow;
-    m_size = size;
+    m_rows = std::move(sourceRows);
     endResetModel();
+}
+
+int PageProxyModel::sourceRow(int pageRow) const
+{
+    return pageRow >= 0 && pageRow < rowCount() ? m_rows[std::size_t(pageRow)] : -1;
 }
 
 QModelIndex PageProxyModel::mapToSource(const QModelIndex& proxy) const
 {
     if (!proxy.isValid() || !sourceModel())
         return {};
-    return sourceModel()->index(m_first + proxy.row(), proxy.column());
+    return sourceModel()->index(sourceRow(proxy.row()), proxy.column());
 }
 
 QModelIndex PageProxyModel::mapFromSource(const QModelIndex& source) const
 {
-    if (!source.isValid() || source.row() < m_first || source.row() >= m_first + rowCount())
+    if (!source.isValid())
         return {};
-    return index(source.row() - m_first, source.column());
+    const auto it = std::find(m_rows.begin(), m_rows.end(), source.row());
+    if (it == m_rows.end() || int(it - m_rows.begin()) >= rowCount())
+        return {};
+    return index(int(it - m_rows.begin()), source.column());
 }
 
 QModelIndex PageProxyModel::index(int row, int column, const QModelIndex& parent) const
@@ -268,7 +275,9 @@ int PageProxyModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !sourceModel())
         return 0;
-    return std::clamp(sourceModel()->rowCount() - m_first, 0, m_size);
+    // Rows the source no longer has (the list just got shorter) are not shown.
+    const int available = sourceModel()->rowCount();
+    return int(std::count_if(m_rows.begin(), m_rows.end(), [available](int row) { return row < available; }));
 }
 
 int PageProxyModel::columnCount(const QModelIndex& parent) const
@@ -286,9 +295,16 @@ QVariant PageProxyModel::headerData(int section, Qt::Orientation orientation, in
 void PageProxyModel::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                                        const QList<int>& roles)
 {
-    const int first = std::max(topLeft.row(), m_first) - m_first;
-    const int last = std::min(bottomRight.row(), m_first + rowCount() - 1) - m_first;
-    if (first > last)
+    int first = -1, last = -1;
+    for (int row = 0; row < rowCount(); ++row) {
+        const int source = m_rows[std::size_t(row)];
+        if (source < topLeft.row() || source > bottomRight.row())
+            continue;
+        if (first < 0)
+            first = row;
+        last = row;
+    }
+    if (first < 0)
         return;
     Q_EMIT dataChanged(index(first, topLeft.column()), index(last, bottomRight.column()), roles);
 }

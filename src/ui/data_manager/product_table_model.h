@@ -85,7 +85,8 @@ private:
     mutable QCache<QString, QPixmap> m_thumbnails{200};
 };
 
-// Shows one page of rows of the table: source rows [first, first + size).
+// Shows one page of rows of the table: the given source rows, in their order (a page of the
+// whole list, or of the rows a search found).
 class PageProxyModel : public QAbstractProxyModel {
     Q_OBJECT
 
@@ -93,8 +94,10 @@ public:
     explicit PageProxyModel(QObject* parent = nullptr);
 
     void setSourceModel(QAbstractItemModel* source) override;
-    void setPage(int firstRow, int size);
-    int firstRow() const { return m_first; }
+    void setRows(std::vector<int> sourceRows);
+    // The source row of a page row; -1 past the page.
+    int sourceRow(int pageRow) const;
+    const std::vector<int>& rows() const { return m_rows; }
 
     QModelIndex mapToSource(const QModelIndex& proxy) const override;
     QModelIndex mapFromSource(const QModelIndex& source) const override;
@@ -108,8 +111,7 @@ private:
     void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                            const QList<int>& roles);
 
-    int m_first = 0;
-    int m_size = ROWS_PER_PAGE;
+    std::vector<int> m_rows;
 };
 
 } // namespace tagsmith::ui

@@ -5,6 +5,7 @@
 #include "ui/common/icons.h"
 #include "ui/common/ui_text.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -161,7 +163,8 @@ QLineEdit* EditRowDialog::input(const std::string& column) const
 
 Pager::Pager(const LocaleController& locale, QWidget* parent)
     : QWidget(parent), m_locale(locale), m_previous(new QToolButton(this)), m_next(new QToolButton(this)),
-      m_numbers(new QHBoxLayout)
+      m_numbers(new QHBoxLayout), m_group(new QButtonGroup(this)), m_goToLabel(new QLabel(this)),
+      m_goTo(new QSpinBox(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 4, 0, 4);
@@ -170,7 +173,19 @@ Pager::Pager(const LocaleController& locale, QWidget* parent)
     layout->addWidget(m_previous);
     layout->addLayout(m_numbers);
     layout->addWidget(m_next);
+    layout->addSpacing(16);
+    layout->addWidget(m_goToLabel);
+    layout->addWidget(m_goTo);
     layout->addStretch(1);
+    m_group->setExclusive(true);
+    m_goToLabel->setBuddy(m_goTo);
+    m_goTo->setObjectName(QStringLiteral("goToPage"));
+    m_goTo->setKeyboardTracking(false);
+    m_goTo->setMinimum(1);
+    connect(m_goTo, &QSpinBox::valueChanged, this, [this](int page) {
+        if (page != m_current)
+            Q_EMIT pageRequested(page);
+    });
     m_numbers->setSpacing(4);
     m_previous->setIcon(uiIcon(u"chevron-left"));
     m_next->setIcon(uiIcon(u"chevron-right"));
@@ -183,41 +198,65 @@ void Pager::setPages(int pages, int current)
 {
     m_pages = pages;
     m_current = current;
-    // A page button may be the sender of the click that led here, so it goes later.
-    while (QLayoutItem* item = m_numbers->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->setObjectName(QString());
-            widget->deleteLater();
-        }
-        delete item;
-    }
     m_previous->setEnabled(current > 1);
     m_next->setEnabled(current < pages);
+    {
+        const QSignalBlocker quiet(m_goTo);
+        m_goTo->setMaximum(std::max(1, pages));
+        m_goTo->setValue(current);
+    }
+    while (QLayoutItem* item = m_numbers->takeAt(0))
+        delete item;
+    // While the window is taken down, a last commit may ask for pages its buttons are gone for.
+    const auto gone = [](const auto& w) { return w.isNull(); };
+    m_pageButtons.erase(std::remove_if(m_pageButtons.begin(), m_pageButtons.end(), gone),
+                        m_pageButtons.end());
+    m_gaps.erase(std::remove_if(m_gaps.begin(), m_gaps.end(), gone), m_gaps.end());
+    std::size_t buttons = 0, gaps = 0;
     for (const int page : pagerItems(pages, current)) {
         if (page == 0) {
-            auto* gap = new QLabel(QStringLiteral("…"), this);
-            gap->setForegroundRole(QPalette::PlaceholderText);
+            if (gaps == m_gaps.size()) {
+                auto* gap = new QLabel(QStringLiteral("…"), this);
+                gap->setForegroundRole(QPalette::PlaceholderText);
+                m_gaps.push_back(gap);
+            }
+            QLabel* gap = m_gaps[gaps++].data();
             m_numbers->addWidget(gap);
+            gap->show();
             continue;
         }
-        auto* button = new QToolButton(this);
+        if (buttons == m_pageButtons.size()) {
+            auto* button = new QToolButton(this);
+            button->setCheckable(true);
+            button->setMinimumWidth(32);
+            m_group->addButton(button);
+            connect(button, &QToolButton::clicked, this, [this, button] {
+                const int chosen = button->property("page").toInt();
+                if (chosen != m_current)
+                    Q_EMIT pageRequested(chosen);
+                else
+                    button->setChecked(true);
+            });
+            m_pageButtons.push_back(button);
+        }
+        QToolButton* button = m_pageButtons[buttons++].data();
+        button->setProperty("page", page);
         button->setText(QString::number(page));
         button->setObjectName(QStringLiteral("page_%1").arg(page));
-        button->setCheckable(true);
         button->setChecked(page == current);
         button->setAutoRaise(page != current);
-        button->setMinimumWidth(32);
         button->setAccessibleName(uiText(m_locale, "actions.page_info", u"Page {current} / {total}")
                                       .replace(QStringLiteral("{current}"), QString::number(page))
                                       .replace(QStringLiteral("{total}"), QString::number(pages)));
-        connect(button, &QToolButton::clicked, this, [this, page] {
-            if (QToolButton* self = pageButton(page))
-                self->setChecked(page == m_current);
-            Q_EMIT pageRequested(page);
-        });
         m_numbers->addWidget(button);
+        button->show();
     }
+    for (std::size_t i = buttons; i < m_pageButtons.size(); ++i) {
+        m_pageButtons[i]->hide();
+        m_pageButtons[i]->setObjectName(QString());
+    }
+    for (std::size_t i = gaps; i < m_gaps.size(); ++i)
+        m_gaps[i]->hide();
 }
 
 QStringList Pager::itemTexts() const
@@ -246,6 +285,8 @@ void Pager::retranslate()
     m_previous->setAccessibleName(previous);
     m_next->setToolTip(next);
     m_next->setAccessibleName(next);
+    m_goToLabel->setText(uiText(m_locale, "editor.window.go_to_page", u"Go to page"));
+    m_goTo->setAccessibleName(m_goToLabel->text());
     setPages(m_pages, m_current);
 }
 

@@ -3,6 +3,7 @@
 #include "i18n/locale_choice.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
 #include <string>
@@ -14,6 +15,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QButtonGroup;
+class QSpinBox;
 class QToolButton;
 class QHBoxLayout;
 
@@ -69,7 +72,8 @@ private:
     QPushButton* m_save;
 };
 
-// Previous, the page numbers with gaps, next.
+// Previous, the page numbers with gaps, next, and "Go to page" for any page. One page button
+// is the current one (checked) at any time, so a screen reader hears one current page.
 class Pager : public QWidget {
     Q_OBJECT
 
@@ -82,6 +86,7 @@ public:
     QToolButton* previousButton() const { return m_previous; }
     QToolButton* nextButton() const { return m_next; }
     QToolButton* pageButton(int page) const;
+    QSpinBox* goToPage() const { return m_goTo; }
     void retranslate();
 
 Q_SIGNALS:
@@ -92,6 +97,12 @@ private:
     QToolButton* m_previous;
     QToolButton* m_next;
     QHBoxLayout* m_numbers;
+    QButtonGroup* m_group;
+    // Reused from one page to the next.
+    std::vector<QPointer<QToolButton>> m_pageButtons;
+    std::vector<QPointer<QLabel>> m_gaps;
+    QLabel* m_goToLabel;
+    QSpinBox* m_goTo;
     int m_pages = 0;
     int m_current = 1;
 };

@@ -238,6 +238,7 @@ void SheetPreview::retranslate()
     set(m_actualSize, "editor.zoom.sheet_actual_size_tip",
         u"Actual size (100 %): the sheet as large as it prints");
     m_surface->setAccessibleName(uiText(m_services.locale, "editor.preview.sheet_preview", u"Sheet Preview"));
+    m_zoomPercent->setAccessibleName(zoomLevelName(m_services.locale, m_zoomPercent->text()));
     updateCaption();
     m_navigator->retranslate();
     placeOverlays();
@@ -288,6 +289,7 @@ void SheetPreview::updateSurfaceSize()
     const QSizeF page = pageMm(m_services.document) * screenPixelsPerMm() * m_zoom.zoom;
     m_surface->setPageSize(QSize(qRound(page.width()), qRound(page.height())));
     m_zoomPercent->setText(previewZoomPercent(m_zoom.zoom));
+    m_zoomPercent->setAccessibleName(zoomLevelName(m_services.locale, m_zoomPercent->text()));
     m_zoomOut->setEnabled(m_zoom.zoom > kPreviewMinZoom + 1e-9);
     m_zoomIn->setEnabled(m_zoom.zoom < kPreviewMaxZoom - 1e-9);
     updateCheckMarks();

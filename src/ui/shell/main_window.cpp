@@ -183,14 +183,18 @@ MainWindow::MainWindow(EditorServices services, QWidget* parent)
     m_idleTimer->setSingleShot(true);
     m_idleTimer->setInterval(kIdlePromptDelayMs);
     connect(m_idleTimer, &QTimer::timeout, this, &MainWindow::idleTimeout);
+    // A prompt that is due looks again every half second whether it may show.
+    m_promptTimer = new QTimer(this);
+    m_promptTimer->setInterval(500);
+    connect(m_promptTimer, &QTimer::timeout, this, &MainWindow::showWaitingPrompt);
     qApp->installEventFilter(this);
+    m_sinceInput.start();
     m_idleTimer->start();
 }
 
 MainWindow::~MainWindow()
 {
-    if (!m_idleSpent)
-        qApp->removeEventFilter(this);
+    qApp->removeEventFilter(this);
 }
 
 QWidget* MainWindow::mainArea() const
@@ -337,11 +341,37 @@ void MainWindow::openFeedback()
 
 bool MainWindow::offerFeedback(FeedbackMode mode)
 {
-    if (m_feedback->isVisible() || !m_prompts->offer(mode))
+    if (!m_prompts->shouldOffer(mode))
         return false;
+    m_waitingPrompt = mode;
+    showWaitingPrompt();
+    return true;
+}
+
+void MainWindow::showWaitingPrompt()
+{
+    if (!m_waitingPrompt) {
+        m_promptTimer->stop();
+        return;
+    }
+    PromptMoment moment;
+    moment.toastShowing = !m_toasts->visibleToasts().empty();
+    moment.dialogOpen = m_feedback->isVisible() || QApplication::activeModalWidget() != nullptr ||
+                        QApplication::activePopupWidget() != nullptr;
+    moment.buttonHeld = QGuiApplication::mouseButtons() != Qt::NoButton;
+    moment.msSinceInput = m_sinceInput.elapsed();
+    if (!promptMayShow(moment, m_promptQuietMs)) {
+        m_promptTimer->start();
+        return;
+    }
+    const FeedbackMode mode = *m_waitingPrompt;
+    m_waitingPrompt.reset();
+    m_promptTimer->stop();
+    // Recorded as shown only now that it shows.
+    if (!m_prompts->offer(mode))
+        return;
     m_feedback->setMode(mode);
     m_feedback->open();
-    return true;
 }
 
 void MainWindow::setIdleDelay(int ms)
@@ -355,7 +385,6 @@ void MainWindow::idleTimeout()
 {
     // Tried once per run, whether or not the prompt's time window lets it show.
     m_idleSpent = true;
-    qApp->removeEventFilter(this);
     offerFeedback(FeedbackMode::Help);
 }
 
@@ -365,7 +394,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::KeyPress:
     case QEvent::TouchBegin:
-        if (!m_idleSpent)
+    case QEvent::Wheel:
+        m_sinceInput.restart();
+        if (!m_idleSpent && event->type() != QEvent::Wheel)
             m_idleTimer->start();
         break;
     default:

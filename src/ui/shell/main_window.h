@@ -3,10 +3,12 @@
 #include "editor/feedback.h"
 #include "ui/common/editor_services.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -59,11 +61,16 @@ public:
     void startTour();
     // Opens the feedback dialog in "help" mode at once (the help menu's entry).
     void openFeedback();
-    // Shows the prompt of `mode` when its time window allows; true when it was shown.
+    // Asks for the prompt of `mode` when its time window allows (true): it shows once nothing
+    // is in its way (no toast, dialog, menu or drag, ten seconds without input).
     bool offerFeedback(FeedbackMode mode);
+    // The prompt asked for and not shown yet.
+    std::optional<FeedbackMode> waitingPrompt() const { return m_waitingPrompt; }
     // The idle prompt's delay (two minutes; tests shorten it). Restarts the wait.
     void setIdleDelay(int ms);
     bool idlePromptSpent() const { return m_idleSpent; }
+    // How long without input a prompt waits for (ten seconds; tests shorten it).
+    void setPromptQuietTime(int ms) { m_promptQuietMs = ms; }
     // The list of the last exports (the sidebar's data tab asks for it).
     void openExportHistory();
     // Runs the export step: the export controller's export, when there is one.
@@ -91,6 +98,7 @@ private:
     void showMainPiece();
     void placeSidebarAndSheet();
     void idleTimeout();
+    void showWaitingPrompt();
     void sendToFocusedText(const char* operation);
 
     EditorServices m_services;
@@ -109,6 +117,10 @@ private:
     QPointer<TourOverlay> m_tour;
     std::unique_ptr<FeedbackPrompts> m_prompts;
     QTimer* m_idleTimer = nullptr;
+    QTimer* m_promptTimer = nullptr;
+    std::optional<FeedbackMode> m_waitingPrompt;
+    QElapsedTimer m_sinceInput;
+    qint64 m_promptQuietMs = kPromptQuietMs;
     bool m_followsScreen = false;
     bool m_idleSpent = false;
 

@@ -3,9 +3,11 @@
 #include "catalog/choose_template.h"
 #include "catalog/template_catalog.h"
 #include "catalog/template_groups.h"
+#include "catalog/template_search.h"
 #include "catalog/thumbnail_disk_cache.h"
 #include "editor/design_bounds.h"
 #include "host/dialogs.h"
+#include "i18n/message_format.h"
 #include "ui/common/icons.h"
 #include "ui/common/placed_pictures.h"
 #include "ui/common/store_toast.h"
@@ -18,8 +20,10 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tagsmith::ui {
@@ -64,7 +68,37 @@ TemplatesTab::TemplatesTab(EditorServices services, QWidget* parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(12);
 
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("templateSearch"));
+    m_search->setClearButtonEnabled(true);
+    m_search->addAction(uiIcon(u"search"), QLineEdit::LeadingPosition);
+    m_layout->addWidget(m_search);
+    m_searchTimer = new QTimer(this);
+    m_searchTimer->setSingleShot(true);
+    m_searchTimer->setInterval(150);
+    connect(m_search, &QLineEdit::textChanged, m_searchTimer, qOverload<>(&QTimer::start));
+    connect(m_searchTimer, &QTimer::timeout, this, &TemplatesTab::search);
+    // Enter takes the first design found.
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        search();
+        if (!m_resultCards.isEmpty())
+            choose(m_resultCards.front());
+    });
+
+    m_results = new QWidget(this);
+    m_results->setObjectName(QStringLiteral("searchResults"));
+    auto* resultsLayout = new QVBoxLayout(m_results);
+    resultsLayout->setContentsMargins(0, 0, 0, 0);
+    m_resultTitle = heading({}, m_results);
+    m_resultTitle->setWordWrap(true);
+    resultsLayout->addWidget(m_resultTitle);
+    m_resultGrid = cardGrid();
+    resultsLayout->addLayout(m_resultGrid);
+    m_results->hide();
+    m_layout->addWidget(m_results);
+
     auto* saveBox = new QFrame(this);
+    m_saveBox = saveBox;
     saveBox->setObjectName(QStringLiteral("saveBox"));
     saveBox->setFrameShape(QFrame::StyledPanel);
     auto* saveLayout = new QVBoxLayout(saveBox);
@@ -119,6 +153,9 @@ QString TemplatesTab::text(std::string_view key, QStringView english) const
 
 void TemplatesTab::retranslate()
 {
+    m_search->setPlaceholderText(
+        text("editor.window.search_designs", u"Search designs: name, size (62 mm), Avery number"));
+    m_search->setAccessibleName(text("editor.window.search_designs_name", u"Search designs"));
     m_saveTitle->setText(text("editor.templates.save_current", u"Save Current Design"));
     m_save->setText(text("editor.actions.save", u"Save"));
     m_save->setAccessibleName(m_saveTitle->text());
@@ -137,6 +174,10 @@ void TemplatesTab::retranslate()
                 text("editor.templates.filters." + group.key, QString::fromStdString(group.englishText)));
         ++shown;
     }
+    for (const auto& [label, category] : m_categoryHeadings)
+        label->setText(categoryName(category));
+    if (!m_search->text().trimmed().isEmpty())
+        search();
     for (TemplateCard* card : m_cards)
         setCardTexts(card);
 }
@@ -190,7 +231,7 @@ void TemplatesTab::buildUserCards()
         delete item;
     }
     const std::vector<Template>& designs = m_services.session.userTemplates();
-    m_userSection->setVisible(!designs.empty());
+    m_userSection->setVisible(!designs.empty() && m_results->isHidden());
     int index = 0;
     for (const Template& design : designs) {
         TemplateCard* card = makeCard(design, true);
@@ -205,6 +246,18 @@ void TemplatesTab::buildSystemCards()
 {
     // Before the stretch at the end.
     int position = m_layout->count() - 1;
+    const auto addCards = [this](QWidget* section, QVBoxLayout* layout,
+                                 const std::vector<Template>& designs) {
+        QGridLayout* grid = cardGrid();
+        int index = 0;
+        for (const Template& design : designs) {
+            TemplateCard* card = makeCard(design, false);
+            card->setParent(section);
+            grid->addWidget(card, index / 2, index % 2);
+            ++index;
+        }
+        layout->addLayout(grid);
+    };
     for (const TemplateGroup& group : groupSystemTemplates(systemTemplates())) {
         if (group.hidden())
             continue;
@@ -215,17 +268,93 @@ void TemplatesTab::buildSystemCards()
         QLabel* title = heading({}, section);
         m_groupHeadings << title;
         layout->addWidget(title);
-        QGridLayout* grid = cardGrid();
-        int index = 0;
-        for (const Template& design : group.templates) {
-            TemplateCard* card = makeCard(design, false);
-            card->setParent(section);
-            grid->addWidget(card, index / 2, index % 2);
-            ++index;
+        // The long Standard group reads in the catalogue's categories.
+        if (group.id == TemplateGroupId::Standard) {
+            for (const CategorySection& part : sectionsByCategory(group.templates)) {
+                auto* subtitle = new QLabel(section);
+                subtitle->setObjectName(QStringLiteral("category_") + QString::fromStdString(part.category));
+                subtitle->setForegroundRole(QPalette::PlaceholderText);
+                subtitle->setContentsMargins(0, 6, 0, 0);
+                m_categoryHeadings.append({subtitle, part.category});
+                layout->addWidget(subtitle);
+                addCards(section, layout, part.templates);
+            }
+        } else {
+            addCards(section, layout, group.templates);
         }
-        layout->addLayout(grid);
+        m_groupSections << section;
         m_layout->insertWidget(position++, section);
     }
+}
+
+QString TemplatesTab::categoryName(const std::string& category) const
+{
+    return text(categoryNameKey(category), QString::fromStdString(categoryEnglishName(category)));
+}
+
+void TemplatesTab::search()
+{
+    m_searchTimer->stop();
+    const QString typed = m_search->text().trimmed();
+    if (typed.isEmpty()) {
+        clearResults();
+        return;
+    }
+    ensureBuilt();
+    const CategoryName names = [this](const std::string& category) { return categoryName(category); };
+    std::vector<std::pair<Template, bool>> found;
+    for (const Template& design : searchTemplates(m_services.session.userTemplates(), typed, names))
+        found.emplace_back(design, true);
+    for (const Template& design : searchTemplates(systemTemplates(), typed, names))
+        found.emplace_back(design, false);
+    showResults(found);
+}
+
+void TemplatesTab::clearResults()
+{
+    for (TemplateCard* card : m_resultCards) {
+        m_cards.removeAll(card);
+        card->hide();
+        card->deleteLater();
+    }
+    m_resultCards.clear();
+    while (QLayoutItem* item = m_resultGrid->takeAt(0))
+        delete item;
+    m_results->hide();
+    m_saveBox->show();
+    m_userSection->setVisible(!m_services.session.userTemplates().empty());
+    for (QWidget* section : m_groupSections)
+        section->show();
+}
+
+void TemplatesTab::showResults(const std::vector<std::pair<Template, bool>>& found)
+{
+    clearResults();
+    m_saveBox->hide();
+    m_userSection->hide();
+    for (QWidget* section : m_groupSections)
+        section->hide();
+    int index = 0;
+    for (const auto& [design, user] : found) {
+        TemplateCard* card = makeCard(design, user);
+        card->setParent(m_results);
+        card->setObjectName(QStringLiteral("found_") + QString::fromStdString(design.id()));
+        setCardTexts(card);
+        m_resultGrid->addWidget(card, index / 2, index % 2);
+        m_resultCards << card;
+        ++index;
+    }
+    const LocaleController& locale = m_services.locale;
+    m_resultTitle->setText(
+        found.empty()
+            ? formatMessage(text("editor.window.no_design_found", u"No design matches “{query}”"),
+                            locale.locale(), {{QStringLiteral("query"), m_search->text().trimmed()}})
+            : formatMessage(text("editor.window.designs_found",
+                                 u"{count, plural, one {# design found} other {# designs found}}"),
+                            locale.locale(), {{QStringLiteral("count"), int(found.size())}}));
+    m_results->show();
+    markCurrent();
+    requestThumbnails();
 }
 
 void TemplatesTab::requestThumbnails()

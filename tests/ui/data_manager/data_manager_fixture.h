@@ -3,11 +3,13 @@
 #include "data/finish_import.h"
 #include "ui/common/toast_area.h"
 #include "ui/data_manager/data_manager_panel.h"
+#include "ui/data_manager/grid_controls.h"
 #include "ui/data_manager/grid_view.h"
 #include "ui/data_manager/product_table_model.h"
 #include "ui/ui_fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
@@ -92,6 +94,7 @@ protected:
     }
 
     GridView* view() const { return panel->grid(); }
+    GridControls* controls() const { return panel->gridControls(); }
     QWidget* viewport() const { return view()->viewport(); }
     QRect cellRect(int pageRow, int column) const
     {
@@ -132,15 +135,11 @@ protected:
     // Opens a column's menu through its header button and picks an entry.
     void chooseColumnMenu(const std::string& key, const QString& text)
     {
-        GridHeader* header = view()->gridHeader();
         const int section = columnOf(key);
         ASSERT_GT(section, 0);
-        chooseFromMenu(
-            [&] {
-                QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                                  header->menuButtonRect(section).center());
-            },
-            text);
+        QToolButton* menu = controls()->columnMenuButton(section);
+        ASSERT_NE(menu, nullptr);
+        chooseFromMenu([&] { QTest::mouseClick(menu, Qt::LeftButton); }, text);
     }
 
     // The toast text of a popup menu action opened from a mouse click on a point.

@@ -43,10 +43,7 @@ protected:
         document.setTemplate(Template(design), EditStep::Change);
     }
 
-    void clickCheckBox(int pageRow)
-    {
-        QTest::mouseClick(viewport(), Qt::LeftButton, {}, view()->checkBoxRect(pageRow).center());
-    }
+    void clickCheckBox(int pageRow) { QTest::mouseClick(controls()->rowCheckBox(pageRow), Qt::LeftButton); }
 
     QLineEdit* openCellEditor(int pageRow, const std::string& key)
     {
@@ -120,7 +117,7 @@ TEST_F(DataManagerGrid, CellDraftsCommitOnEnterAndFocusLossAndEscRestores)
 TEST_F(DataManagerGrid, EditDialogSavesACopyOfTheRow)
 {
     setRows({{{"name", "Apple"}, {"productCode", "PC-1"}}});
-    QTest::mouseClick(viewport(), Qt::LeftButton, {}, view()->editButtonRect(0).center());
+    QTest::mouseClick(controls()->editButton(0), Qt::LeftButton);
     auto* dialog = qobject_cast<EditRowDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Edit Item Details"));
@@ -174,7 +171,7 @@ TEST_F(DataManagerGrid, TickedRowsAcrossPagesAreDeletedAfterTheQuestion)
     // A ticked row deleted with its own button lowers the count.
     clickCheckBox(0);
     clickCheckBox(1);
-    QTest::mouseClick(viewport(), Qt::LeftButton, {}, view()->deleteButtonRect(0).center());
+    QTest::mouseClick(controls()->deleteButton(0), Qt::LeftButton);
     EXPECT_EQ(panel->deleteSelectedButton()->text(), QStringLiteral("Delete Selected (1)"));
 }
 
@@ -182,14 +179,17 @@ TEST_F(DataManagerGrid, PageCheckBoxTicksOnlyThisPage)
 {
     setNumberedRows(15);
     GridHeader* header = view()->gridHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->pageCheckRect(0).center());
+    QCheckBox* page = controls()->pageCheckBox();
+    QTest::mouseClick(page, Qt::LeftButton);
     EXPECT_EQ(panel->gridState().ticked.size(), 10u);
     EXPECT_EQ(header->pageCheckState(), Qt::Checked);
+    EXPECT_TRUE(page->isChecked());
     QTest::mouseClick(panel->pager()->nextButton(), Qt::LeftButton);
     EXPECT_EQ(header->pageCheckState(), Qt::Unchecked);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->pageCheckRect(0).center());
+    EXPECT_FALSE(page->isChecked());
+    QTest::mouseClick(page, Qt::LeftButton);
     EXPECT_EQ(panel->gridState().ticked.size(), 15u);
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, header->pageCheckRect(0).center());
+    QTest::mouseClick(page, Qt::LeftButton);
     EXPECT_EQ(panel->gridState().ticked.size(), 10u);
 }
 
@@ -303,13 +303,7 @@ std::map<QString, QString> shownTexts(DataManagerPanel* panel)
         add(action, "text", action->text());
         add(action, "tooltip", action->toolTip());
     }
-    GridHeader* header = panel->grid()->gridHeader();
-    GridDelegate* delegate = panel->grid()->gridDelegate();
-    const QString tips[] = {header->linkImagesTooltip, header->columnMenuTooltip, header->pageCheckTooltip,
-                            delegate->badgeTooltip,    delegate->rowMenuTooltip,  delegate->editTooltip,
-                            delegate->deleteTooltip};
-    for (std::size_t i = 0; i < std::size(tips); ++i)
-        texts[QStringLiteral("grid tooltip %1").arg(i)] = tips[i];
+    texts[QStringLiteral("grid badge tooltip")] = panel->grid()->gridDelegate()->badgeTooltip;
     return texts;
 }
 
@@ -399,18 +393,15 @@ TEST_F(DataManagerGrid, PicturesLinkByFileNameAndShowAsThumbnails)
         {{{"name", "A"}, {"sku", "SKU-1"}, {"image", ""}}, {{"name", "B"}, {"sku", "none"}, {"image", ""}}});
     const int image = columnOf("image");
     ASSERT_GT(image, 0);
-    GridHeader* header = view()->gridHeader();
-    ASSERT_TRUE(header->imageButtonRect(image).isValid());
+    QToolButton* linkImages = controls()->linkImagesButton(image);
+    ASSERT_NE(linkImages, nullptr);
+    EXPECT_EQ(linkImages->accessibleName(), QStringLiteral("Batch Link Images"));
     host::dialogs().openFiles = [&](QWidget*, const host::OpenFileRequest& request) {
         EXPECT_TRUE(request.folder);
         return QStringList{dir.path()};
     };
-    chooseFromMenu(
-        [&] {
-            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                              header->imageButtonRect(image).center());
-        },
-        QStringLiteral("Link Images from Folder"));
+    chooseFromMenu([&] { QTest::mouseClick(linkImages, Qt::LeftButton); },
+                   QStringLiteral("Link Images from Folder"));
     ASSERT_TRUE(waitForWork());
     EXPECT_EQ(lastToast(), QStringLiteral("Successfully linked 1 images"));
     ASSERT_TRUE(attachedImageOf(rows()[0]).has_value());
@@ -427,12 +418,8 @@ TEST_F(DataManagerGrid, PicturesLinkByFileNameAndShowAsThumbnails)
         EXPECT_TRUE(request.multiple);
         return QStringList{dir.filePath(QStringLiteral("other.png"))};
     };
-    chooseFromMenu(
-        [&] {
-            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                              header->imageButtonRect(image).center());
-        },
-        QStringLiteral("Batch Link Images"));
+    chooseFromMenu([&] { QTest::mouseClick(linkImages, Qt::LeftButton); },
+                   QStringLiteral("Batch Link Images"));
     ASSERT_TRUE(waitForWork());
     EXPECT_EQ(lastToast(), QStringLiteral("No matching images found"));
 
@@ -445,9 +432,8 @@ TEST_F(DataManagerGrid, PicturesLinkByFileNameAndShowAsThumbnails)
 TEST_F(DataManagerGrid, RowMenuEditsAndDeletes)
 {
     setNumberedRows(3);
-    chooseFromMenu(
-        [&] { QTest::mouseClick(viewport(), Qt::LeftButton, {}, view()->rowMenuButtonRect(1).center()); },
-        QStringLiteral("Delete"));
+    chooseFromMenu([&] { QTest::mouseClick(controls()->rowMenuButton(1), Qt::LeftButton); },
+                   QStringLiteral("Delete"));
     EXPECT_EQ(values("name"), (std::vector<std::string>{"Item 1", "Item 3"}));
     EXPECT_EQ(document.state().ui().selectedProductId, rows().front().id());
 }

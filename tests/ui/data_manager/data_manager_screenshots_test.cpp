@@ -53,7 +53,7 @@ TEST_P(DataManagerScreenshots, Panel)
     save(expand, QStringLiteral("expand-dialog"));
     QTest::mouseClick(expand->applyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForWork());
-    QTest::mouseClick(viewport(), Qt::LeftButton, {}, view()->checkBoxRect(1).center());
+    QTest::mouseClick(controls()->rowCheckBox(1), Qt::LeftButton);
     toasts->hide();
     save(window.get(), QStringLiteral("page-ticked-badge-banner"));
 

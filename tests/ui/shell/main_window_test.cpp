@@ -64,6 +64,7 @@ protected:
 TEST_F(MainWindowTest, FirstStartShowsTheWindowAndTheDesignStep)
 {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Standard Address Label[*] \u2014 Tagsmith"));
+    // On the tests' 1920 × 1080 screen.
     EXPECT_EQ(window.size(), QSize(1440, 900));
     EXPECT_EQ(window.minimumSize(), QSize(1024, 700));
     EXPECT_EQ(state(WorkflowStep::Data), StepState::Pending);
@@ -219,6 +220,7 @@ TEST_F(MainWindowTest, TheTourWalksTheFiveStopsAndCloses)
 
 TEST_F(MainWindowTest, AnExportOffersTheSuccessPromptOncePerWindow)
 {
+    window.setPromptQuietTime(0);
     session.setExportDone();
     EXPECT_TRUE(window.feedbackDialog()->isVisible());
     EXPECT_EQ(window.feedbackDialog()->mode(), FeedbackMode::Success);
@@ -241,6 +243,7 @@ TEST(MainWindowPrompts, TheIdlePromptHonoursItsWindowAcrossARestart)
         EditorSession session(document, nullptr);
         MainWindow window(EditorServices{document, session, locale, &store, &settings, nullptr});
         window.show();
+        window.setPromptQuietTime(0);
         window.setIdleDelay(400);
         // A key press restarts the wait.
         QTest::qWait(250);
