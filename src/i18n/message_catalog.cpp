@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -55,10 +56,23 @@ bool startsWithFamily(std::string_view keyPath, std::string_view family)
            keyPath[family.size()] == '.';
 }
 
+std::atomic_bool observed{false};
+std::mutex observerMutex;
+LookupObserver& lookupObserver()
+{
+    static LookupObserver observer;
+    return observer;
+}
+
 QString lookupInCatalog(const Json& catalog, std::string_view keyPath, QStringView builtIn)
 {
     const bool fromTop = startsWithFamily(keyPath, "editor") || startsWithFamily(keyPath, "tour") ||
                          startsWithFamily(keyPath, "howto");
+    if (observed.load(std::memory_order_relaxed)) {
+        const std::lock_guard lock(observerMutex);
+        if (lookupObserver())
+            lookupObserver()(fromTop ? std::string(keyPath) : "editor." + std::string(keyPath));
+    }
     const Json* root = &catalog;
     if (!fromTop) {
         const auto it = catalog.find("editor");
@@ -112,6 +126,13 @@ std::vector<TourStep> localizedSteps(const Json* list, const std::array<BuiltInS
 }
 
 } // namespace
+
+void setLookupObserver(LookupObserver observer)
+{
+    const std::lock_guard lock(observerMutex);
+    observed = bool(observer);
+    lookupObserver() = std::move(observer);
+}
 
 const Json& Translations::editor() const
 {

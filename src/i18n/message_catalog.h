@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +40,12 @@ QString lookupText(const Translations& translations, std::string_view keyPath, Q
 // The same against the shipped catalog of a locale code (loaded once per run), or the English
 // catalog when the locale has none.
 QString lookupText(const QString& locale, std::string_view keyPath, QStringView builtIn);
+
+// While set, every key path looked up is reported to `observer`, as "editor.family.key" (tests
+// list the keys the window asks for, to check that every catalog has them). Reports may come
+// from any thread; an empty observer stops them.
+using LookupObserver = std::function<void(const std::string& keyPath)>;
+void setLookupObserver(LookupObserver observer);
 
 // One stop of the guided tour.
 struct TourStep {

@@ -62,11 +62,8 @@ QStringList shippedCatalogs()
     return codes;
 }
 
-// Texts only the English catalog has, and the texts only the other catalogs have with the
-// English they translate (the built-in texts of their places of use).
-const std::set<std::string> kEnglishOnly = {"settings.custom_size", "settings.thermal_size_help",
-                                            "toolbar.apply_label_size", "toolbar.custom_size",
-                                            "toolbar.label_sizes"};
+// The texts only the other catalogs have, with the English they translate (the built-in texts
+// of their places of use).
 const Texts kTranslatedOnly = {
     {"settings.printer_model", "Printer model"},
     {"sidebar.data.export_csv", "Export CSV"},
@@ -132,13 +129,11 @@ TEST(MessageCatalogs, KeySetsMatchTheEnglishCatalogWithTheKnownDifferences)
     // The 325 texts the catalogs started with, plus those the window's pieces added since.
     EXPECT_GE(english.size(), 325u);
     std::set<std::string> expected;
-    for (const auto& [key, text] : english) {
-        if (!kEnglishOnly.count(key))
-            expected.insert(key);
-    }
+    for (const auto& [key, text] : english)
+        expected.insert(key);
     for (const auto& [key, text] : kTranslatedOnly)
         expected.insert(key);
-    ASSERT_EQ(expected.size(), english.size() - kEnglishOnly.size() + kTranslatedOnly.size());
+    ASSERT_EQ(expected.size(), english.size() + kTranslatedOnly.size());
 
     for (const QString& code : shippedCatalogs()) {
         if (code == "en")
@@ -247,11 +242,10 @@ TEST(MessageCatalogs, LookupUsesTheCatalogElseTheBuiltInEnglish)
 {
     const Translations german = translationsFor("de").value();
     EXPECT_EQ(german.locale, "de");
-    // Only the English catalog has these; German shows the text built in at the place of use.
-    EXPECT_EQ(lookupText(german, "settings.custom_size", u"Custom size"), "Custom size");
-    EXPECT_EQ(lookupText("de", "editor.settings.thermal_size_help",
-                         u"Choose the label size loaded in your roll printer."),
-              "Choose the label size loaded in your roll printer.");
+    // A text the catalog lacks shows the text built in at the place of use; these five were
+    // once English only and are translated now.
+    EXPECT_EQ(lookupText(german, "settings.no_such_text", u"Built in"), "Built in");
+    EXPECT_EQ(lookupText(german, "settings.custom_size", u"Custom size"), "Eigene Größe");
     EXPECT_EQ(lookupText(german, "editor.product_list.title", u"Item Data"), "Etikettendaten");
     EXPECT_EQ(lookupText("de", "settings.paper_sizes.A4", u"A4"), "A4 (210 × 297 mm)");
     // The English catalog's text wins over the built-in one; a missing family falls back.

@@ -12,6 +12,7 @@
 #include "ui/canvas/label_view.h"
 #include "ui/canvas/quick_edit_dialog.h"
 #include "ui/canvas/save_status_button.h"
+#include "ui/common/button_row.h"
 #include "ui/common/icons.h"
 #include "ui/common/placed_pictures.h"
 #include "ui/common/screen_scale.h"
@@ -90,6 +91,8 @@ DesignCanvas::DesignCanvas(EditorServices services, QWidget* parent)
     bar->setBackgroundRole(QPalette::Base);
     buildToolbar(bar);
     layout->addWidget(bar);
+    m_toolbar = bar;
+    bar->installEventFilter(this);
 
     m_scroll->setWidget(m_view);
     m_scroll->setWidgetResizable(true);
@@ -106,6 +109,7 @@ DesignCanvas::DesignCanvas(EditorServices services, QWidget* parent)
     m_zoomLabel->setMinimumWidth(44);
     m_zoomLabel->setAlignment(Qt::AlignCenter);
     m_zoomIn = toolButton(this, u"zoom-in");
+    m_zoomIn->setObjectName(QStringLiteral("zoomIn"));
     m_fit = toolButton(this, u"maximize");
     m_reset = new QToolButton(this);
     m_reset->setAutoRaise(true);
@@ -444,6 +448,7 @@ double DesignCanvas::zoom() const
 void DesignCanvas::setZoom(double zoom)
 {
     m_view->setZoom(zoom);
+    m_followsFit = false;
     refreshZoom();
 }
 
@@ -464,6 +469,7 @@ void DesignCanvas::fitToScreen()
     if (const auto z =
             fitZoom(view.width(), view.height(), design.width(), design.height(), screenPixelsPerMm(*m_view)))
         setZoom(*z);
+    m_followsFit = true;
 }
 
 void DesignCanvas::refreshZoom()
@@ -477,6 +483,31 @@ void DesignCanvas::refreshZoom()
 void DesignCanvas::scheduleFit()
 {
     m_fitTimer->start();
+}
+
+void DesignCanvas::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A window made larger or smaller (or the sidebar dragged) fits the label again, unless
+    // the user chose a zoom of their own.
+    if (m_fitted && m_followsFit)
+        scheduleFit();
+}
+
+bool DesignCanvas::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_toolbar && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        fitStatusToToolbar();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DesignCanvas::fitStatusToToolbar()
+{
+    // A narrow canvas (1024 px, German) shows the save status as its dot alone, the status in
+    // its tooltip, so that the label size beside it stays whole.
+    const int others = m_toolbar->layout()->sizeHint().width() - m_status->sizeHint().width();
+    const bool room = others + widthBesideIcon(m_status) <= m_toolbar->width();
+    m_status->setToolButtonStyle(room ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
 }
 
 void DesignCanvas::showEvent(QShowEvent* event)

@@ -78,6 +78,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolbar(QWidget* bar);
@@ -85,6 +87,7 @@ private:
     void refreshToolbar();
     void refreshZoom();
     void scheduleFit();
+    void fitStatusToToolbar();
     void confirmSize();
     void closeSizeEditor();
     void deleteElement(const std::string& id);
@@ -95,6 +98,9 @@ private:
     QScrollArea* m_scroll;
     QTimer* m_fitTimer;
     bool m_fitted = false;
+    // True while the zoom is the fitting one: a size change fits the label again.
+    bool m_followsFit = true;
+    QWidget* m_toolbar = nullptr;
     double m_lastWidth = 0, m_lastHeight = 0;
 
     QToolButton *m_undoButton, *m_redoButton, *m_addText, *m_addBarcode, *m_addQr, *m_addShape, *m_upload;

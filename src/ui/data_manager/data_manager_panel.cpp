@@ -7,6 +7,7 @@
 #include "data/image_linking.h"
 #include "host/dialogs.h"
 #include "i18n/message_format.h"
+#include "ui/common/button_row.h"
 #include "ui/common/icons.h"
 #include "ui/common/toast_area.h"
 #include "ui/common/ui_text.h"
@@ -46,10 +47,11 @@ QString translatedBanner(const LocaleController& locale, const ExpansionSnapshot
                          english);
 }
 
-QPushButton* toolbarButton(QWidget* parent, QStringView icon)
+QToolButton* toolbarButton(QWidget* parent, QStringView icon)
 {
-    auto* button = new QPushButton(parent);
+    auto* button = new QToolButton(parent);
     button->setIcon(uiIcon(icon));
+    button->setAutoRaise(false);
     return button;
 }
 
@@ -97,16 +99,21 @@ DataManagerPanel::DataManagerPanel(EditorServices services, QWidget* parent)
     titleFont.setBold(true);
     m_title->setFont(titleFont);
     m_description->setForegroundRole(QPalette::PlaceholderText);
+    // The heading with the search beside it, the buttons on a row of their own below: long
+    // languages need the whole width for the buttons' texts.
     auto* head = new QHBoxLayout;
+    head->setSpacing(12);
     auto* heading = new QVBoxLayout;
     heading->setSpacing(2);
     heading->addWidget(m_title);
     heading->addWidget(m_description);
+    m_description->setWordWrap(true);
     head->addLayout(heading, 1);
-    auto* bar = new QWidget(this);
-    buildToolbar(bar);
-    head->addWidget(bar, 0, Qt::AlignBottom);
+    head->addWidget(buildSearchRow(), 0, Qt::AlignBottom);
     layout->addLayout(head);
+    m_bar = new ButtonRow(this);
+    buildToolbar(m_bar);
+    layout->addWidget(m_bar);
 
     m_banner = new QFrame(this);
     static_cast<QFrame*>(m_banner)->setFrameShape(QFrame::StyledPanel);
@@ -137,8 +144,6 @@ DataManagerPanel::DataManagerPanel(EditorServices services, QWidget* parent)
     m_workStrip->hide();
     layout->addWidget(m_workStrip);
     connect(m_cancelWork, &QPushButton::clicked, this, &DataManagerPanel::cancelWork);
-
-    layout->addWidget(buildSearchRow());
 
     m_model = new ProductTableModel(m_services.document, m_grid, this);
     m_proxy = new PageProxyModel(this);
@@ -218,11 +223,8 @@ DataManagerPanel::~DataManagerPanel()
     cancelWork();
 }
 
-void DataManagerPanel::buildToolbar(QWidget* bar)
+void DataManagerPanel::buildToolbar(ButtonRow* bar)
 {
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
     m_sample = toolbarButton(bar, u"sparkles");
     m_deleteSelected = toolbarButton(bar, u"trash-2");
     m_deleteSelected->setIcon(uiIcon(u"trash-2", QColor(220, 38, 38)));
@@ -236,22 +238,21 @@ void DataManagerPanel::buildToolbar(QWidget* bar)
     m_importMenu->addSeparator();
     m_expandAction = m_importMenu->addAction(uiIcon(u"table"), QString());
     m_importButton->setMenu(m_importMenu);
+    m_importButton->setPopupMode(QToolButton::InstantPopup);
     m_paste = toolbarButton(bar, u"clipboard-paste");
     m_add = toolbarButton(bar, u"plus");
-    m_add->setDefault(false);
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{m_sample, m_deleteSelected, m_clear, m_importButton, m_paste, m_add})
-        layout->addWidget(widget);
+    for (QToolButton* button : {m_sample, m_deleteSelected, m_clear, m_importButton, m_paste, m_add})
+        bar->addButton(button);
 
-    connect(m_sample, &QPushButton::clicked, this, &DataManagerPanel::loadSampleRows);
-    connect(m_deleteSelected, &QPushButton::clicked, this, &DataManagerPanel::deleteTickedRows);
-    connect(m_clear, &QPushButton::clicked, this, &DataManagerPanel::clearAll);
+    connect(m_sample, &QToolButton::clicked, this, &DataManagerPanel::loadSampleRows);
+    connect(m_deleteSelected, &QToolButton::clicked, this, &DataManagerPanel::deleteTickedRows);
+    connect(m_clear, &QToolButton::clicked, this, &DataManagerPanel::clearAll);
     connect(m_importFileAction, &QAction::triggered, this, &DataManagerPanel::chooseImportFile);
     connect(m_importUrlAction, &QAction::triggered, this, &DataManagerPanel::openUrlDialog);
     connect(m_importSheetAction, &QAction::triggered, this, &DataManagerPanel::openGoogleSheetsDialog);
     connect(m_expandAction, &QAction::triggered, this, &DataManagerPanel::openExpandDialog);
-    connect(m_paste, &QPushButton::clicked, this, &DataManagerPanel::openPasteDialog);
-    connect(m_add, &QPushButton::clicked, this, &DataManagerPanel::addItem);
+    connect(m_paste, &QToolButton::clicked, this, &DataManagerPanel::openPasteDialog);
+    connect(m_add, &QToolButton::clicked, this, &DataManagerPanel::addItem);
 }
 
 void DataManagerPanel::retranslate()
@@ -279,6 +280,8 @@ void DataManagerPanel::retranslate()
     m_emptyTitle->setText(uiText(locale, "product_list.empty_title", u"No items yet."));
     m_createFirst->setText(uiText(locale, "product_list.create_first", u"Create your first item"));
     m_loadSample->setText(uiText(locale, "product_list.load_sample", u"Load Sample Data"));
+    for (QToolButton* button : {m_sample, m_clear, m_importButton, m_paste, m_add})
+        button->setText(literalAmpersands(button->text()));
     GridControls::Texts controls;
     controls.selectRow = uiText(locale, "editor.window.select_row", u"Select row {n}");
     controls.rowMenu = uiText(locale, "editor.window.row_menu", u"Actions for row {n}");
@@ -445,8 +448,9 @@ void DataManagerPanel::refreshView()
     m_deleteSelected->setVisible(!m_grid.ticked.empty());
     m_deleteSelected->setText(
         QStringLiteral("%1 (%2)")
-            .arg(uiText(m_services.locale, "product_list.delete_selected", u"Delete Selected"))
+            .arg(uiButtonText(m_services.locale, "product_list.delete_selected", u"Delete Selected"))
             .arg(m_grid.ticked.size()));
+    m_bar->refit();
     m_banner->setVisible(m_grid.snapshot.has_value());
     if (m_grid.snapshot)
         m_bannerText->setText(translatedBanner(m_services.locale, *m_grid.snapshot, count));

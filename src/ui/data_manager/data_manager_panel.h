@@ -25,6 +25,7 @@ class QToolButton;
 
 namespace tagsmith::ui {
 
+class ButtonRow;
 class ExpandDialog;
 class GoogleSheetsDialog;
 class GridControls;
@@ -102,13 +103,13 @@ public:
     QLabel* searchCount() const { return m_searchCount; }
     ProductTableModel* tableModel() const { return m_model; }
     Pager* pager() const { return m_pager; }
-    QPushButton* importButton() const { return m_importButton; }
+    QToolButton* importButton() const { return m_importButton; }
     QMenu* importMenu() const { return m_importMenu; }
-    QPushButton* sampleButton() const { return m_sample; }
-    QPushButton* deleteSelectedButton() const { return m_deleteSelected; }
-    QPushButton* clearButton() const { return m_clear; }
-    QPushButton* pasteButton() const { return m_paste; }
-    QPushButton* addButton() const { return m_add; }
+    QToolButton* sampleButton() const { return m_sample; }
+    QToolButton* deleteSelectedButton() const { return m_deleteSelected; }
+    QToolButton* clearButton() const { return m_clear; }
+    QToolButton* pasteButton() const { return m_paste; }
+    QToolButton* addButton() const { return m_add; }
     QWidget* expansionBanner() const { return m_banner; }
     QLabel* expansionBannerText() const { return m_bannerText; }
     QPushButton* resetButton() const { return m_reset; }
@@ -135,7 +136,7 @@ protected:
 private:
     using Finish = std::function<void()>;
 
-    void buildToolbar(QWidget* bar);
+    void buildToolbar(ButtonRow* bar);
     QWidget* buildSearchRow();
     void refreshMatches();
     void refreshSearchCount();
@@ -193,17 +194,18 @@ private:
 
     QLabel* m_title;
     QLabel* m_description;
-    QPushButton* m_sample;
-    QPushButton* m_deleteSelected;
-    QPushButton* m_clear;
-    QPushButton* m_importButton;
+    ButtonRow* m_bar = nullptr;
+    QToolButton* m_sample;
+    QToolButton* m_deleteSelected;
+    QToolButton* m_clear;
+    QToolButton* m_importButton;
     QMenu* m_importMenu;
     QAction* m_importFileAction;
     QAction* m_importUrlAction;
     QAction* m_importSheetAction;
     QAction* m_expandAction;
-    QPushButton* m_paste;
-    QPushButton* m_add;
+    QToolButton* m_paste;
+    QToolButton* m_add;
     QWidget* m_banner;
     QLabel* m_bannerText;
     QPushButton* m_reset;

@@ -33,13 +33,13 @@ QWidget* DataManagerPanel::buildSearchRow()
     m_search->setObjectName(QStringLiteral("rowSearch"));
     m_search->setClearButtonEnabled(true);
     m_search->addAction(uiIcon(u"search"), QLineEdit::LeadingPosition);
-    m_search->setMaximumWidth(360);
+    m_search->setMinimumWidth(200);
+    m_search->setMaximumWidth(320);
     m_searchCount = new QLabel(row);
     m_searchCount->setObjectName(QStringLiteral("rowSearchCount"));
     m_searchCount->setForegroundRole(QPalette::PlaceholderText);
-    layout->addWidget(m_search, 1);
     layout->addWidget(m_searchCount);
-    layout->addStretch(1);
+    layout->addWidget(m_search, 1);
     m_searchTimer = new QTimer(this);
     m_searchTimer->setSingleShot(true);
     m_searchTimer->setInterval(kSearchDelayMs);

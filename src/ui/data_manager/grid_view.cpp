@@ -191,7 +191,6 @@ QRect GridDelegate::thumbnailRect(const QRect& cell)
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const
 {
-    const QWidget* widget = option.widget;
     const QPalette& palette = option.palette;
     const QRect cell = option.rect;
     painter->save();

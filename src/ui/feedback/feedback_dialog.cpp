@@ -153,6 +153,10 @@ FeedbackDialog::FeedbackDialog(EditorServices services, QWidget* parent)
     m_back->setObjectName(QStringLiteral("feedbackBack"));
     m_send->setObjectName(QStringLiteral("feedbackSend"));
     m_send->setDefault(true);
+    // Only Send answers Enter: with Skip as the dialog's default, Enter on the first page (the
+    // tutorials link focused) would close the dialog.
+    m_skip->setAutoDefault(false);
+    m_back->setAutoDefault(false);
     connect(m_skip, &QPushButton::clicked, this, &FeedbackDialog::reject);
     connect(m_back, &QPushButton::clicked, this, [this] { chooseKind(std::nullopt); });
     connect(m_send, &QPushButton::clicked, this, &FeedbackDialog::send);

@@ -73,8 +73,7 @@ void DataManagerSheet::setArea(const QRect& area)
 
 void DataManagerSheet::retranslate()
 {
-    // The panel's title is built in; the close button says what it does.
-    m_title->setText(QStringLiteral("Edit Product Data"));
+    m_title->setText(uiText(m_services.locale, "editor.window.data_manager_title", u"Edit Product Data"));
     setAccessibleName(m_title->text());
     m_close->setToolTip(uiText(m_services.locale, "shell.close", u"Close"));
     m_close->setAccessibleName(m_close->toolTip());

@@ -3,6 +3,7 @@
 #include "core/maker_links.h"
 #include "core/version.h"
 #include "editor/help_links.h"
+#include "editor/remembered_work.h"
 #include "host/dialogs.h"
 #include "i18n/locales.h"
 #include "i18n/message_format.h"
@@ -15,15 +16,14 @@
 #include "ui/common/ui_text.h"
 #include "ui/data_manager/data_manager_panel.h"
 #include "ui/feedback/feedback_dialog.h"
-#include "ui/print/print_button.h"
 #include "ui/shell/data_manager_sheet.h"
 #include "ui/shell/design_file_actions.h"
 #include "ui/shell/shell_pieces.h"
 #include "ui/shell/step_bar.h"
 #include "ui/shell/tour_overlay.h"
 #include "ui/shell/window_notices.h"
-#include "ui/shell/zoom_actions.h"
 #include "ui/shell/window_placement.h"
+#include "ui/shell/zoom_actions.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -42,6 +42,7 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QtDebug>
@@ -128,9 +129,10 @@ MainWindow::MainWindow(EditorServices services, QWidget* parent)
     m_printController = makePrintController(m_services, header);
     headerRow->addWidget(m_printController);
     if (const QList<QAction*> printing = printActions(m_printController); !printing.isEmpty()) {
-        auto* printButton = new PrintButton(printing.front(), m_stepBar);
-        if (auto* steps = qobject_cast<QHBoxLayout*>(m_stepBar->layout()))
-            steps->insertWidget(steps->count() - 1, printButton);
+        auto* printButton = new QToolButton(m_stepBar);
+        printButton->setObjectName(QStringLiteral("printButton"));
+        printButton->setDefaultAction(printing.front());
+        m_stepBar->addTrailingButton(printButton);
     }
     // The check of the print run: its badge right after the export step.
     if (m_services.checks)
@@ -414,7 +416,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     case UnstoredChanges::LetGo:
-        rememberWindowPlacement(this, m_services.settings);
+        rememberWork();
         event->accept();
         return;
     case UnstoredChanges::None:
@@ -426,8 +428,16 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    rememberWindowPlacement(this, m_services.settings);
+    rememberWork();
     event->accept();
+}
+
+void MainWindow::rememberWork()
+{
+    // For the next start: where the window stood, and the design with its sheet.
+    rememberWindowPlacement(this, m_services.settings);
+    if (m_services.settings)
+        rememberOpenDesign(*m_services.settings, m_services.session);
 }
 
 void MainWindow::sendToFocusedText(const char* operation)

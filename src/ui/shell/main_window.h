@@ -99,6 +99,7 @@ private:
     void placeSidebarAndSheet();
     void idleTimeout();
     void showWaitingPrompt();
+    void rememberWork();
     void sendToFocusedText(const char* operation);
 
     EditorServices m_services;

@@ -10,6 +10,7 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QFrame>
+#include <QToolButton>
 
 namespace tagsmith::ui {
 namespace {
@@ -17,6 +18,12 @@ namespace {
 constexpr int kBadge = 28;
 constexpr int kGap = 8;
 constexpr int kPadding = 8;
+constexpr int kMargin = 8;
+constexpr int kSpacing = 4;
+constexpr int kLongLine = 24;
+constexpr int kShortLine = 10;
+constexpr int kShortestLine = 6;
+constexpr int kLevels = 5;
 
 QColor completedColor() { return QColor(0x16, 0xa3, 0x4a); }
 
@@ -37,12 +44,49 @@ void StepButton::setState(StepState state)
     update();
 }
 
-QSize StepButton::sizeHint() const
+void StepButton::setShortText(const QString& text)
 {
+    m_shortText = text;
+    updateGeometry();
+    update();
+}
+
+void StepButton::setForm(Form form)
+{
+    if (form == m_form)
+        return;
+    m_form = form;
+    updateGeometry();
+    update();
+}
+
+QString StepButton::shownText() const
+{
+    switch (m_form) {
+    case Form::Full:
+        return text();
+    case Form::Short:
+        return m_shortText.isEmpty() ? text() : m_shortText;
+    case Form::Badge:
+        return {};
+    }
+    return text();
+}
+
+int StepButton::widthFor(Form form) const
+{
+    if (form == Form::Badge)
+        return kPadding + kBadge + kPadding;
     QFont bold = font();
     bold.setBold(true);
-    const int textWidth = QFontMetrics(bold).horizontalAdvance(text());
-    return QSize(kPadding + kBadge + kGap + textWidth + kPadding, kBadge + 2 * 6);
+    const QString shown = form == Form::Short && !m_shortText.isEmpty() ? m_shortText : text();
+    // Two pixels more than the advance: eliding measures a little wider than the advance does.
+    return kPadding + kBadge + kGap + QFontMetrics(bold).horizontalAdvance(shown) + 2 + kPadding;
+}
+
+QSize StepButton::sizeHint() const
+{
+    return QSize(widthFor(m_form), kBadge + 2 * 6);
 }
 
 void StepButton::paintEvent(QPaintEvent*)
@@ -86,16 +130,21 @@ void StepButton::paintEvent(QPaintEvent*)
     p.setPen(isEnabled() ? (m_state == StepState::Pending ? pal.color(QPalette::PlaceholderText)
                                                           : pal.color(QPalette::WindowText))
                          : pal.color(QPalette::Disabled, QPalette::WindowText));
+    const QString shown = shownText();
+    if (shown.isEmpty())
+        return;
     const QRectF textRect(badge.right() + kGap, 0, width() - badge.right() - kGap - kPadding, height());
-    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text());
+    // Elided rather than cut should the bar ever be narrower than its narrowest form.
+    p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+               QFontMetrics(label).elidedText(shown, Qt::ElideRight, int(textRect.width())));
 }
 
 StepBar::StepBar(EditorServices services, QWidget* parent) : QWidget(parent), m_services(services)
 {
     setObjectName(QStringLiteral("stepBar"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 0, 8, 0);
-    row->setSpacing(4);
+    row->setContentsMargins(kMargin, 0, kMargin, 0);
+    row->setSpacing(kSpacing);
     row->addStretch();
     for (int i = 0; i < 4; ++i) {
         auto* button = new StepButton(i + 1, this);
@@ -103,9 +152,10 @@ StepBar::StepBar(EditorServices services, QWidget* parent) : QWidget(parent), m_
         if (i > 0) {
             auto* line = new QFrame(this);
             line->setFrameShape(QFrame::HLine);
-            line->setFixedWidth(24);
+            line->setFixedWidth(kLongLine);
             line->setForegroundRole(QPalette::Mid);
             row->addWidget(line);
+            m_lines.push_back(line);
         }
         row->addWidget(button);
     }
@@ -152,13 +202,93 @@ QString StepBar::hint(WorkflowStep step) const
     return {};
 }
 
+void StepBar::addTrailingButton(QToolButton* button)
+{
+    button->setParent(this);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    row->insertWidget(row->count() - 1, button);
+    m_trailing.push_back(button);
+    fit();
+}
+
 void StepBar::retranslate()
 {
     const LocaleController& locale = m_services.locale;
     stepButton(WorkflowStep::Data)->setText(uiText(locale, "actions.edit_data", u"Edit Data"));
     stepButton(WorkflowStep::Design)->setText(uiText(locale, "actions.design_label", u"Design Label"));
     stepButton(WorkflowStep::PrintLayout)->setText(uiText(locale, "actions.print_layout", u"Print Layout"));
+    stepButton(WorkflowStep::Data)->setShortText(uiText(locale, "editor.window.step_data_short", u"Data"));
+    stepButton(WorkflowStep::Design)->setShortText(uiText(locale, "editor.window.step_design_short", u"Design"));
+    stepButton(WorkflowStep::PrintLayout)->setShortText(uiText(locale, "editor.window.step_layout_short", u"Layout"));
     refresh();
+}
+
+void StepBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fit();
+}
+
+int StepBar::widthAt(int compactness) const
+{
+    const int line = compactness == 0 ? kLongLine : compactness < 3 ? kShortLine : kShortestLine;
+    int total = 2 * kMargin + int(m_lines.size()) * (line + kSpacing);
+    const std::optional<WorkflowStep> active = m_services.session.activeStep();
+    for (int i = 0; i < 4; ++i) {
+        const StepButton* button = m_buttons[std::size_t(i)];
+        const bool isActive = active && int(*active) == i;
+        const StepButton::Form form = compactness < 2    ? StepButton::Form::Full
+                                      : compactness == 2 ? StepButton::Form::Short
+                                      : compactness == 3 && isActive ? StepButton::Form::Short
+                                                                     : StepButton::Form::Badge;
+        total += button->widthFor(form) + (i > 0 ? kSpacing : 0);
+    }
+    for (const QToolButton* trailing : m_trailing) {
+        QToolButton probe;
+        probe.setDefaultAction(trailing->defaultAction());
+        probe.setAutoRaise(true);
+        probe.setToolButtonStyle(compactness == 0 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        total += kSpacing + probe.sizeHint().width();
+    }
+    return total;
+}
+
+void StepBar::fit()
+{
+    if (m_fitting)
+        return;
+    m_fitting = true;
+    int compactness = 0;
+    while (compactness < kLevels - 1 && widthAt(compactness) > width())
+        ++compactness;
+    applyCompactness(compactness);
+    m_fitting = false;
+}
+
+void StepBar::applyCompactness(int compactness)
+{
+    m_compactness = compactness;
+    const int line = compactness == 0 ? kLongLine : compactness < 3 ? kShortLine : kShortestLine;
+    for (QFrame* frame : m_lines)
+        frame->setFixedWidth(line);
+    const std::optional<WorkflowStep> active = m_services.session.activeStep();
+    for (int i = 0; i < 4; ++i) {
+        StepButton* button = m_buttons[std::size_t(i)];
+        const bool isActive = active && int(*active) == i;
+        button->setForm(compactness < 2    ? StepButton::Form::Full
+                        : compactness == 2 ? StepButton::Form::Short
+                        : compactness == 3 && isActive ? StepButton::Form::Short
+                                                       : StepButton::Form::Badge);
+        // A name not shown in full is in the tooltip, before the hint.
+        const QString tip = hint(WorkflowStep(i));
+        button->setToolTip(button->form() == StepButton::Form::Full || button->shownText() == button->text()
+                               ? tip
+                               : button->text() + QStringLiteral(" \u2014 ") + tip);
+    }
+    for (QToolButton* trailing : m_trailing)
+        trailing->setToolButtonStyle(compactness == 0 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
 }
 
 void StepBar::refresh()
@@ -167,6 +297,9 @@ void StepBar::refresh()
     StepButton* exportStep = stepButton(WorkflowStep::Export);
     exportStep->setText(session.exporting() ? hint(WorkflowStep::Export)
                                             : uiText(m_services.locale, "actions.export_pdf", u"Export PDF"));
+    exportStep->setShortText(session.exporting()
+                                 ? QString::number(session.exportProgress()) + QLatin1Char('%')
+                                 : uiText(m_services.locale, "editor.window.step_export_short", u"Export"));
     exportStep->setEnabled(!session.exporting());
     for (int i = 0; i < 4; ++i) {
         const auto step = WorkflowStep(i);
@@ -177,6 +310,7 @@ void StepBar::refresh()
         button->setAccessibleDescription(hint(step));
         button->updateGeometry();
     }
+    fit();
     update();
 }
 

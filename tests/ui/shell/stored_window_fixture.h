@@ -22,6 +22,9 @@ class StoredWindowFixture : public UiFixture {
 protected:
     void startOn(const QString& folder)
     {
+        // The window's session below is the one that answers the document; the fixture's own
+        // would take design requests first and leave the window's saved snapshot behind.
+        QObject::disconnect(&document, nullptr, &(UiFixture::session), nullptr);
         path = folder + QStringLiteral("/keyval-store.sqlite");
         store = std::make_unique<KeyValueStore>(path);
         settings = std::make_unique<LocalSettings>(path);
