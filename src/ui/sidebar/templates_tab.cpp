@@ -155,7 +155,8 @@ void TemplatesTab::retranslate()
 {
     m_search->setPlaceholderText(text("editor.window.search_designs_name", u"Search designs"));
     m_search->setAccessibleName(m_search->placeholderText());
-    m_search->setToolTip(text("editor.window.search_designs", u"Search designs: name, size (62 mm), Avery number"));
+    m_search->setToolTip(
+        text("editor.window.search_designs", u"Search designs: name, size (62 mm), Avery number"));
     m_search->setAccessibleDescription(m_search->toolTip());
     m_saveTitle->setText(text("editor.templates.save_current", u"Save Current Design"));
     m_save->setText(text("editor.actions.save", u"Save"));

@@ -25,6 +25,13 @@ protected:
         // The window's session below is the one that answers the document; the fixture's own
         // would take design requests first and leave the window's saved snapshot behind.
         QObject::disconnect(&document, nullptr, &(UiFixture::session), nullptr);
+        // A second start (a restart in a test) ends the first one's pieces in the reverse
+        // order of their making: the persistence writes through the settings as it ends.
+        window.reset();
+        session.reset();
+        persistence.reset();
+        settings.reset();
+        store.reset();
         path = folder + QStringLiteral("/keyval-store.sqlite");
         store = std::make_unique<KeyValueStore>(path);
         settings = std::make_unique<LocalSettings>(path);
