@@ -51,6 +51,28 @@ QString iconForShape(const std::string& kind)
 
 } // namespace
 
+void AddElementsPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrangeAddButtons();
+}
+
+void AddElementsPanel::arrangeAddButtons()
+{
+    int widest = 0;
+    for (const QToolButton* button : m_addButtons)
+        widest = std::max(widest, button->fontMetrics().horizontalAdvance(button->text()) + 16);
+    const int spacing = m_addGrid->spacing();
+    const int columns = width() <= 0 || (width() - 2 * spacing) / 3 >= widest ? 3 : 2;
+    if (columns == m_addColumns)
+        return;
+    m_addColumns = columns;
+    for (QToolButton* button : m_addButtons)
+        m_addGrid->removeWidget(button);
+    for (std::size_t i = 0; i < m_addButtons.size(); ++i)
+        m_addGrid->addWidget(m_addButtons[i], int(i) / columns, int(i) % columns);
+}
+
 AddElementsPanel::AddElementsPanel(EditorServices services, QWidget* parent)
     : QWidget(parent), m_services(services)
 {
@@ -78,9 +100,9 @@ AddElementsPanel::AddElementsPanel(EditorServices services, QWidget* parent)
     description->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(description);
 
-    auto* buttons = new QGridLayout;
-    buttons->setSpacing(4);
-    const auto addButton = [&](const char* name, const QString& icon, const QString& label, int index) {
+    m_addGrid = new QGridLayout;
+    m_addGrid->setSpacing(4);
+    const auto addButton = [&](const char* name, const QString& icon, const QString& label) {
         auto* button = new QToolButton(this);
         button->setObjectName(QLatin1String(name));
         button->setIcon(uiIcon(icon));
@@ -90,25 +112,26 @@ AddElementsPanel::AddElementsPanel(EditorServices services, QWidget* parent)
         button->setToolTip(label);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        buttons->addWidget(button, index / 3, index % 3);
+        // Narrower than its name only in the instant before the buttons stand two a row.
+        button->setMinimumWidth(0);
+        m_addButtons.push_back(button);
         return button;
     };
     const auto addType = [this](const std::string& type) {
         m_services.session.addElementFromPanel(type, {}, QDateTime::currentMSecsSinceEpoch());
     };
+    connect(addButton("addText", QStringLiteral("type"), text("editor.sidebar.elements.add_text", u"Text")),
+            &QToolButton::clicked, this, [addType] { addType("text"); });
     connect(
-        addButton("addText", QStringLiteral("type"), text("editor.sidebar.elements.add_text", u"Text"), 0),
-        &QToolButton::clicked, this, [addType] { addType("text"); });
-    connect(addButton("addImage", QStringLiteral("image"),
-                      text("editor.sidebar.elements.add_image", u"Image"), 1),
-            &QToolButton::clicked, this, [this] { addImage(); });
+        addButton("addImage", QStringLiteral("image"), text("editor.sidebar.elements.add_image", u"Image")),
+        &QToolButton::clicked, this, [this] { addImage(); });
     connect(addButton("addBarcode", QStringLiteral("barcode"),
-                      text("editor.sidebar.elements.add_barcode", u"Barcode"), 2),
+                      text("editor.sidebar.elements.add_barcode", u"Barcode")),
             &QToolButton::clicked, this, [addType] { addType("barcode"); });
-    connect(addButton("addQr", QStringLiteral("qr-code"), text("editor.sidebar.elements.add_qr", u"QR"), 3),
+    connect(addButton("addQr", QStringLiteral("qr-code"), text("editor.sidebar.elements.add_qr", u"QR")),
             &QToolButton::clicked, this, [addType] { addType("qrcode"); });
-    QToolButton* shape = addButton("addShape", QStringLiteral("shapes"),
-                                   text("editor.sidebar.elements.add_shape", u"Shape"), 4);
+    QToolButton* shape =
+        addButton("addShape", QStringLiteral("shapes"), text("editor.sidebar.elements.add_shape", u"Shape"));
     shape->setPopupMode(QToolButton::InstantPopup);
     auto* shapes = new QMenu(shape);
     for (const ShapeKind& kind : shapeKinds()) {
@@ -121,7 +144,8 @@ AddElementsPanel::AddElementsPanel(EditorServices services, QWidget* parent)
         });
     }
     shape->setMenu(shapes);
-    layout->addLayout(buttons);
+    arrangeAddButtons();
+    layout->addLayout(m_addGrid);
 
     m_suggested =
         new QPushButton(uiIcon(u"sparkles"),

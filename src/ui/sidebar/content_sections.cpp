@@ -5,6 +5,7 @@
 #include "editor/element_properties.h"
 #include "i18n/locales.h"
 #include "ui/common/bounded_text_input.h"
+#include "ui/common/button_row.h"
 #include "ui/common/icons.h"
 #include "ui/sidebar/property_widgets.h"
 #include "ui/sidebar/template_tools.h"
@@ -62,10 +63,8 @@ DisplayAsSection::DisplayAsSection(EditorServices services, ElementIds ids, QWid
 {
     setObjectName(QStringLiteral("displayAsSection"));
     QVBoxLayout* body = addSection(text("editor.sidebar.design.display_as", u"Display as"), "displayAsBody");
-    auto* buttons = new QWidget(this);
-    auto* layout = new QHBoxLayout(buttons);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
+    // Icons alone where the names do not fit beside each other (Russian at 1024 px).
+    auto* buttons = new ButtonRow(this);
     auto* group = new QButtonGroup(this);
     const std::pair<const char*, const char16_t*> names[] = {
         {"editor.sidebar.fields.types.text", u"Text"},
@@ -78,11 +77,10 @@ DisplayAsSection::DisplayAsSection(EditorServices services, ElementIds ids, QWid
         const QString name = text(names[i].first, names[i].second);
         auto* button = sidebarToggle(icons[i], name, buttons);
         button->setText(name);
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(false);
         button->setObjectName(QStringLiteral("displayAs_") + QString::fromStdString(displayTypes()[i]));
         group->addButton(button);
-        layout->addWidget(button);
+        buttons->addButton(button);
         const std::string type = displayTypes()[i];
         connect(button, &QToolButton::clicked, this, [this, type] {
             edit(EditStep::ChangeType, [&](const Template& design, const ElementIds& ids) {
@@ -91,7 +89,6 @@ DisplayAsSection::DisplayAsSection(EditorServices services, ElementIds ids, QWid
         });
         m_buttons << button;
     }
-    layout->addStretch(1);
     body->addWidget(buttons);
 }
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace tagsmith::ui::testing {
 namespace {
@@ -37,14 +38,24 @@ ProductList someRows(int count)
     return rows;
 }
 
-// Inside a scroll area's viewport a widget may run past the edge: it scrolls into view. So do
-// the grid's controls, which stand over the grid's rows and columns.
-bool scrolls(const QWidget* widget)
+// The grid's controls stand over the grid's rows and columns, which scroll.
+bool overTheGrid(const QWidget* widget)
 {
     for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
-        if (auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget()); area && area->viewport() == w)
-            return true;
         if (w->objectName() == QLatin1String("gridControls"))
+            return true;
+    }
+    return false;
+}
+
+// Inside a scroll area's viewport a widget may run past the edge: it scrolls into view.
+bool scrolls(const QWidget* widget)
+{
+    if (overTheGrid(widget))
+        return true;
+    for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget());
+            area && area->viewport() == w)
             return true;
     }
     return false;
@@ -63,7 +74,7 @@ QStringList clipped(QWidget* window)
 {
     QStringList found;
     for (QWidget* widget : window->findChildren<QWidget*>()) {
-        if (!widget->isVisible() || widget->isWindow() || scrolls(widget))
+        if (!widget->isVisible() || widget->isWindow() || overTheGrid(widget))
             continue;
         QString text;
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
@@ -71,7 +82,8 @@ QStringList clipped(QWidget* window)
         else if (auto* label = qobject_cast<QLabel*>(widget); label && !label->wordWrap())
             text = label->text();
         // A step narrower than its name drawn in full elides it.
-        if (auto* step = qobject_cast<StepButton*>(widget); step && step->width() < step->widthFor(step->form()))
+        if (auto* step = qobject_cast<StepButton*>(widget);
+            step && step->width() < step->widthFor(step->form()))
             found << QStringLiteral("elided: ") + describe(widget, step->shownText());
         // A control sized below its smallest readable size cuts its text.
         if (!text.isEmpty() && widget->width() + 1 < widget->minimumSizeHint().width() &&
@@ -79,7 +91,7 @@ QStringList clipped(QWidget* window)
             found << QStringLiteral("squeezed: ") + describe(widget, text);
         const QWidget* parent = widget->parentWidget();
         const QRect inParent = widget->geometry();
-        if (parent && !parent->rect().adjusted(-1, -1, 1, 1).contains(inParent) &&
+        if (parent && !scrolls(widget) && !parent->rect().adjusted(-1, -1, 1, 1).contains(inParent) &&
             !qobject_cast<const QAbstractScrollArea*>(parent) && !parent->inherits("QStackedWidget"))
             found << QStringLiteral("past its parent's edge: ") + describe(widget, text) +
                          QStringLiteral(" in ") + describe(parent, {});
@@ -117,7 +129,8 @@ protected:
                                     .arg(folder, state, QString::fromLatin1(std::get<0>(GetParam())))
                                     .arg(width));
         const QStringList cut = clipped(window.get());
-        EXPECT_TRUE(cut.isEmpty()) << state.toStdString() << ":\n  " << cut.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_TRUE(cut.isEmpty()) << state.toStdString() << ":\n  "
+                                   << cut.join(QStringLiteral("\n  ")).toStdString();
     }
 
     int width = 1024;
@@ -150,6 +163,14 @@ TEST_P(WindowFit, NothingIsCutOff)
     session.showTemplates();
     look(QStringLiteral("templates"));
 
+    // The design tab with an element chosen: its sections, the "Display as" row and the
+    // buttons that add elements.
+    auto* sidebar = window->findChild<Sidebar*>();
+    ASSERT_NE(sidebar, nullptr);
+    QTest::mouseClick(sidebar->tabButton(SidebarTab::Design), Qt::LeftButton);
+    document.setSelectedElementIds({document.state().design().elements().front().id()});
+    look(QStringLiteral("design"));
+
     // Three toasts at once, one of them long.
     for (const QString& title : {QStringLiteral("Template saved to 'My Templates'"),
                                  QStringLiteral("Imported 24 items successfully"),
@@ -164,7 +185,8 @@ TEST_P(WindowFit, NothingIsCutOff)
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndWidths, WindowFit,
-                         ::testing::Combine(::testing::Values("en", "de", "ja", "ru"), ::testing::Values(1024, 1440)),
+                         ::testing::Combine(::testing::Values("en", "de", "ja", "ru"),
+                                            ::testing::Values(1024, 1440)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param)) + "_" +
                                     std::to_string(std::get<1>(info.param));
