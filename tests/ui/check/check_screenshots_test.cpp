@@ -15,21 +15,14 @@
 #include "ui/shell/step_bar.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace tagsmith::ui::testing {
 namespace {
-
-void settle(int ms = 300)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QTest::qWait(20);
-}
 
 Template checkedDesign()
 {
@@ -103,7 +96,7 @@ TEST(CheckScreenshots, DISABLED_BadgeReportAndFixList)
         (void)QTest::qWaitFor([&] { return checks.report() != nullptr; }, 10000);
         for (const int width : {1024, 1366, 1440}) {
             window.resize(width, 768);
-            settle();
+            QTest::qWait(300);
             const QString name = QStringLiteral("%1/check-%2-%3").arg(folder, code).arg(width);
             window.grab().save(name + "-window.png");
             window.stepBar()->parentWidget()->grab().save(name + "-header.png");
@@ -119,21 +112,29 @@ TEST(CheckScreenshots, DISABLED_BadgeReportAndFixList)
                 document.setProducts(rows);
                 (void)QTest::qWaitFor([&] { return checks.report() && checks.report()->summary.errors == 0; },
                                       10000);
-                settle();
+                QTest::qWait(300);
                 window.stepBar()->parentWidget()->grab().save(name + "-header-warnings.png");
+                // The report over the window, as the screen shows it.
+                CheckReportDialog* over = showCheckReport(services, &window);
+                QTest::qWait(300);
+                QGuiApplication::primaryScreen()
+                    ->grabWindow(0, window.x(), window.y(), window.width(), window.height())
+                    .save(name + "-report-over-window.png");
+                over->close();
+                QTest::qWait(100);
                 document.setProducts(errors);
                 (void)QTest::qWaitFor([&] { return checks.report() && checks.report()->summary.errors > 0; },
                                       10000);
             }
         }
         window.resize(1366, 768);
-        settle();
+        QTest::qWait(300);
         auto* badge = window.findChild<CheckBadge*>();
         ASSERT_TRUE(badge);
         QTest::mouseClick(badge, Qt::LeftButton);
         auto* report = window.findChild<CheckReportDialog*>();
         ASSERT_TRUE(report);
-        settle();
+        QTest::qWait(300);
         report->grab().save(QStringLiteral("%1/check-%2-report.png").arg(folder, code));
         window.grab().save(QStringLiteral("%1/check-%2-report-window.png").arg(folder, code));
         QPushButton* fix = nullptr;
@@ -141,7 +142,7 @@ TEST(CheckScreenshots, DISABLED_BadgeReportAndFixList)
             fix = report->fixButton(g);
         if (fix) {
             QTest::mouseClick(fix, Qt::LeftButton);
-            settle();
+            QTest::qWait(300);
             if (auto* list = report->findChild<FixListDialog*>()) {
                 list->grab().save(QStringLiteral("%1/check-%2-fixes.png").arg(folder, code));
                 list->reject();
