@@ -151,6 +151,11 @@ TEST(CheckScreenshots, DISABLED_BadgeReportAndFixList)
         }
         report->close();
         delete report;
+        // A row whose code cannot be drawn: the grey box says why, the mark tells the same.
+        document.setSelectedProductId(std::string("row-5"));
+        QTest::qWait(300);
+        window.grab().save(QStringLiteral("%1/check-%2-error-box.png").arg(folder, code));
+        document.setSelectedProductId(std::string("row-1"));
     }
 }
 
