@@ -33,7 +33,8 @@ ExportController::ExportController(EditorServices services, QWidget* parent)
 {
     setObjectName(QStringLiteral("exportController"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    // At the header's right end: a gap before the window's edge.
+    row->setContentsMargins(0, 0, 8, 0);
     row->setSpacing(8);
     m_progress->setRange(0, 100);
     m_progress->setMinimumWidth(160);

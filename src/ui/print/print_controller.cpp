@@ -26,7 +26,8 @@ PrintController::PrintController(EditorServices services, QWidget* parent)
 {
     setObjectName(QStringLiteral("printController"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    // At the header's right end: a gap before the window's edge.
+    row->setContentsMargins(0, 0, 8, 0);
     row->setSpacing(8);
     m_progress->setRange(0, 100);
     m_progress->setMinimumWidth(160);

@@ -146,7 +146,12 @@ TEST_P(WindowFit, NothingIsCutOff)
     document.setProducts(someRows(24));
     session.setExportProgress(42);
     session.setExporting(true);
+    // The export's progress bar and Cancel beside the steps, as while a PDF is made.
+    QWidget* exportProgress = window->findChild<QWidget*>(QStringLiteral("exportController"));
+    ASSERT_NE(exportProgress, nullptr);
+    exportProgress->show();
     look(QStringLiteral("steps-exporting"));
+    exportProgress->hide();
     session.setExporting(false);
 
     session.openDataManager();
