@@ -4,13 +4,16 @@
 #include "ui/common/icons.h"
 #include "ui/common/ui_text.h"
 
+#include <QFrame>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
-#include <QFrame>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace tagsmith::ui {
 namespace {
@@ -25,7 +28,10 @@ constexpr int kShortLine = 10;
 constexpr int kShortestLine = 6;
 constexpr int kLevels = 5;
 
-QColor completedColor() { return QColor(0x16, 0xa3, 0x4a); }
+QColor completedColor()
+{
+    return QColor(0x16, 0xa3, 0x4a);
+}
 
 } // namespace
 
@@ -106,7 +112,9 @@ void StepButton::paintEvent(QPaintEvent*)
     }
 
     const QRectF badge(kPadding, (height() - kBadge) / 2.0, kBadge, kBadge);
-    QColor fill = done ? completedColor() : active ? pal.color(QPalette::Highlight) : pal.color(QPalette::Button);
+    QColor fill = done     ? completedColor()
+                  : active ? pal.color(QPalette::Highlight)
+                           : pal.color(QPalette::Button);
     p.setPen(done || active ? Qt::NoPen : QPen(pal.color(QPalette::Mid), 1));
     p.setBrush(fill);
     p.drawEllipse(badge.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -167,8 +175,10 @@ StepBar::StepBar(EditorServices services, QWidget* parent) : QWidget(parent), m_
     stepButton(WorkflowStep::Export)->setObjectName(QStringLiteral("stepExport"));
 
     EditorSession& session = m_services.session;
-    connect(stepButton(WorkflowStep::Data), &QAbstractButton::clicked, &session, &EditorSession::openDataManager);
-    connect(stepButton(WorkflowStep::Design), &QAbstractButton::clicked, &session, &EditorSession::showDesign);
+    connect(stepButton(WorkflowStep::Data), &QAbstractButton::clicked, &session,
+            &EditorSession::openDataManager);
+    connect(stepButton(WorkflowStep::Design), &QAbstractButton::clicked, &session,
+            &EditorSession::showDesign);
     connect(stepButton(WorkflowStep::PrintLayout), &QAbstractButton::clicked, &session,
             &EditorSession::showPrintLayout);
     connect(stepButton(WorkflowStep::Export), &QAbstractButton::clicked, this, &StepBar::exportRequested);
@@ -190,8 +200,10 @@ QString StepBar::hint(WorkflowStep step) const
         return formatMessage(uiText(locale, "actions.step_import_hint_ready", u"{count} items ready"),
                              locale.locale(), {{QStringLiteral("count"), count}});
     }
-    case WorkflowStep::Design: return uiText(locale, "actions.step_design_hint", u"Adjust content and style");
-    case WorkflowStep::PrintLayout: return uiText(locale, "actions.step_preview_hint", u"Preview the print layout");
+    case WorkflowStep::Design:
+        return uiText(locale, "actions.step_design_hint", u"Adjust content and style");
+    case WorkflowStep::PrintLayout:
+        return uiText(locale, "actions.step_preview_hint", u"Preview the print layout");
     case WorkflowStep::Export:
         if (m_services.session.exporting())
             return formatMessage(uiText(locale, "actions.generating", u"Generating {progress}%..."),
@@ -220,8 +232,10 @@ void StepBar::retranslate()
     stepButton(WorkflowStep::Design)->setText(uiText(locale, "actions.design_label", u"Design Label"));
     stepButton(WorkflowStep::PrintLayout)->setText(uiText(locale, "actions.print_layout", u"Print Layout"));
     stepButton(WorkflowStep::Data)->setShortText(uiText(locale, "editor.window.step_data_short", u"Data"));
-    stepButton(WorkflowStep::Design)->setShortText(uiText(locale, "editor.window.step_design_short", u"Design"));
-    stepButton(WorkflowStep::PrintLayout)->setShortText(uiText(locale, "editor.window.step_layout_short", u"Layout"));
+    stepButton(WorkflowStep::Design)
+        ->setShortText(uiText(locale, "editor.window.step_design_short", u"Design"));
+    stepButton(WorkflowStep::PrintLayout)
+        ->setShortText(uiText(locale, "editor.window.step_layout_short", u"Layout"));
     refresh();
 }
 
@@ -229,6 +243,14 @@ void StepBar::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     fit();
+}
+
+bool StepBar::event(QEvent* event)
+{
+    // Something in the bar changed its size (the check's badge showed or took its short form).
+    if (event->type() == QEvent::LayoutRequest)
+        fit();
+    return QWidget::event(event);
 }
 
 int StepBar::widthAt(int compactness) const
@@ -239,11 +261,22 @@ int StepBar::widthAt(int compactness) const
     for (int i = 0; i < 4; ++i) {
         const StepButton* button = m_buttons[std::size_t(i)];
         const bool isActive = active && int(*active) == i;
-        const StepButton::Form form = compactness < 2    ? StepButton::Form::Full
-                                      : compactness == 2 ? StepButton::Form::Short
+        const StepButton::Form form = compactness < 2                ? StepButton::Form::Full
+                                      : compactness == 2             ? StepButton::Form::Short
                                       : compactness == 3 && isActive ? StepButton::Form::Short
                                                                      : StepButton::Form::Badge;
         total += button->widthFor(form) + (i > 0 ? kSpacing : 0);
+    }
+    // Whatever else stands in the bar (the check's badge, which fits itself) as it is now.
+    const QLayout* row = layout();
+    for (int i = 0; i < row->count(); ++i) {
+        const QWidget* other = row->itemAt(i)->widget();
+        if (!other || other->isHidden() ||
+            std::find(m_buttons.begin(), m_buttons.end(), other) != m_buttons.end() ||
+            std::find(m_lines.begin(), m_lines.end(), other) != m_lines.end() ||
+            std::find(m_trailing.begin(), m_trailing.end(), other) != m_trailing.end())
+            continue;
+        total += kSpacing + other->sizeHint().width();
     }
     for (const QToolButton* trailing : m_trailing) {
         QToolButton probe;
@@ -277,8 +310,8 @@ void StepBar::applyCompactness(int compactness)
     for (int i = 0; i < 4; ++i) {
         StepButton* button = m_buttons[std::size_t(i)];
         const bool isActive = active && int(*active) == i;
-        button->setForm(compactness < 2    ? StepButton::Form::Full
-                        : compactness == 2 ? StepButton::Form::Short
+        button->setForm(compactness < 2                ? StepButton::Form::Full
+                        : compactness == 2             ? StepButton::Form::Short
                         : compactness == 3 && isActive ? StepButton::Form::Short
                                                        : StepButton::Form::Badge);
         // A name not shown in full is in the tooltip, before the hint.
@@ -288,7 +321,8 @@ void StepBar::applyCompactness(int compactness)
                                : button->text() + QStringLiteral(" \u2014 ") + tip);
     }
     for (QToolButton* trailing : m_trailing)
-        trailing->setToolButtonStyle(compactness == 0 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        trailing->setToolButtonStyle(compactness == 0 ? Qt::ToolButtonTextBesideIcon
+                                                      : Qt::ToolButtonIconOnly);
 }
 
 void StepBar::refresh()

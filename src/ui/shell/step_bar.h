@@ -20,7 +20,7 @@ namespace tagsmith::ui {
 class StepButton : public QAbstractButton {
     Q_OBJECT
 
-  public:
+public:
     enum class Form { Full, Short, Badge };
 
     StepButton(int number, QWidget* parent = nullptr);
@@ -38,10 +38,10 @@ class StepButton : public QAbstractButton {
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     int m_number;
     StepState m_state = StepState::Pending;
     bool m_printer = false;
@@ -58,7 +58,7 @@ class StepButton : public QAbstractButton {
 class StepBar : public QWidget {
     Q_OBJECT
 
-  public:
+public:
     explicit StepBar(EditorServices services, QWidget* parent = nullptr);
 
     StepButton* stepButton(WorkflowStep step) const { return m_buttons[std::size_t(step)]; }
@@ -69,13 +69,14 @@ class StepBar : public QWidget {
     void retranslate();
     void refresh();
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void exportRequested();
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
-  private:
+private:
     QString hint(WorkflowStep step) const;
     // Picks the fullest form that fits the bar's width.
     void fit();
