@@ -7,29 +7,55 @@
 #include "ui/check/check_report_dialog.h"
 #include "ui/common/ui_text.h"
 
-#include <QEvent>
-#include <QLayout>
-#include <QLocale>
+#include <QAction>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 namespace tagsmith::ui {
 
-CheckBadge::CheckBadge(EditorServices services, QWidget* parent) : QToolButton(parent), m_services(services)
+namespace {
+
+// The severity's disc with a count in it ("99+" past 99), drawn at twice the size for sharp
+// screens.
+QIcon countIcon(CheckSeverity severity, std::int64_t count)
+{
+    constexpr int kSide = 16;
+    QPixmap disc(kSide * 2, kSide * 2);
+    disc.setDevicePixelRatio(2);
+    disc.fill(Qt::transparent);
+    QPainter painter(&disc);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(checkSeverityColour(severity));
+    const QRectF box(0.5, 0.5, kSide - 1, kSide - 1);
+    painter.drawEllipse(box);
+    QFont font;
+    font.setPixelSize(count > 99 ? 7 : count > 9 ? 9 : 10);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter, count > 99 ? QStringLiteral("99+") : QString::number(count));
+    return QIcon(disc);
+}
+
+} // namespace
+
+CheckBadge::CheckBadge(EditorServices services, QWidget* parent)
+    : QToolButton(parent), m_services(services), m_action(new QAction(this))
 {
     setObjectName(QStringLiteral("checkBadge"));
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
+    setDefaultAction(m_action);
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
-    // The step labels give way before the badge does: cut, it would read "rrors, 1 warni".
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QToolButton::clicked, this, [this] { showCheckReport(m_services, window()); });
+    connect(m_action, &QAction::triggered, this, [this] { showCheckReport(m_services, window()); });
     if (m_services.checks) {
         connect(m_services.checks, &PrintCheckMonitor::reportChanged, this, &CheckBadge::refresh);
         connect(m_services.checks, &PrintCheckMonitor::progressChanged, this, &CheckBadge::refresh);
     }
     connect(&m_services.locale, &LocaleController::localeChanged, this, &CheckBadge::refresh);
-    if (parent)
-        parent->installEventFilter(this);
     refresh();
 }
 
@@ -38,70 +64,40 @@ void CheckBadge::refresh()
     const PrintCheckMonitor* checks = m_services.checks;
     const CheckReport* report = checks ? checks->report() : nullptr;
     const LocaleController& locale = m_services.locale;
-    m_words.clear();
-    m_count.clear();
+    QString words;
     QString colour;
     if (report && (report->summary.errors > 0 || report->summary.warnings > 0)) {
         const CheckSummary& summary = report->summary;
-        m_words = summaryText(summary, locale.translations());
-        m_count = QLocale(locale.locale()).toString(qint64(summary.errors + summary.warnings));
+        words = summaryText(summary, locale.translations());
         const CheckSeverity worst = summary.errors > 0 ? CheckSeverity::Error : CheckSeverity::Warning;
-        setIcon(checkSeverityIcon(worst));
+        m_action->setIcon(checkSeverityIcon(worst));
+        m_countIcon = countIcon(worst, summary.errors + summary.warnings);
         colour = summary.errors > 0 ? QStringLiteral("#dc2626") : QStringLiteral("#b45309");
     } else if (!report && checks && checks->awaited()) {
-        m_words = formatMessage(uiText(locale, "preflight.badge.checking", u"Checking… {progress}%"),
-                                locale.locale(), {{QStringLiteral("progress"), checks->progress()}});
-        m_count = QLocale(locale.locale()).toString(checks->progress()) + QStringLiteral(" %");
-        setIcon(QIcon());
+        words = formatMessage(uiText(locale, "preflight.badge.checking", u"Checking… {progress}%"),
+                              locale.locale(), {{QStringLiteral("progress"), checks->progress()}});
+        m_action->setIcon(checkSeverityIcon(CheckSeverity::Info));
+        m_countIcon = m_action->icon();
     }
-    setVisible(!m_words.isEmpty());
+    const QString tip = uiText(locale, "preflight.badge.tooltip", u"Open the check of every label");
+    m_action->setText(words);
+    m_action->setToolTip(words.isEmpty() ? tip : words + QStringLiteral("\n") + tip);
     setStyleSheet(colour.isEmpty()
                       ? QString()
                       : QStringLiteral("QToolButton { color: %1; font-weight: 600; }").arg(colour));
-    setAccessibleName(m_words);
-    const QString tip = uiText(locale, "preflight.badge.tooltip", u"Open the check of every label");
-    setToolTip(m_words.isEmpty() ? tip : m_words + QStringLiteral("\n") + tip);
-    fit();
+    setAccessibleName(words);
+    setVisible(!words.isEmpty());
 }
 
-bool CheckBadge::eventFilter(QObject* watched, QEvent* event)
+void CheckBadge::paintEvent(QPaintEvent*)
 {
-    if (watched == parentWidget() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
-        fit();
-    return QToolButton::eventFilter(watched, event);
-}
-
-int CheckBadge::widthOfWords() const
-{
-    // As QToolButton measures itself, showing the words alone in their bold face.
+    // As QToolButton paints itself, with the count in the disc when the disc stands alone.
+    QStylePainter painter(this);
     QStyleOptionToolButton option;
     initStyleOption(&option);
-    option.toolButtonStyle = Qt::ToolButtonTextOnly;
-    QFont bold = font();
-    bold.setWeight(QFont::DemiBold);
-    const QFontMetrics metrics(bold);
-    QSize content = metrics.size(Qt::TextShowMnemonic, m_words);
-    content.setWidth(content.width() + metrics.horizontalAdvance(QLatin1Char(' ')) * 2);
-    option.rect.setSize(content);
-    return style()->sizeFromContents(QStyle::CT_ToolButton, &option, content, this).width();
-}
-
-void CheckBadge::fit()
-{
-    const QWidget* bar = parentWidget();
-    const QLayout* layout = bar ? bar->layout() : nullptr;
-    bool roomy = true;
-    if (layout && !m_words.isEmpty()) {
-        const int others = layout->sizeHint().width() - (isVisible() ? sizeHint().width() : 0);
-        roomy = others + widthOfWords() <= bar->width();
-    }
-    // The words alone where they fit, else the disc of the worst finding beside the count.
-    const QString shown = roomy ? m_words : m_count;
-    if (text() != shown) {
-        setToolButtonStyle(roomy ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextBesideIcon);
-        setText(shown);
-    }
+    if (option.toolButtonStyle == Qt::ToolButtonIconOnly)
+        option.icon = m_countIcon;
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }
 
 } // namespace tagsmith::ui

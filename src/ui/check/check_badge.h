@@ -2,15 +2,18 @@
 
 #include "ui/common/editor_services.h"
 
+#include <QIcon>
 #include <QToolButton>
+
+class QAction;
 
 namespace tagsmith::ui {
 
-// The badge beside the Export step: "3 warnings" (or "2 errors, 3 warnings") once the check
-// of the run has found any, "Checking… 40%" while an export or a print waits for the check,
-// hidden otherwise. Where the step bar has no room for the words it shows the disc of the worst
-// finding and their count, the words in its tooltip and accessible name. A click opens the
-// check report.
+// The badge beside the Export step: a disc of the worst finding's colour and "3 warnings" (or
+// "2 errors, 3 warnings") once the check of the run has found any, "Checking… 40%" while an
+// export or a print waits for the check, hidden otherwise. Where the step bar has no room for
+// the words (it shows the icon alone) the disc carries the count, the words stay its tooltip and
+// accessible name. A click opens the check report.
 class CheckBadge : public QToolButton {
     Q_OBJECT
 
@@ -18,19 +21,14 @@ public:
     CheckBadge(EditorServices services, QWidget* parent = nullptr);
 
     void refresh();
-    // Whether the badge shows the count alone, for want of room.
-    bool compact() const { return text() != m_words; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    int widthOfWords() const;
-    void fit();
-
     EditorServices m_services;
-    QString m_words; // "2 errors, 3 warnings"
-    QString m_count; // "5"
+    QAction* m_action; // the words and the disc, as the step bar measures them
+    QIcon m_countIcon; // the disc with the count, shown alone
 };
 
 } // namespace tagsmith::ui

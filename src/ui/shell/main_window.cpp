@@ -128,17 +128,15 @@ MainWindow::MainWindow(EditorServices services, QWidget* parent)
     // Printing: its progress beside the export's, the Print button beside the export step.
     m_printController = makePrintController(m_services, header);
     headerRow->addWidget(m_printController);
+    // The check of the print run: its badge right after the export step.
+    if (m_services.checks)
+        m_stepBar->addTrailingButton(new CheckBadge(m_services, m_stepBar));
     if (const QList<QAction*> printing = printActions(m_printController); !printing.isEmpty()) {
         auto* printButton = new QToolButton(m_stepBar);
         printButton->setObjectName(QStringLiteral("printButton"));
         printButton->setDefaultAction(printing.front());
         m_stepBar->addTrailingButton(printButton);
     }
-    // The check of the print run: its badge right after the export step.
-    if (m_services.checks)
-        if (auto* steps = qobject_cast<QHBoxLayout*>(m_stepBar->layout()))
-            steps->insertWidget(steps->indexOf(m_stepBar->stepButton(WorkflowStep::Export)) + 1,
-                                new CheckBadge(m_services, m_stepBar));
     column->addWidget(header);
     auto* headerLine = new QFrame(m_mainColumn);
     headerLine->setFrameShape(QFrame::HLine);

@@ -279,7 +279,10 @@ int StepBar::widthAt(int compactness) const
         total += kSpacing + other->sizeHint().width();
     }
     for (const QToolButton* trailing : m_trailing) {
+        if (trailing->isHidden())
+            continue;
         QToolButton probe;
+        probe.setFont(trailing->font()); // a style sheet's bold face included
         probe.setDefaultAction(trailing->defaultAction());
         probe.setAutoRaise(true);
         probe.setToolButtonStyle(compactness == 0 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);

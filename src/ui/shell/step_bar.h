@@ -62,7 +62,8 @@ public:
     explicit StepBar(EditorServices services, QWidget* parent = nullptr);
 
     StepButton* stepButton(WorkflowStep step) const { return m_buttons[std::size_t(step)]; }
-    // A button after the export step that shows its icon alone when room is short.
+    // A button after the export step that shows its icon alone when room is short (measured by
+    // its default action; a hidden one takes no room).
     void addTrailingButton(QToolButton* button);
     // How compact the bar is now: 0 (everything in full) to 4 (badges alone).
     int compactness() const { return m_compactness; }

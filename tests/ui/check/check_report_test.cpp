@@ -9,6 +9,8 @@
 #include "ui/check/fix_list_dialog.h"
 #include "ui/export/export_controller.h"
 #include "ui/print/print_controller.h"
+#include "ui/shell/step_bar.h"
+#include "ui_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -200,32 +202,51 @@ TEST_F(CheckReportTest, TheBadgeCountsAndOpensTheReport)
     ASSERT_TRUE(QTest::qWaitFor([&] { return checks.report() && !badge.isVisible(); }, 10000));
 }
 
-// In a bar without room for its words the badge shows the count beside a disc; the words stay
-// its accessible name and tooltip, and come back when the bar widens.
-TEST_F(CheckReportTest, TheBadgeShowsTheCountWhereItsWordsDoNotFit)
+// In the step bar the badge gives way as the Print button does: where the bar is short of room
+// it shows its disc alone (with the count in it), the words stay its accessible name and
+// tooltip, and nothing in the bar is cut; wide again, the words come back.
+TEST_F(CheckReportTest, TheBadgeShowsItsDiscAloneWhereTheStepBarIsShort)
 {
-    QWidget bar(&window);
-    auto* row = new QHBoxLayout(&bar);
-    auto* step = new QLabel(QStringLiteral("A step label that takes most of the bar"), &bar);
-    row->addWidget(step);
+    const ProductList errors = document.state().products();
+    ProductList clean = errors;
+    clean.resize(1);
+    document.setProducts(clean);
+    StepBar bar(checkedServices(), &window);
     auto* badge = new CheckBadge(checkedServices(), &bar);
-    row->addWidget(badge);
-    bar.resize(step->sizeHint().width() + 400, 40);
+    bar.addTrailingButton(badge);
+    bar.resize(1400, 48);
     bar.show();
-    ASSERT_TRUE(waitForReport());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return badge->text() == QStringLiteral("2 errors"); }, 2000))
-        << badge->text().toStdString();
-    EXPECT_FALSE(badge->compact());
-    bar.resize(step->sizeHint().width() + 40, 40);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return badge->text() == QStringLiteral("2"); }, 2000))
-        << badge->text().toStdString();
-    EXPECT_TRUE(badge->compact());
-    EXPECT_FALSE(badge->icon().isNull());
+    ASSERT_TRUE(waitFor([&] { return checks.report() && badge->isHidden(); }));
+    // The narrowest bar that shows everything in full while the badge is hidden...
+    int full = 1400;
+    while (full > 300) {
+        bar.resize(full - 10, 48);
+        QTest::qWait(0);
+        if (bar.compactness() > 0)
+            break;
+        full -= 10;
+    }
+    bar.resize(full, 48);
+    ASSERT_TRUE(waitFor([&] { return bar.compactness() == 0; }));
+
+    // ...has no room for the badge's words: the bar gives way, the badge shows its disc alone.
+    document.setProducts(errors);
+    ASSERT_TRUE(waitFor([&] { return badge->isVisible() && bar.compactness() > 0; }))
+        << "compactness " << bar.compactness();
+    EXPECT_EQ(badge->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_EQ(badge->text(), QStringLiteral("2 errors"));
     EXPECT_EQ(badge->accessibleName(), QStringLiteral("2 errors"));
-    EXPECT_TRUE(badge->toolTip().startsWith(QStringLiteral("2 errors")));
+    EXPECT_TRUE(badge->toolTip().startsWith(QStringLiteral("2 errors\n")));
+    QTest::qWait(50);
     EXPECT_GE(badge->width(), badge->sizeHint().width()) << "the badge is never cut";
-    bar.resize(step->sizeHint().width() + 400, 40);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return badge->text() == QStringLiteral("2 errors"); }, 2000));
+    int right = 0;
+    for (const QWidget* child : bar.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isVisible())
+            right = std::max(right, child->geometry().right());
+    EXPECT_LE(right, bar.width()) << "nothing runs past the bar";
+
+    bar.resize(1400, 48);
+    ASSERT_TRUE(waitFor([&] { return badge->toolButtonStyle() == Qt::ToolButtonTextBesideIcon; }));
     QTest::mouseClick(badge, Qt::LeftButton);
     EXPECT_TRUE(window.findChild<CheckReportDialog*>());
 }
