@@ -47,7 +47,7 @@ LabelPanel::LabelPanel(EditorServices services, QWidget* parent) : PropertyPanel
     body->addWidget(m_scaleContent);
 
     const QString transparent = text("editor.sidebar.design.transparent", u"Transparent");
-    const QString custom = QStringLiteral("Custom colour");
+    const QString custom = text("editor.style_labels.custom_colour", u"Custom colour");
     const auto labelled = [this, body](const QString& title, QWidget* field) {
         auto* label = new QLabel(title, this);
         label->setBuddy(field);

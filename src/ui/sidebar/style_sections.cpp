@@ -33,11 +33,11 @@ void showNumber(NumberEdit* field, const std::optional<double>& value)
 }
 
 ColorButton* colorButton(bool allowTransparent, const char* objectName, const QString& title,
-                         const QString& transparentText, QWidget* parent)
+                         const QString& transparentText, const QString& customText, QWidget* parent)
 {
     auto* button = new ColorButton(allowTransparent, parent);
     button->setObjectName(QLatin1String(objectName));
-    button->setTexts(title, transparentText, QStringLiteral("Custom colour"));
+    button->setTexts(title, transparentText, customText);
     return button;
 }
 
@@ -70,7 +70,8 @@ TextAppearanceSection::TextAppearanceSection(EditorServices services, ElementIds
     m_fontSize->setObjectName(QStringLiteral("fontSize"));
     connect(m_fontSize, &NumberEdit::edited, this,
             [this](double value, bool first) { editStyleField(StyleField::FontSize, value, first); });
-    m_color = colorButton(false, "textColor", text("editor.sidebar.design.color", u"Color"), {}, this);
+    m_color = colorButton(false, "textColor", text("editor.sidebar.design.color", u"Color"), {},
+                          text("editor.style_labels.custom_colour", u"Custom colour"), this);
     connect(m_color, &ColorButton::chosen, this,
             [this](const QString& value) { editStyle(StyleField::Color, value.toStdString()); });
 
@@ -191,12 +192,14 @@ CodeSection::CodeSection(EditorServices services, ElementIds ids, const std::str
         });
     });
     body->addWidget(m_format);
-    m_color = colorButton(
-        false, linear ? "barColor" : "codeColor",
-        linear ? QStringLiteral("Bar color") : text("editor.sidebar.design.color", u"Color"), {}, this);
+    m_color = colorButton(false, linear ? "barColor" : "codeColor",
+                          linear ? text("editor.style_labels.bar_color", u"Bar color")
+                                 : text("editor.sidebar.design.color", u"Color"),
+                          {}, text("editor.style_labels.custom_colour", u"Custom colour"), this);
     connect(m_color, &ColorButton::chosen, this,
             [this](const QString& value) { editStyle(StyleField::Color, value.toStdString()); });
-    m_background = colorButton(false, "codeBackground", QStringLiteral("Background"), {}, this);
+    m_background = colorButton(false, "codeBackground", text("editor.style_labels.background", u"Background"),
+                               {}, text("editor.style_labels.custom_colour", u"Custom colour"), this);
     connect(m_background, &ColorButton::chosen, this,
             [this](const QString& value) { editStyle(StyleField::BackgroundColor, value.toStdString()); });
     // The check before printing warns of a value printed twice (serial numbers, tickets).
@@ -212,11 +215,12 @@ CodeSection::CodeSection(EditorServices services, ElementIds ids, const std::str
     if (linear) {
         m_textSize = new NumberEdit(5, 32, 1, this);
         m_textSize->setObjectName(QStringLiteral("barcodeTextSize"));
-        m_textSize->setToolTip(QStringLiteral("Text size"));
+        m_textSize->setToolTip(text("editor.style_labels.text_size", u"Text size"));
         connect(m_textSize, &NumberEdit::edited, this,
                 [this](double value, bool first) { editStyleField(StyleField::FontSize, value, first); });
-        body->addWidget(widgetRow(this, {labelFor(QStringLiteral("Text size"), m_textSize, this), m_textSize,
-                                         m_color, m_background}));
+        body->addWidget(
+            widgetRow(this, {labelFor(text("editor.style_labels.text_size", u"Text size"), m_textSize, this),
+                             m_textSize, m_color, m_background}));
         m_showText =
             new QCheckBox(text("editor.sidebar.design.show_barcode_text", u"Show text below barcode"), this);
         m_showText->setObjectName(QStringLiteral("showBarcodeText"));
@@ -229,7 +233,7 @@ CodeSection::CodeSection(EditorServices services, ElementIds ids, const std::str
     m_errorCorrection = new QComboBox(this);
     compactCombo(m_errorCorrection);
     m_errorCorrection->setObjectName(QStringLiteral("qrErrorCorrection"));
-    m_errorCorrection->setAccessibleName(QStringLiteral("Error correction"));
+    m_errorCorrection->setAccessibleName(text("editor.style_labels.error_correction", u"Error correction"));
     m_errorCorrection->setToolTip(m_errorCorrection->accessibleName());
     for (const char* level : kQrErrorLevels)
         m_errorCorrection->addItem(QString::fromLatin1(level), QString::fromLatin1(level));
@@ -277,20 +281,20 @@ PictureSection::PictureSection(EditorServices services, ElementIds ids, QWidget*
     m_fit = new QComboBox(this);
     compactCombo(m_fit);
     m_fit->setObjectName(QStringLiteral("objectFit"));
-    m_fit->setAccessibleName(QStringLiteral("Fit"));
-    m_fit->addItem(QStringLiteral("Contain"), QStringLiteral("contain"));
-    m_fit->addItem(QStringLiteral("Cover"), QStringLiteral("cover"));
+    m_fit->setAccessibleName(text("editor.style_labels.fit", u"Fit"));
+    m_fit->addItem(text("editor.style_labels.contain", u"Contain"), QStringLiteral("contain"));
+    m_fit->addItem(text("editor.style_labels.cover", u"Cover"), QStringLiteral("cover"));
     connect(m_fit, &QComboBox::activated, this, [this](int index) {
         editStyle(StyleField::ObjectFit, m_fit->itemData(index).toString().toStdString());
     });
     m_radius = new NumberEdit(0, 48, 1, this);
     m_radius->setObjectName(QStringLiteral("imageRadius"));
-    m_radius->setToolTip(QStringLiteral("Radius"));
+    m_radius->setToolTip(text("editor.style_labels.radius", u"Radius"));
     connect(m_radius, &NumberEdit::edited, this,
             [this](double value, bool first) { editStyleField(StyleField::BorderRadius, value, first); });
     m_opacity = new NumberEdit(10, 100, 5, this);
     m_opacity->setObjectName(QStringLiteral("imageOpacity"));
-    m_opacity->setToolTip(QStringLiteral("Opacity"));
+    m_opacity->setToolTip(text("editor.style_labels.opacity", u"Opacity"));
     connect(m_opacity, &NumberEdit::edited, this,
             [this](double value, bool first) { editStyleField(StyleField::Opacity, value / 100, first); });
     // A cleared field or 0 counts as fully opaque.
@@ -300,8 +304,9 @@ PictureSection::PictureSection(EditorServices services, ElementIds ids, QWidget*
         if (!ok || value == 0)
             editStyle(StyleField::Opacity, opacityEntered(entry));
     });
-    body->addWidget(widgetRow(this, {m_fit, labelFor(QStringLiteral("Radius"), m_radius, this), m_radius,
-                                     labelFor(QStringLiteral("Opacity"), m_opacity, this), m_opacity}));
+    body->addWidget(widgetRow(
+        this, {m_fit, labelFor(text("editor.style_labels.radius", u"Radius"), m_radius, this), m_radius,
+               labelFor(text("editor.style_labels.opacity", u"Opacity"), m_opacity, this), m_opacity}));
 }
 
 void PictureSection::refresh()
@@ -331,8 +336,10 @@ ShapeSection::ShapeSection(EditorServices services, ElementIds ids, QWidget* par
     });
     body->addWidget(m_kind);
 
-    m_horizontal = sidebarToggle(QStringLiteral("move-horizontal"), QStringLiteral("Horizontal"), this);
-    m_vertical = sidebarToggle(QStringLiteral("move-vertical"), QStringLiteral("Vertical"), this);
+    m_horizontal = sidebarToggle(QStringLiteral("move-horizontal"),
+                                 text("editor.style_labels.horizontal", u"Horizontal"), this);
+    m_vertical = sidebarToggle(QStringLiteral("move-vertical"),
+                               text("editor.style_labels.vertical", u"Vertical"), this);
     for (QToolButton* button : {m_horizontal, m_vertical}) {
         button->setText(button->accessibleName());
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -344,34 +351,39 @@ ShapeSection::ShapeSection(EditorServices services, ElementIds ids, QWidget* par
         });
     }
     m_lineDirection =
-        widgetRow(this, {new QLabel(QStringLiteral("Line direction"), this), m_horizontal, m_vertical});
+        widgetRow(this, {new QLabel(text("editor.style_labels.line_direction", u"Line direction"), this),
+                         m_horizontal, m_vertical});
     body->addWidget(m_lineDirection);
 
-    m_fill = colorButton(true, "shapeFill", QStringLiteral("Fill"),
-                         text("editor.sidebar.design.transparent", u"Transparent"), this);
+    m_fill = colorButton(true, "shapeFill", text("editor.style_labels.fill", u"Fill"),
+                         text("editor.sidebar.design.transparent", u"Transparent"),
+                         text("editor.style_labels.custom_colour", u"Custom colour"), this);
     connect(m_fill, &ColorButton::chosen, this,
             [this](const QString& value) { editStyle(StyleField::BackgroundColor, value.toStdString()); });
-    m_border = colorButton(false, "shapeBorder", QStringLiteral("Border"), {}, this);
+    m_border = colorButton(false, "shapeBorder", text("editor.style_labels.border", u"Border"), {},
+                           text("editor.style_labels.custom_colour", u"Custom colour"), this);
     connect(m_border, &ColorButton::chosen, this,
             [this](const QString& value) { editStyle(StyleField::BorderColor, value.toStdString()); });
     m_borderWidth = new NumberEdit(0, 12, 1, this);
     m_borderWidth->setObjectName(QStringLiteral("shapeBorderWidth"));
-    m_borderWidth->setToolTip(QStringLiteral("Border width"));
+    m_borderWidth->setToolTip(text("editor.style_labels.border_width", u"Border width"));
     connect(m_borderWidth, &NumberEdit::edited, this,
             [this](double value, bool first) { editStyleField(StyleField::BorderWidth, value, first); });
     m_borderRadius = new NumberEdit(0, 48, 1, this);
     m_borderRadius->setObjectName(QStringLiteral("shapeBorderRadius"));
-    m_borderRadius->setToolTip(QStringLiteral("Border radius"));
+    m_borderRadius->setToolTip(text("editor.style_labels.border_radius", u"Border radius"));
     connect(m_borderRadius, &NumberEdit::edited, this,
             [this](double value, bool first) { editStyleField(StyleField::BorderRadius, value, first); });
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Fill"), this), 0, 0);
+    grid->addWidget(new QLabel(text("editor.style_labels.fill", u"Fill"), this), 0, 0);
     grid->addWidget(m_fill, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Border"), this), 0, 2);
+    grid->addWidget(new QLabel(text("editor.style_labels.border", u"Border"), this), 0, 2);
     grid->addWidget(m_border, 0, 3);
-    grid->addWidget(labelFor(QStringLiteral("Border width"), m_borderWidth, this), 1, 0);
+    grid->addWidget(labelFor(text("editor.style_labels.border_width", u"Border width"), m_borderWidth, this),
+                    1, 0);
     grid->addWidget(m_borderWidth, 1, 1);
-    grid->addWidget(labelFor(QStringLiteral("Border radius"), m_borderRadius, this), 1, 2);
+    grid->addWidget(
+        labelFor(text("editor.style_labels.border_radius", u"Border radius"), m_borderRadius, this), 1, 2);
     grid->addWidget(m_borderRadius, 1, 3);
     grid->setColumnStretch(4, 1);
     body->addLayout(grid);
@@ -379,10 +391,10 @@ ShapeSection::ShapeSection(EditorServices services, ElementIds ids, QWidget* par
     m_dash = new QComboBox(this);
     compactCombo(m_dash);
     m_dash->setObjectName(QStringLiteral("strokeDash"));
-    m_dash->setAccessibleName(QStringLiteral("Line style"));
-    m_dash->addItem(QStringLiteral("Solid line"), QStringLiteral("solid"));
-    m_dash->addItem(QStringLiteral("Dashed line"), QStringLiteral("dashed"));
-    m_dash->addItem(QStringLiteral("Dotted line"), QStringLiteral("dotted"));
+    m_dash->setAccessibleName(text("editor.style_labels.line_style", u"Line style"));
+    m_dash->addItem(text("editor.style_labels.solid_line", u"Solid line"), QStringLiteral("solid"));
+    m_dash->addItem(text("editor.style_labels.dashed_line", u"Dashed line"), QStringLiteral("dashed"));
+    m_dash->addItem(text("editor.style_labels.dotted_line", u"Dotted line"), QStringLiteral("dotted"));
     connect(m_dash, &QComboBox::activated, this, [this](int index) {
         editStyle(StyleField::StrokeDash, m_dash->itemData(index).toString().toStdString());
     });
