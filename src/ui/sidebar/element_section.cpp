@@ -113,7 +113,11 @@ void HeaderSection::refresh()
         return;
     }
     const TemplateElement& element = chosen.front();
-    const QString typeName = QString::fromStdString(element.type()).toUpper();
+    // The kind in the interface language ("ТЕКСТ", "STRICHCODE"), as the "Display as" buttons
+    // name it; a kind they do not name (a shape) as it is stored.
+    const std::string type = element.type();
+    const QString typeName =
+        text("editor.sidebar.fields.types." + type, QString::fromStdString(type)).toUpper();
     m_title->setText(formatMessage(text("editor.sidebar.design.props", u"{type} Properties"),
                                    m_services.locale.locale(), {{QStringLiteral("type"), typeName}}));
     m_caption->setText(QString::fromStdString(
