@@ -4,16 +4,14 @@
 #include "ui/common/icons.h"
 #include "ui/common/ui_text.h"
 
-#include <QFrame>
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QToolButton>
-
-#include <algorithm>
 
 namespace tagsmith::ui {
 namespace {
@@ -247,7 +245,7 @@ void StepBar::resizeEvent(QResizeEvent* event)
 
 bool StepBar::event(QEvent* event)
 {
-    // Something in the bar changed its size (the check's badge showed or took its short form).
+    // A button of the bar showed, hid or changed its text (the check's badge).
     if (event->type() == QEvent::LayoutRequest)
         fit();
     return QWidget::event(event);
@@ -266,17 +264,6 @@ int StepBar::widthAt(int compactness) const
                                       : compactness == 3 && isActive ? StepButton::Form::Short
                                                                      : StepButton::Form::Badge;
         total += button->widthFor(form) + (i > 0 ? kSpacing : 0);
-    }
-    // Whatever else stands in the bar (the check's badge, which fits itself) as it is now.
-    const QLayout* row = layout();
-    for (int i = 0; i < row->count(); ++i) {
-        const QWidget* other = row->itemAt(i)->widget();
-        if (!other || other->isHidden() ||
-            std::find(m_buttons.begin(), m_buttons.end(), other) != m_buttons.end() ||
-            std::find(m_lines.begin(), m_lines.end(), other) != m_lines.end() ||
-            std::find(m_trailing.begin(), m_trailing.end(), other) != m_trailing.end())
-            continue;
-        total += kSpacing + other->sizeHint().width();
     }
     for (const QToolButton* trailing : m_trailing) {
         if (trailing->isHidden())
