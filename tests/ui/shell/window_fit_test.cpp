@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -89,6 +90,12 @@ QStringList clipped(QWidget* window)
         if (!text.isEmpty() && widget->width() + 1 < widget->minimumSizeHint().width() &&
             !qobject_cast<QLineEdit*>(widget))
             found << QStringLiteral("squeezed: ") + describe(widget, text);
+        // A page that scrolls only up and down, wider than its view, is cut at the right.
+        if (auto* area = qobject_cast<QScrollArea*>(widget);
+            area && area->widget() && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+            area->widget()->width() > area->viewport()->width() + 1)
+            found << QStringLiteral("wider than its view: ") + describe(area->widget(), {}) +
+                         QStringLiteral(" in ") + describe(area->viewport(), {});
         const QWidget* parent = widget->parentWidget();
         const QRect inParent = widget->geometry();
         if (parent && !scrolls(widget) && !parent->rect().adjusted(-1, -1, 1, 1).contains(inParent) &&
