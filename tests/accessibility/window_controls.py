@@ -61,6 +61,10 @@ def main():
             return None
 
     env = {"LANG": "en_US.UTF-8", "LC_ALL": "en_US.UTF-8", "TZ": "UTC"}
+    # The X keyboard library hands strndup a name without its closing zero, which the
+    # sanitized build's strndup takes for a read past the end.
+    if "ASAN_OPTIONS" in os.environ:
+        env["ASAN_OPTIONS"] = os.environ["ASAN_OPTIONS"] + ":intercept_strndup=0"
     work = tempfile.mkdtemp(prefix="tagsmith-a11y-")
     rows = os.path.join(work, "rows.csv")
     with open(rows, "w", newline="", encoding="utf-8") as out:
