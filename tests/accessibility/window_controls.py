@@ -80,6 +80,10 @@ def main():
         for step in ("Edit Data", "Design Label", "Print Layout", "Export PDF"):
             expect("step " + step, role="push button", name=step)
 
+        # The sidebar's tabs open with a reader's Toggle as with a click.
+        s.click(s.find(role="check box", name="Templates", timeout=10))
+        expect("templates tab", role="text", name="Search designs", showing=True)
+
         # One element chosen on the canvas: the "Display as" buttons, each named.
         s.click(s.find(role="check box", name="Design", timeout=10))
         view = s.find(role="filler", name="Label", timeout=10)

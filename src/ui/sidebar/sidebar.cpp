@@ -80,7 +80,14 @@ Sidebar::Sidebar(EditorServices services, QWidget* parent) : QWidget(parent), m_
         QToolButton* button = railButton(icons[i], names[i], m_rail);
         button->setCheckable(true);
         const SidebarTab tab = kTabs[i];
-        connect(button, &QToolButton::clicked, this, [this, tab] {
+        // Toggled, not clicked: a screen reader's Toggle action checks the button without a
+        // click. The open tab stays checked when clicked again.
+        connect(button, &QToolButton::toggled, this, [this, tab, button](bool on) {
+            const bool current = m_services.session.sidebarTab() == tab;
+            if (!on && current)
+                button->setChecked(true);
+            if (!on || current)
+                return;
             m_services.session.setSidebarTab(tab);
             showTab(tab);
         });
