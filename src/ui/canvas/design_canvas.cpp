@@ -447,6 +447,8 @@ double DesignCanvas::zoom() const
 
 void DesignCanvas::setZoom(double zoom)
 {
+    // A zoom chosen before a pending fit runs is the user's: the fit must not undo it.
+    m_fitTimer->stop();
     m_view->setZoom(zoom);
     m_followsFit = false;
     refreshZoom();

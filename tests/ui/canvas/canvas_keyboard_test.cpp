@@ -310,6 +310,18 @@ TEST_F(CanvasKeys, ZoomStaysBetweenTenAndFiveHundredPercentAndFits)
                 std::abs(label.height() - 0.9 * (viewport.height() - 64)) < 2);
 }
 
+TEST_F(CanvasKeys, AZoomChosenBeforeTheFirstFitStays)
+{
+    // The first fit runs a moment after the canvas shows; a click on zoom in before then wins.
+    DesignCanvas fresh(services());
+    fresh.resize(1100, 700);
+    fresh.show();
+    QTest::mouseClick(fresh.zoomInButton(), Qt::LeftButton);
+    const QString chosen = fresh.zoomLabel()->text();
+    QTest::qWait(150);
+    EXPECT_EQ(fresh.zoomLabel()->text(), chosen);
+}
+
 TEST_F(CanvasKeys, OneHundredPercentIsTheTrueSizeAndCtrlWheelZooms)
 {
     // "1:1": the 60 mm label as wide as on paper, at the screen's logical dots per inch.
