@@ -57,6 +57,7 @@ EditorPrintState applyPrintOptions(const EditorState& state, const PrintChoices&
         if (isPositiveSize(p->height))
             paper["height"] = numberJson(p->height);
         paper["shape"] = p->shape ? Json(*p->shape) : Json(nullptr);
+        paper["cornerRadius"] = p->cornerRadius ? numberJson(*p->cornerRadius) : Json(nullptr);
         paper["foldable"] = p->foldable ? Json(*p->foldable) : Json(nullptr);
         out.state = updatePaper(out.state, paper);
 
@@ -91,6 +92,7 @@ std::optional<EditorState> applyLabelSize(const EditorState& state, double width
     const SheetLayout single = singleLabelSheet(width, height);
     Json paper = single.paper.json;
     paper["shape"] = nullptr; // a null in the patch removes the round shape
+    paper["cornerRadius"] = nullptr;
     next = updatePaper(next, paper);
     next = setLayoutStrategy(next, single.layout);
     // The editor's label size leaves the right and bottom margins as the user set them.

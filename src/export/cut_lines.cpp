@@ -34,8 +34,18 @@ std::string cutLineStyleText(CutLineStyle style)
     return "corner";
 }
 
-void drawCutLines(QPainter& painter, const std::vector<QRectF>& slotsMm, CutLineStyle style, bool roundSlot,
-                  bool atLeastOnePixel)
+void drawSlotOutline(QPainter& painter, const QRectF& slotMm, const SlotShape& shape)
+{
+    if (shape.round)
+        painter.drawEllipse(slotMm);
+    else if (shape.cornerRadius > 0)
+        painter.drawRoundedRect(slotMm, shape.cornerRadius, shape.cornerRadius);
+    else
+        painter.drawRect(slotMm);
+}
+
+void drawCutLines(QPainter& painter, const std::vector<QRectF>& slotsMm, CutLineStyle style,
+                  const SlotShape& shape, bool atLeastOnePixel)
 {
     if (style == CutLineStyle::None || slotsMm.empty())
         return;
@@ -53,15 +63,11 @@ void drawCutLines(QPainter& painter, const std::vector<QRectF>& slotsMm, CutLine
         dash = kCutLineDashMm * pixelsPerMm;
     }
     painter.setBrush(Qt::NoBrush);
-    if (roundSlot || style == CutLineStyle::Full) {
+    if (shape.round || style == CutLineStyle::Full) {
         pen.setDashPattern({dash, dash});
         painter.setPen(pen);
-        for (const QRectF& slot : slotsMm) {
-            if (roundSlot)
-                painter.drawEllipse(slot);
-            else
-                painter.drawRect(slot);
-        }
+        for (const QRectF& slot : slotsMm)
+            drawSlotOutline(painter, slot, shape);
     } else {
         painter.setPen(pen);
         const double lx = kCutMarkLengthMm, ly = kCutMarkLengthMm;

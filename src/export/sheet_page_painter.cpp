@@ -24,7 +24,7 @@ double positiveOr(double value, double fallback)
 }
 
 // The positions a partly used sheet has already lost, as faint outlines one device pixel wide.
-void outlineSkippedSlots(QPainter& painter, const std::vector<QRectF>& slots, bool round)
+void outlineSkippedSlots(QPainter& painter, const std::vector<QRectF>& slots, const SlotShape& shape)
 {
     if (slots.empty())
         return;
@@ -34,12 +34,8 @@ void outlineSkippedSlots(QPainter& painter, const std::vector<QRectF>& slots, bo
     faint.setCosmetic(true);
     painter.setPen(faint);
     painter.setBrush(Qt::NoBrush);
-    for (const QRectF& slot : slots) {
-        if (round)
-            painter.drawEllipse(slot);
-        else
-            painter.drawRect(slot);
-    }
+    for (const QRectF& slot : slots)
+        drawSlotOutline(painter, slot, shape);
     painter.setPen(pen);
     painter.setBrush(brush);
 }
@@ -78,7 +74,9 @@ SheetGeometry sheetGeometry(const PrintSettings& paper, const Template& design)
     g.labelMm = QSizeF(positiveOr(paper.tagWidth, positiveOr(design.width(), kDefaultLabelMm.width())),
                        positiveOr(paper.tagHeight, positiveOr(design.height(), kDefaultLabelMm.height())));
     g.tentCards = paper.foldable.value_or(design.isTent());
-    g.roundSlots = paper.isRound() && !g.tentCards;
+    g.slotShape.round = paper.isRound() && !g.tentCards;
+    if (!g.slotShape.round && !g.tentCards)
+        g.slotShape.cornerRadius = std::max(0.0, paper.cornerRadius.value_or(0));
     g.singleLabel = isSingleCustomLabel(paper);
     if (g.singleLabel) {
         g.pageMm = g.labelMm;
@@ -179,11 +177,11 @@ bool paintSheetPage(QPainter& painter, const SheetPageContent& content, std::int
             onLabel();
     }
     painter.setTransform(page);
-    outlineSkippedSlots(painter, skipped, g.roundSlots);
+    outlineSkippedSlots(painter, skipped, g.slotShape);
     // The page's fold and cut marks, over its labels, each with one pen.
     if (content.foldLines)
         drawFoldLines(painter, printed);
-    drawCutLines(painter, printed, content.cutLines, g.roundSlots, content.onScreen);
+    drawCutLines(painter, printed, content.cutLines, g.slotShape, content.onScreen);
     return finished;
 }
 

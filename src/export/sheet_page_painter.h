@@ -33,8 +33,10 @@ struct SheetGeometry {
     double gapX = 0;
     double gapY = 0;
     bool singleLabel = false;
-    bool tentCards = false;  // folded cards are cut as rectangles whatever the paper's shape
-    bool roundSlots = false; // every slot is cut as its inscribed ellipse
+    bool tentCards = false;
+    // Every slot is cut as its inscribed ellipse, or with its sheet's rounded corners; folded
+    // cards as rectangles whatever the paper says.
+    SlotShape slotShape;
 
     int slotsPerPage() const;
     std::int64_t pageCount(std::int64_t labelCount) const;

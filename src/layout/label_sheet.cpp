@@ -203,6 +203,8 @@ SheetLayout labelSheetLayout(const LabelSheet& s)
         {"size", s.paperSize}, {"width", numberJson(s.paperWidth)}, {"height", numberJson(s.paperHeight)}};
     if (s.shape != LabelShape::Rectangle)
         paper["shape"] = "round";
+    else if (s.cornerRadius > 0)
+        paper["cornerRadius"] = numberJson(s.cornerRadius);
     SheetLayout layout;
     layout.paper = Paper{std::move(paper)};
     layout.layout = LayoutStrategy::manual(s.rows, s.cols);

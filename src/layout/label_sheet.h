@@ -92,7 +92,8 @@ std::vector<SheetProblem> acceptSheetAsMade(LabelSheet& sheet);
 std::string problemText(const SheetProblem& problem);
 
 // The sheet as the layout engine prints it: the paper (shape "round" for round and elliptical
-// labels), a manual grid, and spacing that puts the first label exactly at the margins.
+// labels, a rectangle's "cornerRadius" when it has one), a manual grid, and spacing that puts
+// the first label exactly at the margins.
 SheetLayout labelSheetLayout(const LabelSheet& sheet);
 // The sheet as a sheet preset: a design of the label's size that suggests that layout, so the
 // print settings choose and recognise it as they do the Avery-compatible sheets.

@@ -35,6 +35,7 @@ PrintSettings buildPrintSettings(const Template& design, const SheetLayout& shee
     s.width = finiteLength(paper.width());
     s.height = finiteLength(paper.height());
     s.shape = optText(paper.json, "shape");
+    s.cornerRadius = optNumber(paper.json, "cornerRadius");
     s.foldable = optBool(paper.json, "foldable");
     s.tagWidth = design.width();
     s.tagHeight = design.height();

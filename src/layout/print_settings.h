@@ -18,6 +18,8 @@ struct PrintSettings {
     double width = 0;
     double height = 0;
     std::optional<std::string> shape; // "round": every slot is an ellipse
+    // A rectangular label's corners, as a described sheet (layout/label_sheet.h) gives them.
+    std::optional<double> cornerRadius;
     // Labels are folded tent cards (true) or flat (false), as the sheet or the user chose;
     // absent: as the design says (foldsAsTentCard).
     std::optional<bool> foldable;

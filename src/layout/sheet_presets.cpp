@@ -169,6 +169,7 @@ std::optional<PrintSettings> presetPaperFromTemplate(const Template& design, con
     p.tagWidth = *labelWidth;
     p.tagHeight = *labelHeight;
     p.shape = optText(paper, "shape");
+    p.cornerRadius = optNumber(paper, "cornerRadius");
     // A sheet of tent cards folds its labels; any other sheet leaves that to the design, so
     // that the fold of a tent-card sheet does not follow the user to the next sheet.
     p.foldable = optBool(paper, "foldable");

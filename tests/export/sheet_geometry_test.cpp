@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace tagsmith {
 namespace {
 
@@ -171,6 +173,69 @@ TEST_F(SheetsProgram, ListsMySheetsAndTheInstalledOnesAndTakesTheirIds)
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("unknown sheet 'rundum-cd-2'")))
         << refused.err.toStdString();
+}
+
+TEST_F(SheetsProgram, FullCutLinesFollowTheSheetsRoundedCorners)
+{
+    constexpr double radius = 5;
+    const QRectF label(20, 20, 60, 40);
+    {
+        KeyValueStore store(storePath());
+        LabelSheet rounded;
+        rounded.id = "rounded-1";
+        rounded.name = "Rounded 1";
+        rounded.rows = 1;
+        rounded.cols = 1;
+        rounded.labelWidth = label.width();
+        rounded.labelHeight = label.height();
+        rounded.cornerRadius = radius;
+        rounded.marginLeft = label.left();
+        rounded.marginTop = label.top();
+        ASSERT_TRUE(writeMySheets(store, {rounded}));
+    }
+    // A label without ink of its own: what the page shows around it is the cut line.
+    const QString blank = folder.filePath(QStringLiteral("blank.json"));
+    {
+        QFile design(blank);
+        ASSERT_TRUE(design.open(QIODevice::WriteOnly));
+        design.write(R"({"id": "blank", "name": "Blank", "width": 60, "height": 40, "elements": []})");
+    }
+    const QString pdf = folder.filePath(QStringLiteral("rounded.pdf"));
+    const ProgramRun exported = run({"export", "--template", blank, "--sheet", "rounded-1", "--copies", "1",
+                                     "--cut-lines", "full", "-o", pdf});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    constexpr int dpi = 600;
+    const QImage page = test::rasterPage(pdf, 1, dpi);
+    ASSERT_FALSE(page.isNull());
+    const double pixelsPerMm = dpi / kInch;
+    // Each corner's square of the radius: past the arc (where a square corner's line runs) no
+    // ink; on the arc, away from where it meets the straight edges, the dashed line's ink (the
+    // 40 degrees of arc are longer than one dash and its gap).
+    for (const auto& [sx, sy] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
+        const QPointF corner(sx > 0 ? label.left() : label.right(), sy > 0 ? label.top() : label.bottom());
+        const QPointF centre = corner + QPointF(sx * radius, sy * radius);
+        SCOPED_TRACE(testing::Message() << "corner " << corner.x() << ", " << corner.y());
+        int outsideDarkest = 255, arcDarkest = 255;
+        const QRectF square = QRectF(corner, centre).normalized().adjusted(-0.5, -0.5, 0.5, 0.5);
+        for (int y = int(square.top() * pixelsPerMm); y < int(square.bottom() * pixelsPerMm); ++y) {
+            for (int x = int(square.left() * pixelsPerMm); x < int(square.right() * pixelsPerMm); ++x) {
+                const QPointF at((x + 0.5) / pixelsPerMm, (y + 0.5) / pixelsPerMm);
+                const QPointF fromCentre = at - centre;
+                if (fromCentre.x() * sx > 0 || fromCentre.y() * sy > 0)
+                    continue; // not towards the corner
+                const double distance = std::hypot(fromCentre.x(), fromCentre.y());
+                const double degrees =
+                    std::atan2(std::abs(fromCentre.y()), std::abs(fromCentre.x())) * 180 / M_PI;
+                const int grey = qGray(page.pixel(x, y));
+                if (distance > radius + 0.3)
+                    outsideDarkest = std::min(outsideDarkest, grey);
+                else if (std::abs(distance - radius) < 0.15 && degrees > 25 && degrees < 65)
+                    arcDarkest = std::min(arcDarkest, grey);
+            }
+        }
+        EXPECT_GT(outsideDarkest, 240);
+        EXPECT_LT(arcDarkest, 128);
+    }
 }
 
 } // namespace

@@ -76,9 +76,9 @@ TEST(SheetGeometry, SlotsSingleLabelPaperAndDefaults)
 
     auto round = sheet;
     round.shape = "round";
-    EXPECT_TRUE(sheetGeometry(round, design).roundSlots);
+    EXPECT_TRUE(sheetGeometry(round, design).slotShape.round);
     round.foldable = true; // tent cards are cut as rectangles
-    EXPECT_FALSE(sheetGeometry(round, design).roundSlots);
+    EXPECT_FALSE(sheetGeometry(round, design).slotShape.round);
     EXPECT_TRUE(sheetGeometry(round, design).tentCards);
 }
 
