@@ -8,6 +8,7 @@
 //
 //   bench/print/run.sh [LABELS]
 
+#include "../price_labels.h"
 #include "cups_test_server.h"
 
 #include "core/key_value_store.h"
@@ -35,41 +36,6 @@
 
 namespace tagsmith {
 namespace {
-
-Template benchDesign()
-{
-    auto text = [](const char* id, const char* field, double x, double y, double w, double h, int size) {
-        return Json{{"id", id}, {"type", "text"}, {"x", x},         {"y", y},
-                    {"w", w},   {"h", h},         {"field", field}, {"style", {{"fontSize", size}}}};
-    };
-    Json elements = Json::array({text("name", "name", 0.04, 0.05, 0.92, 0.3, 10),
-                                 text("price", "price", 0.66, 0.45, 0.3, 0.45, 12),
-                                 {{"id", "sku"},
-                                  {"type", "barcode"},
-                                  {"x", 0.04},
-                                  {"y", 0.4},
-                                  {"w", 0.58},
-                                  {"h", 0.55},
-                                  {"field", "sku"},
-                                  {"barcodeFormat", "code128"},
-                                  {"style", {{"fontSize", 7}}}}});
-    return Template(Json{{"id", "avery-5160-compatible"},
-                         {"name", "Price Label"},
-                         {"width", 66.675},
-                         {"height", 25.4},
-                         {"elements", elements}});
-}
-
-ProductList benchRows(int count)
-{
-    ProductList rows;
-    for (int i = 0; i < count; ++i)
-        rows.push_back(ProductRow{Json{{"id", std::to_string(i)},
-                                       {"name", "Organic Apples #" + std::to_string(i + 1)},
-                                       {"sku", std::to_string(400000000000LL + i * 7)},
-                                       {"price", "2.49"}}});
-    return rows;
-}
 
 // The longest gap between two turns of the interface thread's event loop, from a 5 ms timer,
 // and when (since start()) it ended.
@@ -126,7 +92,8 @@ int run(int labelCount)
     registerLabelFonts();
     QTemporaryDir folder;
     const SheetLayout sheet{letterPaper(), LayoutStrategy::manual(10, 3), defaultSpacing()};
-    EditorDocument document(makeEditorState(benchDesign(), benchRows(labelCount), sheet));
+    EditorDocument document(makeEditorState(bench::priceLabelDesign("avery-5160-compatible"),
+                                            bench::priceLabelRows(labelCount), sheet));
     EditorSession session(document, nullptr);
     LocaleController locale(std::nullopt, [](const QString&) { return Status(Done{}); });
     KeyValueStore store(folder.filePath(QStringLiteral("keyval-store.sqlite")));

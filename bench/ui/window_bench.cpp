@@ -5,6 +5,7 @@
 //
 //   xvfb-run -a -s "-screen 0 1600x1000x24" build/bench/tagsmith_window_bench
 
+#include "../price_labels.h"
 #include "core/key_value_store.h"
 #include "editor/editor_document.h"
 #include "editor/editor_session.h"
@@ -29,41 +30,6 @@
 
 namespace tagsmith {
 namespace {
-
-Template benchDesign()
-{
-    auto text = [](const char* id, const char* field, double x, double y, double w, double h, int size) {
-        return Json{{"id", id}, {"type", "text"}, {"x", x},         {"y", y},
-                    {"w", w},   {"h", h},         {"field", field}, {"style", {{"fontSize", size}}}};
-    };
-    Json elements = Json::array({text("name", "name", 0.04, 0.05, 0.92, 0.3, 10),
-                                 text("price", "price", 0.66, 0.45, 0.3, 0.45, 12),
-                                 {{"id", "sku"},
-                                  {"type", "barcode"},
-                                  {"x", 0.04},
-                                  {"y", 0.4},
-                                  {"w", 0.58},
-                                  {"h", 0.55},
-                                  {"field", "sku"},
-                                  {"barcodeFormat", "code128"},
-                                  {"style", {{"fontSize", 7}}}}});
-    return Template(Json{{"id", "bench-preview"},
-                         {"name", "bench"},
-                         {"width", 66.675},
-                         {"height", 25.4},
-                         {"elements", elements}});
-}
-
-ProductList benchRows(int count)
-{
-    ProductList rows;
-    for (int i = 0; i < count; ++i)
-        rows.push_back(ProductRow{Json{{"id", std::to_string(i)},
-                                       {"name", "Organic Apples #" + std::to_string(i + 1)},
-                                       {"sku", std::to_string(400000000000LL + i * 7)},
-                                       {"price", "2.49"}}});
-    return rows;
-}
 
 // The longest gap between two turns of the interface thread's event loop, from a 1 ms timer.
 class StallMeter {
@@ -104,7 +70,8 @@ int run()
     registerLabelFonts();
     QTemporaryDir folder;
     const SheetLayout sheet{letterPaper(), LayoutStrategy::manual(10, 3), defaultSpacing()};
-    EditorDocument document(makeEditorState(benchDesign(), benchRows(5000), sheet));
+    EditorDocument document(
+        makeEditorState(bench::priceLabelDesign("bench-preview"), bench::priceLabelRows(5000), sheet));
     EditorSession session(document, nullptr);
     LocaleController locale(std::nullopt, [](const QString&) { return Status(Done{}); });
     KeyValueStore store(folder.filePath(QStringLiteral("keyval-store.sqlite")));
